@@ -1,0 +1,37 @@
+# Two commands for a fresh Debian 12 machine: `make run` and `make test` (see README.md).
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: run test bench fuzz deps build-release clean
+
+deps:
+	scripts/install-deps.sh build
+
+build-release: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZINDORA_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+run: build-release
+	./build/release/app/zindora $(ARGS)
+
+# The test build starts from scratch every time: Debug with AddressSanitizer and UBSan.
+test: deps
+	rm -rf build/test
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DZINDORA_SANITIZE=ON
+	cmake --build build/test -j $(JOBS)
+	cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench:
+	scripts/install-deps.sh bench
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DZINDORA_TESTS=OFF -DZINDORA_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	scripts/run-bench.sh build/bench
+
+fuzz:
+	scripts/install-deps.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDORA_TESTS=OFF -DZINDORA_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build

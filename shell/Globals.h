@@ -1,0 +1,71 @@
+#pragma once
+// The state shared by all windows (the module-level globals of modMain). One definition
+// each, in Globals.cpp. Subsystems add their own globals here, each under its own heading.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// What is open.
+enum TipoModoArchivo : int32_t { AbiertoNada = 0, AbiertoArchivo = 1, AbiertoCarpeta = 2 };
+// The main window's view.
+enum TipoModoVista : int32_t { VistaImagen = 0, VistaListaImagen = 1, VistaThumbnails = 2 };
+
+// The main window's rectangle in twips (normal, not maximised, geometry).
+struct TipoPosicionVentana {
+    float Izquierda = 0;
+    float Arriba = 0;
+    float Ancho = 0;
+    float Alto = 0;
+};
+
+// Print margins, in the record's unit.
+enum TipoUnidadMargen : int32_t { UnidadPulgadas = 0, UnidadCentimetros = 1 };
+struct TipoMargenes {
+    float Izquierda = 0;
+    float Derecha = 0;
+    float Arriba = 0;
+    float Abajo = 0;
+    int32_t Unidad = 0; // TipoUnidadMargen
+};
+
+// The selection in image space: twips of the image at 100 %, whole pixels.
+struct TipoSeleccion {
+    float SelX = 0;
+    float SelY = 0;
+    float SelAncho = 0;
+    float SelAlto = 0;
+};
+
+// ---- Application shell
+extern int32_t ModoArchivo;        // TipoModoArchivo
+extern int32_t ModoVista;          // TipoModoVista
+extern QString ArchivoActual;      // single-file mode: the file's path
+extern QString CarpetaActual;      // folder mode: the folder's path
+extern bool Ocupado;               // busy flag shared by all forms
+extern bool Cancelado;             // the last OK/Cancel dialog or save dialog was cancelled
+extern float TwipsPorPixelX;
+extern float TwipsPorPixelY;
+extern TipoPosicionVentana PosicionVentana;
+constexpr int kMaxRecientes = 20;
+extern std::array<QString, kMaxRecientes> Recientes; // index 0 newest
+extern TipoMargenes Margenes;
+
+// ---- Browsing and viewing
+extern bool HayImagen;
+extern bool HaySeleccion;
+extern TipoSeleccion SeleccionImagen;
+extern int32_t PaginaActual;       // 1-based
+extern int32_t IndiceActual;       // 1-based list index of the current thumbnail, 0 for none
+extern bool PantallaCompletaPorDobleClic;
+
+// ---- Image editing
+extern int32_t Modificado;         // 0 to 2 unsaved edits
+
+// ---- Dialog results, set by the caller before and read after a dialog
+extern QString DescripcionDiseno;
+extern int32_t ZoomDialogo;
+extern QString CarpetaElegida;
+extern QString ModoTexto;
+extern QString ArchivoDialogo;
+extern int32_t NumPaginas;
+extern int32_t PaginaElegida;

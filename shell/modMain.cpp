@@ -1,0 +1,1 @@
+#include "shell/modMain.h"

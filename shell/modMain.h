@@ -1,0 +1,2 @@
+#pragma once
+// Shared procedures of the application shell.
