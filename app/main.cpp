@@ -1,13 +1,12 @@
+#include "shell/frmMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zindora"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Zindora"));
-    w.resize(800, 600);
-    w.show();
+    // The main window is the start-up object: its Load runs on first use.
+    frmMain->Show();
     return app.exec();
 }

@@ -49,6 +49,25 @@ extern TipoPosicionVentana PosicionVentana;
 constexpr int kMaxRecientes = 20;
 extern std::array<QString, kMaxRecientes> Recientes; // index 0 newest
 extern TipoMargenes Margenes;
+// Settings kept in Ini.in (defaults in PonOpcionesPorDefecto).
+enum TipoOpcionInicio : int32_t { InicioNada = 0, InicioUltimo = 1, InicioAbrirCarpeta = 2 };
+extern int32_t OpcionInicio;       // TipoOpcionInicio
+extern bool VentanaMaximizada;
+extern float AnchoLista;           // width of the file-list pane, twips
+extern bool SoloImagenes;          // the folder list shows image files only
+extern bool RecientesActivo;       // recent folders are recorded
+extern bool ConfirmarBorrado;
+extern int32_t ColorFondoImagen;   // RGB longs
+extern int32_t ColorFondoThumbnails;
+extern int32_t ColorFondoPantallaCompleta;
+extern bool VerBarraHerramientas;
+extern bool VerBarraEstado;
+extern bool AjustarSiempre;        // Always Fit to Window
+extern int32_t IconoAsociacion;    // 0 to 4
+// The argument text of the command line (after the program's name), set before frmMain loads.
+extern QString LineaComandos;
+// True only while frmMain.LlamaMenuClick runs the top-level menu handlers.
+extern bool RefrescandoMenus;
 
 // ---- Browsing and viewing
 extern bool HayImagen;

@@ -1,0 +1,150 @@
+#include "browse/CargaImagen.h"
+
+#include "imaging/ImagingControl.h"
+#include "imaging/codecs/Codecs.h"
+#include "imaging/metafile/Metafile.h"
+#include "shell/modMain.h"
+#include "shell/modMain_paths.h"
+#include "toolkit/Constants.h"
+#include "toolkit/PictureBox.h"
+#include "toolkit/Runtime.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+bool VaPorCajaDeImagen(const QString &ext)
+{
+    static const QStringList kExtensiones = {QStringLiteral("cur"), QStringLiteral("emf"), QStringLiteral("gif"),
+                                             QStringLiteral("ico"), QStringLiteral("rle"), QStringLiteral("wmf")};
+    return kExtensiones.contains(ext);
+}
+
+bool EsExtensionMetarchivo(const QString &ext)
+{
+    return ext == QLatin1String("emf") || ext == QLatin1String("wmf");
+}
+
+// The platform's picture loader: metafiles at their natural size (transparent where they
+// draw nothing), every other picture as its codec reads it.
+std::optional<QImage> LeeImagen(const QString &sRuta, const QString &ext)
+{
+    if (EsExtensionMetarchivo(ext)) {
+        const auto meta = img::Metafile::Load(sRuta);
+        if (!meta)
+            return std::nullopt;
+        QImage drawn = meta->Render(meta->naturalSizePixels(), Qt::transparent);
+        if (drawn.isNull())
+            return std::nullopt;
+        return drawn;
+    }
+    img::LoadResult result = img::LoadImageFile(sRuta);
+    if (!result.ok() || result.loaded.image.isNull())
+        return std::nullopt;
+    return result.loaded.image;
+}
+
+// The box's whole inner area filled with its BackColor as a filled box.
+void LimpiaCaja(tk::PictureBox &caja)
+{
+    caja.setBackColor(tk::RGB(255, 255, 255));
+    caja.Line(0, 0, caja.ScaleWidth(), caja.ScaleHeight(), caja.BackColor(), tk::PictureBox::BoxFilled);
+}
+
+} // namespace
+
+QString TagTamano(int32_t ancho, int32_t alto)
+{
+    return QString::number(ancho) + QLatin1Char(' ') + QString::number(alto);
+}
+
+void EscribeTagTamano(img::ImagingControl &ima)
+{
+    ima.setTag(TagTamano(tk::CLng(ima.ImageWidth()), tk::CLng(ima.ImageHeight())));
+}
+
+bool CargaImagen(img::ImagingControl &ima, const QString &sRuta, tk::PictureBox &picAbreArchivo)
+{
+    bool error = false;
+    const QString ext = SacaExtension(sRuta);
+    if (VaPorCajaDeImagen(ext)) {
+        picAbreArchivo.setPicture(QImage());
+        LimpiaCaja(picAbreArchivo);
+        picAbreArchivo.Refresh();
+        if (const auto imagen = LeeImagen(sRuta, ext))
+            picAbreArchivo.setPicture(*imagen);
+        else
+            error = true;
+        ima.setPicture(picAbreArchivo.Image());
+        EscribeTagTamano(ima);
+    } else {
+        ima.setLoadFileName(sRuta);
+        EscribeTagTamano(ima);
+    }
+    if (!error && ima.LastError() == 0)
+        return true;
+    ima.setPicture(QImage());
+    return false;
+}
+
+float SacaAnchoImagen(const tk::Control &ima)
+{
+    const QString tag = ima.Tag();
+    const qsizetype p = tag.indexOf(QLatin1Char(' '));
+    if (p < 0)
+        return 0;
+    return static_cast<float>(tk::LocaleToDouble(QStringView(tag).left(p)).value_or(0.0));
+}
+
+float SacaAltoImagen(const tk::Control &ima)
+{
+    const QString tag = ima.Tag();
+    const qsizetype p = tag.indexOf(QLatin1Char(' '));
+    if (p < 0)
+        return 0;
+    return static_cast<float>(tk::LocaleToDouble(QStringView(tag).mid(p + 1)).value_or(0.0));
+}
+
+void RedibujaMetarchivo(img::ImagingControl &ima, const QString &sArchivo, tk::PictureBox &picDespuesZoom)
+{
+    const QString ext = SacaExtension(sArchivo);
+    if (!EsExtensionMetarchivo(ext))
+        return;
+    PunteroEspera();
+    const int32_t w = tk::CLng(ima.Width());
+    const int32_t h = tk::CLng(ima.Height());
+    ima.ZoomFactor(1.0f);
+    ima.Refresh();
+
+    // A bitmap the shown size of a big zoom would not fit in memory: it is drawn at the
+    // largest size the player allows and the control stretches it the rest of the way.
+    const double tppX = tk::Control::twipsPerPixelX();
+    const double tppY = tk::Control::twipsPerPixelY();
+    const double ancho = std::max(1.0, std::round(w / tppX));
+    const double alto = std::max(1.0, std::round(h / tppY));
+    double escala = 1.0;
+    const double pixeles = ancho * alto;
+    if (pixeles > static_cast<double>(img::Metafile::kMaxRenderPixels))
+        escala = std::sqrt(static_cast<double>(img::Metafile::kMaxRenderPixels) / pixeles);
+    const int anchoDibujo = std::max(1, static_cast<int>(ancho * escala));
+    const int altoDibujo = std::max(1, static_cast<int>(alto * escala));
+
+    picDespuesZoom.setPicture(QImage());
+    picDespuesZoom.setWidth(escala < 1.0 ? static_cast<float>(anchoDibujo * tppX) : static_cast<float>(w));
+    picDespuesZoom.setHeight(escala < 1.0 ? static_cast<float>(altoDibujo * tppY) : static_cast<float>(h));
+    LimpiaCaja(picDespuesZoom);
+    if (const auto meta = img::Metafile::Load(sArchivo)) {
+        const QImage dibujo = meta->Render(QSize(anchoDibujo, altoDibujo), Qt::transparent);
+        if (!dibujo.isNull()) {
+            picDespuesZoom.setPicture(dibujo);
+            ima.setPicture(picDespuesZoom.Image());
+            if (escala < 1.0)
+                ima.ZoomFactor(static_cast<float>(ancho / anchoDibujo));
+            ima.Refresh();
+        }
+    }
+    PunteroNormal();
+}

@@ -1,0 +1,35 @@
+// View > Full Screen and the double clicks that open it.
+#include "browse/frmFull.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+
+#include <QCoreApplication>
+
+void FrmMain::mnuViewFullScreen_Click()
+{
+    if (!HayImagen)
+        return;
+    if (ModoVista == VistaThumbnails && IndiceActual == 0)
+        return;
+    QCoreApplication::processEvents();
+    imaImagen.setVisible(false);
+    imaImagen.Refresh();
+    frmFull->Show(tk::vbModal, this);
+    imaImagen.setVisible(HayImagen);
+    imaImagen.Refresh();
+    QCoreApplication::processEvents();
+}
+
+void FrmMain::imaImagen_DblClick()
+{
+    PantallaCompletaPorDobleClic = true;
+    mnuViewFullScreen_Click();
+    PantallaCompletaPorDobleClic = false;
+}
+
+void FrmMain::picFondo_DblClick()
+{
+    PantallaCompletaPorDobleClic = true;
+    mnuViewFullScreen_Click();
+    PantallaCompletaPorDobleClic = false;
+}

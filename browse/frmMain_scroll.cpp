@@ -1,0 +1,94 @@
+// The image pane's scroll bars: which are shown, their range and position after each
+// layout, and the image following them. The arithmetic is in browse/PaneScrollBars.
+#include "browse/PaneScrollBars.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+
+namespace {
+
+BarBefore EstadoBarra(const tk::ScrollBar &b) { return {b.Visible(), b.Value(), b.Max()}; }
+
+} // namespace
+
+void FrmMain::ColocaBarras()
+{
+    LeeTwipsPorPixel();
+    PaneBarsInput in;
+    in.paneWidth = picFondo.ScaleWidth();
+    in.paneHeight = picFondo.ScaleHeight();
+    in.imageWidth = imaImagen.Width();
+    in.imageHeight = imaImagen.Height();
+    in.vBarWidth = vscImagen.Width();
+    in.hBarHeight = hscImagen.Height();
+    in.hasImage = HayImagen;
+    in.tppX = TwipsPorPixelX;
+    in.tppY = TwipsPorPixelY;
+    in.zoom = Zoom;
+    in.position = ZoomCambiado             ? BarPosition::KeepRelative
+                  : ZoomSeleccionPendiente ? BarPosition::CentreSelection
+                                           : BarPosition::Start;
+    in.selX = SeleccionImagen.SelX;
+    in.selY = SeleccionImagen.SelY;
+    in.selW = SeleccionImagen.SelAncho;
+    in.selH = SeleccionImagen.SelAlto;
+    in.h = EstadoBarra(hscImagen);
+    in.v = EstadoBarra(vscImagen);
+    const PaneBars plan = PlanImagePaneBars(in);
+
+    if (!plan.anyBar) {
+        hscImagen.setVisible(false);
+        vscImagen.setVisible(false);
+        picCuadro.setVisible(false);
+        hscImagen.Refresh();
+        vscImagen.Refresh();
+        picCuadro.Refresh();
+        return;
+    }
+
+    auto coloca = [this](tk::ScrollBar &bar, const BarPlan &p, bool horizontal) {
+        if (!p.shown) {
+            bar.setVisible(false);
+            return;
+        }
+        if (horizontal)
+            bar.Move(p.rect.Left, p.rect.Top, p.rect.Width);
+        else
+            bar.Move(p.rect.Left, p.rect.Top, p.rect.Width, p.rect.Height);
+        bar.setValue(0);
+        AjustaScroll(bar, Zoom);
+        bar.setMax(p.max);
+        bar.setValue(p.value);
+        // The image follows even when the value did not change.
+        if (horizontal)
+            hscImagen_Change();
+        else
+            vscImagen_Change();
+        bar.setVisible(true);
+    };
+    coloca(hscImagen, plan.h, true);
+    coloca(vscImagen, plan.v, false);
+
+    if (plan.corner) {
+        picCuadro.Move(plan.cornerRect.Left, plan.cornerRect.Top, plan.cornerRect.Width,
+                       plan.cornerRect.Height);
+        picCuadro.setVisible(true);
+    } else {
+        picCuadro.setVisible(false);
+    }
+    hscImagen.Refresh();
+    vscImagen.Refresh();
+    picCuadro.Refresh();
+}
+
+void FrmMain::hscImagen_Change()
+{
+    LeeTwipsPorPixel();
+    imaImagen.setLeft(ScrollOffset(hscImagen.Value(), TwipsPorPixelX));
+}
+
+void FrmMain::vscImagen_Change()
+{
+    LeeTwipsPorPixel();
+    imaImagen.setTop(ScrollOffset(vscImagen.Value(), TwipsPorPixelY));
+}

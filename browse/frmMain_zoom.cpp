@@ -1,0 +1,124 @@
+// View menu zoom commands of the main window: Original Size, Fit to Window, Always Fit,
+// Zoom In, Zoom Out, Zoom to Selection and Zoom..., and the two percentages they derive
+// from the pane. The arithmetic is in browse/ZoomMath.
+#include "browse/CargaImagen.h"
+#include "browse/ZoomMath.h"
+#include "browse/frmZoom.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+#include "shell/modMain_paths.h"
+#include "shell/modMenus.h"
+#include "toolkit/MsgBox.h"
+
+#include <QCoreApplication>
+
+namespace {
+// The zoom commands act only on an image shown in one of the image views.
+bool ImagenMostrada() { return ModoVista != VistaThumbnails && HayImagen; }
+} // namespace
+
+int32_t FrmMain::CalculaZoomAjuste()
+{
+    return FitZoom(picFondo.ScaleWidth(), picFondo.ScaleHeight(), SacaAnchoImagen(imaImagen),
+                   SacaAltoImagen(imaImagen));
+}
+
+int32_t FrmMain::CalculaZoomSeleccion()
+{
+    return SelectionZoom(picFondo.ScaleWidth(), picFondo.ScaleHeight(), vscImagen.Width(),
+                         hscImagen.Height(), SacaAnchoImagen(imaImagen), SacaAltoImagen(imaImagen),
+                         SeleccionImagen.SelAncho, SeleccionImagen.SelAlto);
+}
+
+void FrmMain::AplicaZoom(int32_t nuevo, PistaZoom pista)
+{
+    imaImagen.setVisible(false);
+    Zoom = ClampZoom(nuevo);
+    // Original Size hands the control exactly 1.
+    imaImagen.ZoomFactor(Zoom == 100 ? 1.0f : static_cast<float>(Zoom) / 100.0f);
+    imaImagen.setWidth(ZoomedLength(SacaAnchoImagen(imaImagen), Zoom));
+    imaImagen.setHeight(ZoomedLength(SacaAltoImagen(imaImagen), Zoom));
+    imaImagen.Refresh();
+    RedibujaMetarchivo(imaImagen, SacaArchivoActual());
+    if (HaySeleccion)
+        ReescalaSeleccion();
+    MuestraSeleccion();
+    PonArea();
+    if (pista == PistaZoom::Cambiado)
+        ZoomCambiado = true;
+    else if (pista == PistaZoom::Seleccion)
+        ZoomSeleccionPendiente = true;
+    ColocaControles();
+}
+
+void FrmMain::mnuViewOriginalSize_Click()
+{
+    if (!ImagenMostrada())
+        return;
+    AplicaZoom(100, PistaZoom::Ninguna);
+}
+
+void FrmMain::mnuViewFit_Click()
+{
+    if (!ImagenMostrada())
+        return;
+    AplicaZoom(CalculaZoomAjuste(), PistaZoom::Ninguna);
+}
+
+void FrmMain::mnuViewAlwaysFit_Click()
+{
+    AjustarSiempre = !AjustarSiempre;
+    ActualizaMenus();
+    if (!ImagenMostrada())
+        return;
+    if (AjustarSiempre)
+        mnuViewFit_Click();
+    else
+        mnuViewOriginalSize_Click();
+}
+
+void FrmMain::mnuViewZoomIn_Click()
+{
+    if (!ImagenMostrada())
+        return;
+    if (const auto z = ZoomInStep(Zoom))
+        AplicaZoom(*z, PistaZoom::Cambiado);
+}
+
+void FrmMain::mnuViewZoomOut_Click()
+{
+    if (!ImagenMostrada())
+        return;
+    if (const auto z = ZoomOutStep(Zoom))
+        AplicaZoom(*z, PistaZoom::Cambiado);
+}
+
+void FrmMain::mnuViewZoomToSelection_Click()
+{
+    if (!ImagenMostrada())
+        return;
+    if (!HaySeleccion || !(SeleccionImagen.SelAncho > 0) || !(SeleccionImagen.SelAlto > 0)) {
+        PunteroNormal();
+        tk::MsgBox(QStringLiteral("Please select an area to zoom"), tk::vbInformation | tk::vbOKOnly,
+                   QStringLiteral("Zoom to Selection"));
+        return;
+    }
+    AplicaZoom(CalculaZoomSeleccion(), PistaZoom::Seleccion);
+}
+
+void FrmMain::mnuViewZoom_Click()
+{
+    if (!ImagenMostrada())
+        return;
+    ZoomDialogo = Zoom;
+    // A dialog that closes without answering counts as cancelled.
+    Cancelado = true;
+    QCoreApplication::processEvents();
+    frmZoom->Show(tk::vbModal, this);
+    imaImagen.Refresh();
+    QCoreApplication::processEvents();
+    if (Cancelado)
+        return;
+    AplicaZoom(ZoomDialogo, PistaZoom::Cambiado);
+}

@@ -1,0 +1,141 @@
+#include "browse/frmZoom.h"
+
+#include "browse/ZoomEntry.h"
+#include "shell/Globals.h"
+#include "shell/Help.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+#include "toolkit/Keys.h"
+#include "toolkit/MsgBox.h"
+
+#include <QCoreApplication>
+
+namespace {
+constexpr float kAnchoCliente = 2520;
+constexpr float kAltoCliente = 1800;
+const char *const kPresets[] = {"10%", "20%", "50%", "100%", "200%", "500%", "1000%"};
+} // namespace
+
+FrmZoom::FrmZoom()
+{
+    InitializeComponent();
+    Load = [this] { Form_Load(); };
+    KeyDown = [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    KeyPress = [this](int &KeyAscii) { Form_KeyPress(KeyAscii); };
+    QueryUnload = [this](int &Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
+    cboZoom.GotFocus = [this] { cboZoom_GotFocus(); };
+    cboZoom.KeyPress = [this](int &KeyAscii) { cboZoom_KeyPress(KeyAscii); };
+    cmdAceptar.Click = [this] { cmdAceptar_Click(); };
+    cmdCancelar.Click = [this] { cmdCancelar_Click(); };
+}
+
+void FrmZoom::InitializeComponent()
+{
+    setName(QStringLiteral("frmZoom"));
+    setCaption(QStringLiteral("Zoom"));
+    setBorderStyle(tk::vbFixedDialog);
+    setKeyPreview(true);
+    Move(0, 0, kAnchoCliente, kAltoCliente);
+
+    Label1.setName(QStringLiteral("Label1"));
+    Label1.setCaption(QStringLiteral("&Zoom:"));
+    Label1.Move(120, 120, 450, 195);
+    Label1.setTabIndex(0);
+
+    cboZoom.setName(QStringLiteral("cboZoom"));
+    cboZoom.Move(120, 360, 2295);
+    cboZoom.setTabIndex(1);
+
+    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
+    cmdAceptar.setCaption(QStringLiteral("OK"));
+    cmdAceptar.Move(600, 1320, 855, 375);
+    cmdAceptar.setTabIndex(2);
+
+    cmdCancelar.setName(QStringLiteral("cmdCancelar"));
+    cmdCancelar.setCaption(QStringLiteral("Cancel"));
+    cmdCancelar.Move(1560, 1320, 855, 375);
+    cmdCancelar.setCancel(true);
+    cmdCancelar.setTabIndex(3);
+}
+
+void FrmZoom::Form_Load()
+{
+    PunteroEspera();
+    PonFuente(*this);
+    // The frame is known only now: the client area keeps its designed size.
+    const float ancho = kAnchoCliente + (Width() - ScaleWidth());
+    const float alto = kAltoCliente + (Height() - ScaleHeight());
+    float x = Left(), y = Top();
+    if (frmMain.IsLoaded()) {
+        x = frmMain->Left() + (frmMain->Width() - ancho) / 2;
+        y = frmMain->Top() + (frmMain->Height() - alto) / 2;
+    }
+    Move(x, y, ancho, alto);
+    cboZoom.Clear();
+    for (const char *p : kPresets)
+        cboZoom.AddItem(QString::fromLatin1(p));
+    cboZoom.setText(ZoomText(ZoomDialogo));
+    PunteroNormal();
+}
+
+void FrmZoom::cboZoom_GotFocus() { SeleccionaTexto(cboZoom); }
+
+void FrmZoom::cboZoom_KeyPress(int &KeyAscii)
+{
+    if (!ZoomKeyAccepted(KeyAscii, static_cast<int>(cboZoom.Text().size()), cboZoom.SelLength()))
+        KeyAscii = 0;
+}
+
+void FrmZoom::cmdAceptar_Click()
+{
+    const std::optional<int32_t> z = ZoomFromText(cboZoom.Text());
+    if (!z) {
+        PunteroNormal();
+        tk::MsgBox(QStringLiteral("Please enter a value between 10% and 1000%"),
+                   tk::vbExclamation | tk::vbOKOnly, Caption());
+        cboZoom.SetFocus();
+        // The focus may already have been in the box, so no GotFocus selects it.
+        SeleccionaTexto(cboZoom);
+        return;
+    }
+    ZoomDialogo = *z;
+    Cancelado = false;
+    Cierra();
+}
+
+void FrmZoom::cmdCancelar_Click()
+{
+    Cancelado = true;
+    Cierra();
+}
+
+void FrmZoom::Cierra()
+{
+    Hide();
+    Refresh();
+    QCoreApplication::processEvents();
+    tk::Unload(this);
+}
+
+void FrmZoom::Form_KeyDown(int &KeyCode, int Shift)
+{
+    if (Shift != 0)
+        return;
+    if (KeyCode == tk::vbKeyF1)
+        MuestraAyuda(QStringLiteral("Zoom Functions"));
+    else if (KeyCode == tk::vbKeyReturn)
+        cmdAceptar_Click();
+}
+
+void FrmZoom::Form_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii == 13 || KeyAscii == 27)
+        KeyAscii = 0;
+}
+
+void FrmZoom::Form_QueryUnload(int &Cancel, int UnloadMode)
+{
+    (void)Cancel;
+    if (UnloadMode != tk::vbFormCode)
+        cmdCancelar_Click();
+}

@@ -1,0 +1,128 @@
+// The imaging component's picture: one 32-bit working image, the depth it was loaded at,
+// and the processing area that limits the operations. No widgets here.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+#include <cstdint>
+#include <optional>
+
+#include "imaging/RowBands.h"
+
+namespace img {
+
+// Colours cross the component's boundary as longs with red in the low byte.
+constexpr int32_t RgbToLong(QRgb c)
+{
+    return static_cast<int32_t>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
+}
+constexpr QRgb LongToRgb(int32_t colour, int alpha = 255)
+{
+    return qRgba(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, alpha);
+}
+
+// Sizes the engine refuses to make: a 16-bit argument can ask for 32767 x 32767.
+constexpr long long kMaxWorkingPixels = 200'000'000;
+
+class Engine {
+public:
+    static constexpr QImage::Format kFormat = QImage::Format_ARGB32;
+
+    bool isNull() const { return image_.isNull(); }
+    const QImage& image() const { return image_; }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    QRect bounds() const { return image_.rect(); }
+
+    // The depth of the file the picture came from (1, 4, 8, 16, 24, 32): saving and the
+    // properties use it; the working image is always 32-bit.
+    int bitsPerPixel() const { return bitsPerPixel_; }
+    void setBitsPerPixel(int bits) { bitsPerPixel_ = bits; }
+    bool hasAlpha() const { return hasAlpha_; }
+
+    // Replaces the picture (converted to the working format) and resets the processing area.
+    // A null image empties the engine.
+    void setImage(const QImage& image, int bitsPerPixel, bool hasAlpha);
+    void clear();
+
+    // The requested area is kept as given and clipped to the picture whenever it is used,
+    // so an area set before a load still makes sense afterwards.
+    void setProcessArea(const QRect& area) { requestedArea_ = area; hasArea_ = true; }
+    void clearProcessArea() { hasArea_ = false; }
+    bool hasProcessArea() const { return hasArea_; }
+    // The rectangle the operations may change: never outside the picture, empty when the
+    // requested area misses it.
+    QRect processArea() const;
+
+    // Geometry. Each returns false, leaving the picture unchanged, on an empty or
+    // out-of-range request; the ones that change the size reset the processing area.
+    bool crop(const QRect& rect);
+    bool resize(int newWidth, int newHeight);
+    // Degrees, counter-clockwise as seen on screen. With a processing area smaller than
+    // the picture, only its content turns, inside it; otherwise the whole picture turns and
+    // grows to hold the result. Uncovered corners take fill.
+    bool rotate(double degrees, QRgb fill);
+    bool flip();    // upside down, inside the processing area
+    bool mirror();  // left to right, inside the processing area
+
+    std::optional<QRgb> pixel(int x, int y) const;
+    bool setPixel(int x, int y, QRgb colour);
+
+    // fn(QRgb* row, int y): row points at the processing area's left pixel of line y and
+    // holds processArea().width() pixels. Bands of rows run on all cores.
+    template <class Fn>
+    void forEachAreaRow(Fn&& fn);
+
+    // The colour and filter operations (EngineFilters.cpp). True when the call was accepted.
+    bool brightness(int value);
+    bool contrast(int value);
+    bool gamma(double value);
+    bool adjustHsl(int hue, int saturation, int luminance);
+    bool adjustRgb(int mode, int red, int green, int blue);
+    bool negate();
+    bool equalize();
+    bool solarize(int threshold);
+    bool parabolic(int concave);
+    bool colorDepth(int bits, int palette, int dither);
+    bool blend(int value);
+    bool blur();
+    bool diffuse();
+    bool dilate();
+    bool erode();
+    bool median();
+    bool mosaic(int size);
+    bool motionBlur(int intensity, int speedX, int speedY);
+    bool addNoise(int frequency, int intensity);
+    bool sharpen(int value);
+    bool soften(int value);
+    bool perspective(int direction, int value);
+    bool pinch(int value);
+    bool ripple(int frequency, int intensity, int direction);
+    bool swirl(double angle);
+
+private:
+    QImage image_;
+    int bitsPerPixel_ = 24;
+    bool hasAlpha_ = false;
+    QRect requestedArea_;
+    bool hasArea_ = false;
+};
+
+template <class Fn>
+void Engine::forEachAreaRow(Fn&& fn)
+{
+    const QRect area = processArea();
+    if (area.isEmpty())
+        return;
+    // Detach once here; the worker threads only compute row addresses.
+    uchar* const base = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    ForEachRowBand(area, [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            fn(reinterpret_cast<QRgb*>(base + stride * y) + area.left(), y);
+    });
+}
+
+} // namespace img

@@ -1,0 +1,388 @@
+#include "imaging/ImagingControl.h"
+
+#include "imaging/codecs/Codecs.h"
+#include "imaging/metafile/Metafile.h"
+#include "toolkit/Clipboard.h"
+#include "toolkit/MouseEvents.h"
+#include "toolkit/Runtime.h"
+
+#include <QFileInfo>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <atomic>
+#include <cmath>
+
+namespace img {
+
+// The widget the control shows itself in. It only paints; the toolkit's dispatcher turns
+// its mouse events into the control's events.
+class ImagingDisplay : public QWidget {
+public:
+    ImagingDisplay(ImagingControl* owner, QWidget* parent) : QWidget(parent), owner_(owner)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter p(this);
+        owner_->PaintExposed(p, e->rect());
+    }
+
+private:
+    ImagingControl* owner_;
+};
+
+namespace {
+
+ImagingError ErrorOfLoad(LoadError e)
+{
+    switch (e) {
+    case LoadError::None: return ImagingOk;
+    case LoadError::NotFound: return ImagingErrNotFound;
+    case LoadError::Unsupported: return ImagingErrUnsupported;
+    case LoadError::Corrupt: return ImagingErrCorrupt;
+    case LoadError::TooLarge: return ImagingErrTooLarge;
+    }
+    return ImagingErrCorrupt;
+}
+
+std::optional<SaveFormat> FormatOfType(int32_t type, const QString& path)
+{
+    switch (type) {
+    case SaveTypeByExtension: return SaveFormatForExtension(QFileInfo(path).suffix());
+    case SaveTypeBmp: return SaveFormat::Bmp;
+    case SaveTypeDcx: return SaveFormat::Dcx;
+    case SaveTypeDib: return SaveFormat::Dib;
+    case SaveTypePbm: return SaveFormat::Pbm;
+    case SaveTypePcx: return SaveFormat::Pcx;
+    case SaveTypePgm: return SaveFormat::Pgm;
+    case SaveTypePng: return SaveFormat::Png;
+    case SaveTypeJpeg: return SaveFormat::Jpg;
+    case SaveTypePpm: return SaveFormat::Ppm;
+    case SaveTypeTga: return SaveFormat::Tga;
+    case SaveTypeTif: return SaveFormat::Tif;
+    case SaveTypeWpg: return SaveFormat::Wpg;
+    default: return std::nullopt;
+    }
+}
+
+bool HasTransparentPixel(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return false;
+    const QImage argb = image.format() == QImage::Format_ARGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
+    std::atomic<bool> found{false};
+    ForEachRowBand(argb.rect(), [&](int from, int to) {
+        for (int y = from; y < to && !found.load(std::memory_order_relaxed); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            for (int x = 0; x < argb.width(); ++x) {
+                if (qAlpha(row[x]) != 255) {
+                    found = true;
+                    break;
+                }
+            }
+        }
+    });
+    return found;
+}
+
+// A 32-bit rectangle made safe for QRect, whose right edge is left + width - 1.
+QRect SafeRect(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    static constexpr int32_t kLimit = 1 << 29;
+    auto clampPos = [](int32_t v) { return std::clamp(v, -kLimit, kLimit); };
+    auto clampLen = [](int32_t v) { return std::clamp(v, 0, kLimit); };
+    return QRect(clampPos(left), clampPos(top), clampLen(width), clampLen(height));
+}
+
+} // namespace
+
+ImagingControl::ImagingControl(tk::Control* container) : tk::Control(container)
+{
+    display_ = new ImagingDisplay(this, containerWidget());
+    attach(display_);
+    tk::MouseDispatcher* mouse = tk::attachMouseDispatcher(display_);
+    mouse->Down = &MouseDown;
+    mouse->Move = &MouseMove;
+    mouse->Up = &MouseUp;
+    mouse->Click = &Click;
+    mouse->DblClick = &DblClick;
+    setBackColor(tk::vbWhite);
+}
+
+ImagingControl::~ImagingControl() = default;
+
+void ImagingControl::setResult(bool ok, ImagingError failure)
+{
+    lastError_ = ok ? ImagingOk : failure;
+}
+
+bool ImagingControl::needPicture()
+{
+    if (engine_.isNull()) {
+        lastError_ = ImagingErrNoPicture;
+        return false;
+    }
+    return true;
+}
+
+void ImagingControl::finish(bool ok)
+{
+    setResult(ok);
+    if (ok)
+        pictureChanged();
+}
+
+void ImagingControl::pictureChanged()
+{
+    levels_.reset();
+    if (display_)
+        display_->update();
+}
+
+// ---- Loading and the picture's size
+
+void ImagingControl::setLoadFileName(const QString& path)
+{
+    LoadFileFitting(path, QSize());
+}
+
+void ImagingControl::LoadFileFitting(const QString& path, QSize fitWithin)
+{
+    loadFileName_ = path;
+    LoadResult result = LoadImageFile(path, fitWithin);
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (!result.ok() && result.error != LoadError::NotFound && (ext == QLatin1String("emf") || ext == QLatin1String("wmf"))) {
+        // Metafiles are drawn at their natural size over white.
+        if (const auto meta = Metafile::Load(path)) {
+            const QImage drawn = meta->Render(meta->naturalSizePixels(), Qt::white);
+            if (!drawn.isNull()) {
+                result.loaded.image = drawn;
+                result.loaded.bitsPerPixel = 24;
+                result.loaded.hasAlpha = false;
+                result.error = LoadError::None;
+            }
+        }
+    }
+    if (result.ok() && !result.loaded.image.isNull()) {
+        engine_.setImage(result.loaded.image, result.loaded.bitsPerPixel, result.loaded.hasAlpha);
+        lastError_ = ImagingOk;
+    } else {
+        engine_.clear();
+        lastError_ = result.ok() ? ImagingErrCorrupt : ErrorOfLoad(result.error);
+    }
+    pictureChanged();
+}
+
+int32_t ImagingControl::ImageWidth() const
+{
+    return tk::CLng(static_cast<double>(engine_.width()) * twipsPerPixelX());
+}
+
+int32_t ImagingControl::ImageHeight() const
+{
+    return tk::CLng(static_cast<double>(engine_.height()) * twipsPerPixelY());
+}
+
+void ImagingControl::setPicture(const QImage& picture)
+{
+    // Picture boxes hand over 32-bit images that are opaque all through; only a picture
+    // with some see-through pixel counts as one with transparency.
+    const bool alpha = HasTransparentPixel(picture);
+    engine_.setImage(picture, alpha ? 32 : 24, alpha);
+    lastError_ = ImagingOk;
+    pictureChanged();
+}
+
+// ---- Display
+
+void ImagingControl::ZoomFactor(float factor)
+{
+    if (!std::isfinite(factor) || factor <= 0) {
+        lastError_ = ImagingErrArgument;
+        return;
+    }
+    zoom_ = factor;
+    lastError_ = ImagingOk;
+    if (display_)
+        display_->update();
+}
+
+void ImagingControl::setBackColor(int32_t colour)
+{
+    tk::Control::setBackColor(colour);
+    if (display_)
+        display_->update();
+}
+
+void ImagingControl::Refresh()
+{
+    if (display_)
+        display_->repaint();
+}
+
+void ImagingControl::PaintExposed(QPainter& painter, const QRect& exposed)
+{
+    painter.save();
+    painter.setClipRect(exposed);
+    painter.fillRect(exposed, tk::ToQColor(BackColor()));
+    const QImage& picture = engine_.image();
+    if (!picture.isNull()) {
+        const double zoom = zoom_;
+        const bool reducing = zoom < 1.0;
+        // Enlarging by less than two looks better smoothed; from 200 % pixels show as squares.
+        const bool smooth = reducing || zoom < 2.0;
+        const QImage& level = reducing ? levels_.levelFor(picture, zoom) : picture;
+        const double zx = picture.width() * zoom / level.width();
+        const double zy = picture.height() * zoom / level.height();
+        if (auto piece = PieceForExposed(exposed, level.size(), zx, zy)) {
+            if (smooth && zoom != 1.0) {
+                // One more pixel around the piece, so the filter sees the neighbours it
+                // would see if the whole picture were drawn: no seams between exposures.
+                const QRect wider = piece->source.adjusted(-1, -1, 1, 1).intersected(level.rect());
+                piece->target = QRectF(wider.left() * zx, wider.top() * zy, wider.width() * zx, wider.height() * zy);
+                piece->source = wider;
+            }
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth && zoom != 1.0);
+            painter.drawImage(piece->target, level, QRectF(piece->source));
+        }
+    }
+    painter.restore();
+}
+
+// ---- Processing area
+
+void ImagingControl::ProcessArea(bool limit, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    if (!limit) {
+        engine_.clearProcessArea();
+        lastError_ = ImagingOk;
+        return;
+    }
+    // An empty rectangle still limits: the operations then change nothing.
+    engine_.setProcessArea(SafeRect(left, top, width, height));
+    setResult(width > 0 && height > 0);
+}
+
+// ---- Operations
+
+void ImagingControl::Flip() { if (needPicture()) finish(engine_.flip()); }
+void ImagingControl::Mirror() { if (needPicture()) finish(engine_.mirror()); }
+void ImagingControl::Negate() { if (needPicture()) finish(engine_.negate()); }
+void ImagingControl::Equalize() { if (needPicture()) finish(engine_.equalize()); }
+void ImagingControl::Blur() { if (needPicture()) finish(engine_.blur()); }
+void ImagingControl::Diffuse() { if (needPicture()) finish(engine_.diffuse()); }
+void ImagingControl::Dilate() { if (needPicture()) finish(engine_.dilate()); }
+void ImagingControl::Erode() { if (needPicture()) finish(engine_.erode()); }
+void ImagingControl::Median() { if (needPicture()) finish(engine_.median()); }
+void ImagingControl::Brightness(int16_t value) { if (needPicture()) finish(engine_.brightness(value)); }
+void ImagingControl::Contrast(int16_t value) { if (needPicture()) finish(engine_.contrast(value)); }
+void ImagingControl::Mosaic(int16_t size) { if (needPicture()) finish(engine_.mosaic(size)); }
+void ImagingControl::Sharpen(int16_t value) { if (needPicture()) finish(engine_.sharpen(value)); }
+void ImagingControl::Soften(int16_t value) { if (needPicture()) finish(engine_.soften(value)); }
+void ImagingControl::Solarize(int16_t threshold) { if (needPicture()) finish(engine_.solarize(threshold)); }
+void ImagingControl::Parabolic(int16_t concave) { if (needPicture()) finish(engine_.parabolic(concave)); }
+void ImagingControl::Blend(int16_t value) { if (needPicture()) finish(engine_.blend(value)); }
+void ImagingControl::Pinch(int16_t value) { if (needPicture()) finish(engine_.pinch(value)); }
+void ImagingControl::AddNoise(int16_t frequency, int16_t intensity) { if (needPicture()) finish(engine_.addNoise(frequency, intensity)); }
+void ImagingControl::Perspective(int16_t direction, int16_t value) { if (needPicture()) finish(engine_.perspective(direction, value)); }
+void ImagingControl::ResizeImage(int16_t width, int16_t height) { if (needPicture()) finish(engine_.resize(width, height)); }
+void ImagingControl::MotionBlur(int16_t intensity, int16_t speedX, int16_t speedY)
+{
+    if (needPicture())
+        finish(engine_.motionBlur(intensity, speedX, speedY));
+}
+void ImagingControl::Ripple(int16_t frequency, int16_t intensity, int16_t direction)
+{
+    if (needPicture())
+        finish(engine_.ripple(frequency, intensity, direction));
+}
+void ImagingControl::AdjustHSL(int16_t hue, int16_t saturation, int16_t luminance)
+{
+    if (needPicture())
+        finish(engine_.adjustHsl(hue, saturation, luminance));
+}
+void ImagingControl::ColorDepth(int16_t bits, int16_t palette, int16_t dither)
+{
+    if (needPicture())
+        finish(engine_.colorDepth(bits, palette, dither));
+}
+void ImagingControl::AdjustRGB(int16_t mode, int16_t red, int16_t green, int16_t blue)
+{
+    if (needPicture())
+        finish(engine_.adjustRgb(mode, red, green, blue));
+}
+void ImagingControl::Crop(int16_t left, int16_t top, int16_t width, int16_t height)
+{
+    if (needPicture())
+        finish(engine_.crop(QRect(left, top, width, height)));
+}
+void ImagingControl::Gamma(float value) { if (needPicture()) finish(std::isfinite(value) && engine_.gamma(value)); }
+void ImagingControl::Rotate(double degrees) { if (needPicture()) finish(engine_.rotate(degrees, qRgb(255, 255, 255))); }
+void ImagingControl::Swirl(double& angle) { if (needPicture()) finish(std::isfinite(angle) && engine_.swirl(angle)); }
+
+void ImagingControl::CopyToClipboard()
+{
+    if (!needPicture())
+        return;
+    tk::Clipboard::SetData(engine_.image());
+    lastError_ = ImagingOk;
+}
+
+void ImagingControl::CommitPixels()
+{
+    if (!needPicture())
+        return;
+    lastError_ = ImagingOk;
+    pictureChanged();
+}
+
+// ---- Pixels
+
+int32_t ImagingControl::GetPixel(int16_t x, int16_t y)
+{
+    const auto c = engine_.pixel(x, y);
+    setResult(c.has_value(), engine_.isNull() ? ImagingErrNoPicture : ImagingErrArgument);
+    return c ? RgbToLong(*c) : -1;
+}
+
+void ImagingControl::SetPixel(int16_t x, int16_t y, int32_t& colour)
+{
+    const auto old = engine_.pixel(x, y);
+    if (!old) {
+        lastError_ = engine_.isNull() ? ImagingErrNoPicture : ImagingErrArgument;
+        return;
+    }
+    // Shown once CommitPixels ends the run.
+    engine_.setPixel(x, y, LongToRgb(colour, qAlpha(*old)));
+    lastError_ = ImagingOk;
+}
+
+// ---- Saving
+
+void ImagingControl::SaveFile()
+{
+    if (!needPicture())
+        return;
+    if (saveFileName_.isEmpty()) {
+        lastError_ = ImagingErrSave;
+        return;
+    }
+    const auto format = FormatOfType(saveFileType_, saveFileName_);
+    if (!format) {
+        lastError_ = ImagingErrSaveType;
+        return;
+    }
+    SaveOptions options;
+    options.jpegLumFactor = std::clamp(jpegLumFactor_, 0, 255);
+    options.jpegChromFactor = std::clamp(jpegChromFactor_, 0, 255);
+    options.bitsPerPixel = engine_.bitsPerPixel();
+    setResult(SaveImageFile(engine_.image(), saveFileName_, *format, options), ImagingErrSave);
+}
+
+} // namespace img

@@ -1,0 +1,47 @@
+// Splits the rows of a rectangle into bands and runs them on all cores. The call returns
+// only when every band is done, so callers keep the one-thread view of the image.
+#pragma once
+
+#include <QRect>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+namespace img {
+
+// Below this many pixels the thread start-up costs more than it saves.
+constexpr long long kParallelMinPixels = 256 * 1024;
+
+inline int BandCount(const QRect& area)
+{
+    const long long pixels = static_cast<long long>(area.width()) * area.height();
+    if (pixels < kParallelMinPixels || area.height() < 2)
+        return 1;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(static_cast<int>(pixels / kParallelMinPixels), 1, std::min(cores, area.height()));
+}
+
+// fn(firstRow, endRow) for consecutive row ranges [firstRow, endRow) covering area.
+template <class Fn>
+void ForEachRowBand(const QRect& area, Fn&& fn)
+{
+    if (area.isEmpty())
+        return;
+    const int bands = BandCount(area);
+    if (bands == 1) {
+        fn(area.top(), area.top() + area.height());
+        return;
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(bands - 1));
+    const int rows = area.height();
+    auto bandStart = [&](int i) { return area.top() + static_cast<int>(static_cast<long long>(rows) * i / bands); };
+    for (int i = 1; i < bands; ++i)
+        workers.emplace_back([&fn, from = bandStart(i), to = bandStart(i + 1)] { fn(from, to); });
+    fn(bandStart(0), bandStart(1));
+    for (auto& w : workers)
+        w.join();
+}
+
+} // namespace img

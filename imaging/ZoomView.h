@@ -1,0 +1,48 @@
+// What the control draws for one exposed rectangle at a zoom factor: the part of the
+// picture under it and where it lands. Only that part is ever drawn, so painting costs the
+// same at 10 % and at 1000 %.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+
+#include <optional>
+#include <vector>
+
+namespace img {
+
+struct ZoomedPiece {
+    QRect source;   // whole pixels of the picture (or of a reduced level)
+    QRectF target;  // widget pixels; may reach slightly past the exposed rectangle
+};
+
+// The picture sits at the widget's top left, drawn scaled by zoom. nullopt when the exposed
+// rectangle holds none of the picture or the zoom is not a positive finite number.
+// The source is widened to whole pixels so that big zooms show whole, exact pixels.
+std::optional<ZoomedPiece> PieceForExposed(const QRect& exposed, QSize picture, double zoomX, double zoomY);
+inline std::optional<ZoomedPiece> PieceForExposed(const QRect& exposed, QSize picture, double zoom)
+{
+    return PieceForExposed(exposed, picture, zoom, zoom);
+}
+
+// Halved copies of a picture (1/2, 1/4, ...) built on demand, so that a reduced view is
+// drawn from a level at most twice its size and smoothing stays a local filter.
+class ReducedLevels {
+public:
+    void reset() { levels_.clear(); }
+    // The level to draw from at this zoom (the picture itself above 50 %). Levels are built
+    // the first time they are needed.
+    const QImage& levelFor(const QImage& picture, double zoom);
+    // Bytes held by the built levels.
+    qsizetype bytes() const;
+
+private:
+    std::vector<QImage> levels_;  // levels_[0] is 1/2
+};
+
+// One 2x2 box-averaged halving (odd edges folded into the last pixel).
+QImage HalveImage(const QImage& source);
+
+} // namespace img

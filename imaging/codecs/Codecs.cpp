@@ -1,0 +1,161 @@
+#include "imaging/codecs/Codecs.h"
+
+#include "imaging/codecs/CodecRegistry.h"
+#include "imaging/codecs/CodecSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace img {
+
+using namespace codec;
+
+namespace {
+
+QString NormalExtension(const QString& ext)
+{
+    QString e = ext.trimmed().toLower();
+    if (e.startsWith(u'.'))
+        e.remove(0, 1);
+    return e;
+}
+
+// Metafiles have their own player; the codecs must not claim them.
+bool IsMetafileExtension(const QString& e) { return e == u"emf" || e == u"wmf"; }
+
+const Codec* CodecForContent(const QByteArray& head)
+{
+    for (const Codec* c : AllCodecs())
+        if (c->sniff && c->sniff(head))
+            return c;
+    return nullptr;
+}
+
+const Codec* CodecForExtension(const QString& e)
+{
+    for (const Codec* c : AllCodecs())
+        if (c->extensions.contains(e))
+            return c;
+    return nullptr;
+}
+
+// Content wins over the name; the name only decides for formats without a signature (TGA, headerless).
+const Codec* ChooseCodec(const QByteArray& head, const QString& ext)
+{
+    if (const Codec* c = CodecForContent(head))
+        return c;
+    return CodecForExtension(ext);
+}
+
+QString ExtensionOf(const QString& path) { return NormalExtension(QFileInfo(path).suffix()); }
+
+} // namespace
+
+LoadResult LoadImageData(const QByteArray& data, const QString& extensionHint, QSize fitWithin)
+{
+    const QString ext = NormalExtension(extensionHint);
+    if (IsMetafileExtension(ext))
+        return Fail(LoadError::Unsupported);
+    const Codec* codec = ChooseCodec(data.left(kHeadBytes), ext);
+    if (!codec || !codec->load)
+        return Fail(LoadError::Unsupported);
+    if (data.isEmpty())
+        return Fail(LoadError::Corrupt);
+    LoadResult r = codec->load(data, fitWithin);
+    if (r.ok() && (r.loaded.image.isNull() || !SizeAllowed(r.loaded.image.width(), r.loaded.image.height())))
+        return Fail(LoadError::Corrupt);
+    if (!r.ok())
+        r.loaded = LoadedImage{QImage(), 24, false};
+    else if (r.loaded.image.format() != QImage::Format_ARGB32)
+        r.loaded.image = r.loaded.image.convertToFormat(QImage::Format_ARGB32);
+    return r;
+}
+
+LoadResult LoadImageFile(const QString& path, QSize fitWithin)
+{
+    const QString ext = ExtensionOf(path);
+    if (IsMetafileExtension(ext))
+        return Fail(LoadError::Unsupported);
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return Fail(LoadError::NotFound);
+    // A compressed file far larger than any image we accept is refused before reading it in.
+    if (f.size() > kMaxPixels * 4 + (qint64(1) << 24))
+        return Fail(LoadError::TooLarge);
+    const QByteArray data = f.readAll();
+    return LoadImageData(data, ext, fitWithin);
+}
+
+std::optional<QSize> ReadImageSize(const QString& path)
+{
+    const QString ext = ExtensionOf(path);
+    if (IsMetafileExtension(ext))
+        return std::nullopt;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = f.read(kHeadBytes);
+    const Codec* codec = ChooseCodec(head, ext);
+    if (!codec || !codec->readSize)
+        return std::nullopt;
+    std::optional<QSize> s = codec->readSize(head);
+    // Formats whose header may sit at the end (TIFF directories) get the whole file, still undecoded.
+    if (!s && f.size() > head.size() && f.size() <= kMaxPixels * 4) {
+        f.seek(0);
+        s = codec->readSize(f.readAll());
+    }
+    if (s && !s->isValid())
+        return std::nullopt;
+    return s;
+}
+
+std::optional<SaveFormat> SaveFormatForExtension(const QString& ext)
+{
+    const QString e = NormalExtension(ext);
+    static const struct { const char* ext; SaveFormat f; } kTable[] = {
+        {"bmp", SaveFormat::Bmp}, {"dcx", SaveFormat::Dcx}, {"dib", SaveFormat::Dib},
+        {"jpg", SaveFormat::Jpg}, {"jpeg", SaveFormat::Jpg}, {"jpe", SaveFormat::Jpg}, {"jif", SaveFormat::Jpg},
+        {"pbm", SaveFormat::Pbm}, {"pcx", SaveFormat::Pcx}, {"pgm", SaveFormat::Pgm}, {"png", SaveFormat::Png},
+        {"ppm", SaveFormat::Ppm}, {"tga", SaveFormat::Tga}, {"tif", SaveFormat::Tif}, {"tiff", SaveFormat::Tif},
+        {"wpg", SaveFormat::Wpg},
+    };
+    for (const auto& t : kTable)
+        if (e == QLatin1String(t.ext))
+            return t.f;
+    return std::nullopt;
+}
+
+QStringList ReadableExtensions()
+{
+    QStringList out;
+    for (const Codec* c : AllCodecs())
+        out += c->extensions;
+    return out;
+}
+
+bool SaveImageFile(const QImage& image, const QString& path, SaveFormat format, const SaveOptions& options)
+{
+    if (image.isNull() || path.isEmpty())
+        return false;
+    const Codec* codec = nullptr;
+    for (const Codec* c : AllCodecs())
+        for (SaveFormat f : c->saveFormats)
+            if (f == format)
+                codec = c;
+    if (!codec || !codec->save)
+        return false;
+    const QImage argb = ToArgb32(image);
+    if (argb.isNull())
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (!codec->save(argb, out, format, options)) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+} // namespace img

@@ -1,0 +1,62 @@
+#pragma once
+// The imaging component's file codecs: one entry point for loading, one for saving.
+// Formats are kept behind a registry (CodecRegistry.h); callers never pick a codec themselves.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace img {
+
+constexpr qint64 kMaxPixels = 200'000'000;          // larger images are refused as a failed load
+
+enum class LoadError { None, NotFound, Unsupported, Corrupt, TooLarge };
+
+struct LoadedImage {
+    QImage image;            // QImage::Format_ARGB32 (opaque formats: alpha 255)
+    int bitsPerPixel = 24;   // the depth the file had (1, 4, 8, 16, 24, 32), kept for saving and properties
+    bool hasAlpha = false;
+};
+
+struct LoadResult {
+    LoadedImage loaded;
+    LoadError error = LoadError::None;
+    bool ok() const { return error == LoadError::None; }
+};
+
+// Reads by content (magic bytes) first, by extension where content says nothing (TGA, CALS, ...).
+// fitWithin, when valid, lets a codec decode at a reduced scale that still covers that size
+// (JPEG: libjpeg scale_denom 1/2/4/8), else full size.
+LoadResult LoadImageFile(const QString& path, QSize fitWithin = QSize());
+LoadResult LoadImageData(const QByteArray& data, const QString& extensionHint, QSize fitWithin = QSize());
+
+// From the header only, no decode (for thumbnail captions).
+std::optional<QSize> ReadImageSize(const QString& path);
+
+enum class SaveFormat { Bmp, Dcx, Dib, Jpg, Pbm, Pcx, Pgm, Png, Ppm, Tga, Tif, Wpg };
+
+// "bmp","dcx","dib","jpg","jpeg","jpe","jif","pbm","pcx","pgm","png","ppm","tga","tif","tiff","wpg";
+// case-insensitive, with or without the leading dot.
+std::optional<SaveFormat> SaveFormatForExtension(const QString& ext);
+
+// jpegLumFactor / jpegChromFactor: 0 (best) .. 255 (worst), see JpegCodec.cpp for the mapping.
+// bitsPerPixel: the depth to write; each format rounds it to the nearest depth it can hold
+// (pbm always 1, pgm always 8, ppm and jpg 24 or 8 = grey).
+struct SaveOptions {
+    int jpegLumFactor = 13;
+    int jpegChromFactor = 13;
+    int bitsPerPixel = 24;
+};
+
+// Writes to a temporary file in the same folder and renames it into place;
+// a failure leaves any existing file intact.
+bool SaveImageFile(const QImage& image, const QString& path, SaveFormat format, const SaveOptions& options);
+
+// Lower-case extensions LoadImageFile reads (emf/wmf are drawn by the metafile player, not here).
+QStringList ReadableExtensions();
+
+} // namespace img

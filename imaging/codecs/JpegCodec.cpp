@@ -1,0 +1,320 @@
+// JPEG through libjpeg-turbo: reduced-scale decoding for a fit, decoding straight into the image's rows,
+// separate luminance and chrominance quantisation on save.
+
+#include "imaging/codecs/CodecRegistry.h"
+#include "imaging/codecs/CodecSupport.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace img::codec {
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return: we jump back to the
+// setjmp in the function that owns the jpeg object, which then destroys it and fails cleanly.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    bool truncated;
+};
+
+[[noreturn]] void OnError(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Warnings are tolerated (many cameras write stray bytes), except the one saying the data ran out:
+// libjpeg would fill the rest with grey and call it a success.
+void OnMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<ErrorManager*>(cinfo->err)->truncated = true;
+}
+
+void InitErrors(ErrorManager& err)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnError;
+    err.pub.emit_message = OnMessage;
+    err.truncated = false;
+}
+
+bool Sniff(const QByteArray& head)
+{
+    return head.size() >= 3 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8 && uchar(head[2]) == 0xFF;
+}
+
+// The largest of 1/8, 1/4, 1/2 whose result still covers the size the image will be shown at in the
+// box: showing scale s = min(box/size) per axis, so any 1/d >= s keeps full detail on screen.
+int ScaleDenominator(int w, int h, QSize fit)
+{
+    if (!fit.isValid() || fit.isEmpty() || w <= 0 || h <= 0)
+        return 1;
+    const double s = std::min(double(fit.width()) / w, double(fit.height()) / h);
+    for (int d : {8, 4, 2})
+        if (1.0 / d >= s)
+            return d;
+    return 1;
+}
+
+// The decoding state lives outside the function that calls setjmp, so nothing it needs after a
+// longjmp is an automatic variable changed in between.
+struct Decoder {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    QImage image;
+    std::vector<uchar> cmykRow;
+    int bits = 24;
+    bool invertedCmyk = false;
+};
+
+bool Decode(Decoder& d, const QByteArray& data, QSize fit, LoadError& error)
+{
+    jpeg_decompress_struct& cinfo = d.cinfo;
+    cinfo.err = &d.err.pub;
+    InitErrors(d.err);
+    if (setjmp(d.err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        d.image = QImage();
+        error = LoadError::Corrupt;
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&cinfo);
+        error = LoadError::Corrupt;
+        return false;
+    }
+    if (!SizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        jpeg_destroy_decompress(&cinfo);
+        error = LoadError::TooLarge;
+        return false;
+    }
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    d.bits = cmyk ? 32 : cinfo.num_components == 1 ? 8 : 24;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned>(ScaleDenominator(int(cinfo.image_width), int(cinfo.image_height), fit));
+    if (cinfo.scale_denom > 1) {
+        // A reduced decode is shown scaled down further; the merged upsampler (no chroma smoothing)
+        // costs less and the difference does not survive the display scaling.
+        cinfo.do_fancy_upsampling = FALSE;
+    }
+    // BGRA in memory is QImage's ARGB32 on a little-endian machine; libjpeg-turbo fills alpha with 0xFF.
+    cinfo.out_color_space = cmyk ? JCS_CMYK : (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB);
+    jpeg_start_decompress(&cinfo);
+    if (SizeAllowed(cinfo.output_width, cinfo.output_height))
+        d.image = AllocateArgb32(int(cinfo.output_width), int(cinfo.output_height));
+    if (d.image.isNull()) {
+        jpeg_destroy_decompress(&cinfo);
+        error = LoadError::TooLarge;
+        return false;
+    }
+    d.invertedCmyk = cinfo.saw_Adobe_marker;
+    if (cmyk)
+        d.cmykRow.resize(size_t(cinfo.output_width) * 4);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = int(cinfo.output_scanline);
+        if (cmyk) {
+            JSAMPROW row = d.cmykRow.data();
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            // Adobe writes CMYK inverted; with inverted values, c * k / 255 is the channel.
+            QRgb* out = reinterpret_cast<QRgb*>(d.image.scanLine(y));
+            const uchar* p = d.cmykRow.data();
+            for (JDIMENSION x = 0; x < cinfo.output_width; ++x, p += 4) {
+                const int c = d.invertedCmyk ? p[0] : 255 - p[0], m = d.invertedCmyk ? p[1] : 255 - p[1];
+                const int yy = d.invertedCmyk ? p[2] : 255 - p[2], k = d.invertedCmyk ? p[3] : 255 - p[3];
+                out[x] = qRgb(c * k / 255, m * k / 255, yy * k / 255);
+            }
+        } else {
+            // Several rows per call: libjpeg hands out a whole iMCU row at once when allowed.
+            JSAMPROW rows[16];
+            const int n = std::min<int>(16, int(cinfo.output_height) - y);
+            for (int i = 0; i < n; ++i)
+                rows[i] = d.image.scanLine(y + i);
+            jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n));
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    if (d.err.truncated) {
+        d.image = QImage();
+        error = LoadError::Corrupt;
+        return false;
+    }
+    return true;
+}
+
+LoadResult Load(const QByteArray& data, QSize fit)
+{
+    auto holder = std::make_unique<Decoder>();
+    Decoder& d = *holder;
+    LoadError error = LoadError::None;
+    if (!Decode(d, data, fit, error))
+        return Fail(error);
+    LoadResult r;
+    r.loaded.image = std::move(d.image);
+    r.loaded.bitsPerPixel = d.bits;
+    r.loaded.hasAlpha = false;
+    return r;
+}
+
+// Start-of-frame markers carry the size; no decoder needed.
+std::optional<QSize> ReadSize(const QByteArray& head)
+{
+    ByteReader r(head);
+    if (r.u16be() != 0xFFD8)
+        return std::nullopt;
+    while (r.ok() && !r.atEnd()) {
+        if (r.u8() != 0xFF)
+            return std::nullopt;
+        int marker = r.u8();
+        while (marker == 0xFF && r.ok())
+            marker = r.u8();
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        const int len = r.u16be();
+        if (!r.ok() || len < 2)
+            return std::nullopt;
+        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof) {
+            r.u8();
+            const int h = r.u16be(), w = r.u16be();
+            if (!r.ok() || w == 0 || h == 0)
+                return std::nullopt;
+            return QSize(w, h);
+        }
+        r.skip(len - 2);
+    }
+    return std::nullopt;
+}
+
+// The base tables of the JPEG standard (Annex K), which the factors scale.
+const unsigned int kLuminance[64] = {
+    16, 11, 10, 16, 24, 40, 51, 61,     12, 12, 14, 19, 26, 58, 60, 55,
+    14, 13, 16, 24, 40, 57, 69, 56,     14, 17, 22, 29, 51, 87, 80, 62,
+    18, 22, 37, 56, 68, 109, 103, 77,   24, 35, 55, 64, 81, 104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+const unsigned int kChrominance[64] = {
+    17, 18, 24, 47, 99, 99, 99, 99,     18, 21, 26, 66, 99, 99, 99, 99,
+    24, 26, 56, 99, 99, 99, 99, 99,     47, 66, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99,     99, 99, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99,     99, 99, 99, 99, 99, 99, 99, 99};
+
+// A save factor is a loss level: 0 best, larger worse. It maps to a libjpeg quality of 100 - factor
+// (clamped to 1..100), and that quality to the usual percentage scale of the base table
+// (quality 50 = the table as is, 87 = 26 %). The luminance factor scales only the luminance table
+// and the chrominance factor only the chrominance table, so the program's 13/13 writes quality 87.
+int ScaleForFactor(int factor)
+{
+    const int quality = std::clamp(100 - factor, 1, 100);
+    return jpeg_quality_scaling(quality);
+}
+
+struct DeviceDestination {
+    jpeg_destination_mgr pub;
+    QIODevice* dev;
+    bool failed;
+    JOCTET buffer[65536];
+};
+
+void DestInit(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<DeviceDestination*>(cinfo->dest);
+    d->pub.next_output_byte = d->buffer;
+    d->pub.free_in_buffer = sizeof d->buffer;
+}
+
+boolean DestEmpty(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<DeviceDestination*>(cinfo->dest);
+    if (d->dev->write(reinterpret_cast<const char*>(d->buffer), sizeof d->buffer) != qint64(sizeof d->buffer))
+        d->failed = true;
+    d->pub.next_output_byte = d->buffer;
+    d->pub.free_in_buffer = sizeof d->buffer;
+    return TRUE;
+}
+
+void DestTerm(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<DeviceDestination*>(cinfo->dest);
+    const qint64 n = qint64(sizeof d->buffer - d->pub.free_in_buffer);
+    if (n > 0 && d->dev->write(reinterpret_cast<const char*>(d->buffer), n) != n)
+        d->failed = true;
+}
+
+struct Encoder {
+    jpeg_compress_struct cinfo{};
+    ErrorManager err{};
+    DeviceDestination dest{};
+    std::vector<uchar> row;
+};
+
+bool Encode(Encoder& e, const QImage& argb, QIODevice& out, const SaveOptions& o)
+{
+    jpeg_compress_struct& cinfo = e.cinfo;
+    cinfo.err = &e.err.pub;
+    InitErrors(e.err);
+    if (setjmp(e.err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    e.dest.dev = &out;
+    e.dest.failed = false;
+    e.dest.pub.init_destination = DestInit;
+    e.dest.pub.empty_output_buffer = DestEmpty;
+    e.dest.pub.term_destination = DestTerm;
+    cinfo.dest = &e.dest.pub;
+    cinfo.image_width = JDIMENSION(argb.width());
+    cinfo.image_height = JDIMENSION(argb.height());
+    const bool gray = o.bitsPerPixel <= 8;
+    cinfo.input_components = gray ? 1 : 3;
+    cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_add_quant_table(&cinfo, 0, kLuminance, ScaleForFactor(o.jpegLumFactor), TRUE);
+    jpeg_add_quant_table(&cinfo, 1, kChrominance, ScaleForFactor(o.jpegChromFactor), TRUE);
+    cinfo.optimize_coding = TRUE;
+    jpeg_start_compress(&cinfo, TRUE);
+    e.row.resize(size_t(argb.width()) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(argb.constScanLine(int(cinfo.next_scanline)));
+        uchar* d = e.row.data();
+        for (int x = 0; x < argb.width(); ++x) {
+            if (gray) {
+                d[x] = uchar(Gray(s[x]));
+            } else {
+                d[3 * x] = uchar(qRed(s[x])); d[3 * x + 1] = uchar(qGreen(s[x])); d[3 * x + 2] = uchar(qBlue(s[x]));
+            }
+        }
+        JSAMPROW rowp = d;
+        jpeg_write_scanlines(&cinfo, &rowp, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return !e.dest.failed;
+}
+
+bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
+{
+    if (argb.width() > 65500 || argb.height() > 65500)
+        return false;
+    auto e = std::make_unique<Encoder>();
+    return Encode(*e, argb, out, o);
+}
+
+} // namespace
+
+const Codec& JpegCodec()
+{
+    static const Codec c{"jpeg", {"jpg", "jpeg", "jpe", "jif", "jfif"}, Sniff, Load, ReadSize, Save, {SaveFormat::Jpg}};
+    return c;
+}
+
+} // namespace img::codec

@@ -1,0 +1,69 @@
+// Portable bitmap, graymap and pixmap (P1 to P6): Qt's reader, our own binary writer.
+
+#include "imaging/codecs/CodecRegistry.h"
+#include "imaging/codecs/CodecSupport.h"
+
+namespace img::codec {
+
+namespace {
+
+bool Sniff(const QByteArray& head)
+{
+    return head.size() >= 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6'
+        && QByteArrayView(" \t\r\n#").contains(head[2]);
+}
+
+LoadResult Load(const QByteArray& data, QSize)
+{
+    LoadResult r = LoadWithQt(data, nullptr);
+    if (r.ok()) {
+        const char kind = data[1];
+        r.loaded.bitsPerPixel = (kind == '1' || kind == '4') ? 1 : (kind == '2' || kind == '5') ? 8 : 24;
+        r.loaded.hasAlpha = false;
+    }
+    return r;
+}
+
+std::optional<QSize> ReadSize(const QByteArray& head) { return SizeWithQt(head, nullptr); }
+
+bool Save(const QImage& argb, QIODevice& out, SaveFormat format, const SaveOptions&)
+{
+    const int w = argb.width(), h = argb.height();
+    const char* magic = format == SaveFormat::Pbm ? "P4" : format == SaveFormat::Pgm ? "P5" : "P6";
+    QByteArray hdr = QByteArray(magic) + '\n' + QByteArray::number(w) + ' ' + QByteArray::number(h) + '\n';
+    if (format != SaveFormat::Pbm)
+        hdr += "255\n";
+    if (!WriteAll(out, hdr))
+        return false;
+    const qsizetype rowBytes = format == SaveFormat::Pbm ? (w + 7) / 8 : format == SaveFormat::Pgm ? w : qsizetype(w) * 3;
+    QByteArray row(rowBytes, '\0');
+    for (int y = 0; y < h; ++y) {
+        row.fill('\0');
+        uchar* d = reinterpret_cast<uchar*>(row.data());
+        const QRgb* s = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (format == SaveFormat::Pbm) {
+                if (Gray(s[x]) < 128)            // 1 is black in a bitmap
+                    d[x >> 3] |= uchar(0x80 >> (x & 7));
+            } else if (format == SaveFormat::Pgm) {
+                d[x] = uchar(Gray(s[x]));
+            } else {
+                d[3 * x] = uchar(qRed(s[x])); d[3 * x + 1] = uchar(qGreen(s[x])); d[3 * x + 2] = uchar(qBlue(s[x]));
+            }
+        }
+        if (!WriteAll(out, row))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const Codec& PnmCodec()
+{
+    static const Codec c{"pnm", {"pbm", "pgm", "ppm", "pnm"}, Sniff, Load, ReadSize, Save,
+                         {SaveFormat::Pbm, SaveFormat::Pgm, SaveFormat::Ppm}};
+    return c;
+}
+
+} // namespace img::codec

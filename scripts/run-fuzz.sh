@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs every codec fuzz target for a bounded time from a generated seed corpus.
+#   run-fuzz.sh <builddir> [seconds per target, default 60]
+# The corpus grows in <builddir>/fuzz-work/corpus/<target>; crashes land in <builddir>/fuzz-work/artifacts.
+set -uo pipefail
+build=${1:?usage: run-fuzz.sh <builddir> [seconds]}
+secs=${2:-60}
+[ -n "$secs" ] || secs=60
+bin="$build/tests/fuzz"
+work="$build/fuzz-work"
+targets=(fuzz_pcx fuzz_dcx fuzz_tga fuzz_wpg fuzz_cals fuzz_wmf fuzz_emf)
+
+rm -rf "$work/seeds"
+mkdir -p "$work/artifacts"
+"$bin/fuzz_make_seeds" "$work/seeds" || { echo "seed generation failed" >&2; exit 1; }
+"$bin/fuzz_make_metafile_seeds" "$work/seeds" || { echo "metafile seed generation failed" >&2; exit 1; }
+
+failed=0
+for t in "${targets[@]}"; do
+  corpus="$work/corpus/$t"
+  mkdir -p "$corpus"
+  log="$work/$t.log"
+  echo "== $t: ${secs}s"
+  # The pixel limit lets a small file ask for an 800 MB picture; give the sanitizers room for one.
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+    "$bin/$t" -max_total_time="$secs" -timeout=20 -rss_limit_mb=4096 -malloc_limit_mb=2048 -max_len=65536 \
+      -print_final_stats=1 -artifact_prefix="$work/artifacts/$t-" "$corpus" "$work/seeds/$t" >"$log" 2>&1
+  rc=$?
+  grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|cov: ' "$log" | tail -n 3
+  if [ $rc -ne 0 ]; then
+    echo "!! $t failed (exit $rc), see $log"
+    grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -n 5
+    failed=1
+  else
+    echo "   no crash, corpus $(ls "$corpus" | wc -l) files"
+  fi
+done
+exit $failed

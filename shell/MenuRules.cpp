@@ -1,0 +1,51 @@
+#include "shell/MenuRules.h"
+
+namespace {
+constexpr int32_t kAbiertoNada = 0;
+constexpr int32_t kAbiertoArchivo = 1;
+constexpr int32_t kVistaThumbnails = 2;
+} // namespace
+
+bool imageEditable(const MenuState &s) { return s.viewMode != kVistaThumbnails && s.hayImagen; }
+
+bool imageCommandsEnabled(const MenuState &s) { return imageEditable(s) && !s.metafileShown; }
+
+FileMenuEnabled fileMenuEnabled(const MenuState &s)
+{
+    if (s.fileMode == kAbiertoNada)
+        return {false, false, false, false, false, false, false, false, false};
+    // A single file keeps its commands even without a loaded image.
+    if (s.fileMode == kAbiertoArchivo)
+        return {true, true, true, true, true, true, true, true, true};
+    if (s.viewMode == kVistaThumbnails) {
+        const bool cell = s.indiceActual != 0;
+        return {true, false, false, cell, cell, cell, cell, cell, cell};
+    }
+    const bool sel = s.listHasSelection;
+    const bool shown = sel && s.hayImagen;
+    return {true, shown, shown, sel, sel, sel, sel, shown, sel};
+}
+
+EditMenuEnabled editMenuEnabled(const MenuState &s)
+{
+    const bool e = imageEditable(s);
+    return {s.puedeDeshacer && e, s.puedeRehacer && e, e, e && s.haySeleccion};
+}
+
+ViewMenuEnabled viewMenuEnabled(const MenuState &s)
+{
+    const bool fullScreen =
+        s.hayImagen && (s.viewMode != kVistaThumbnails || s.indiceActual != 0);
+    return {s.fileMode == 2, imageEditable(s), fullScreen};
+}
+
+bool setWallpaperEnabled(const MenuState &s)
+{
+    if (s.fileMode == kAbiertoNada)
+        return false;
+    if (s.fileMode == kAbiertoArchivo)
+        return s.hayImagen;
+    if (s.viewMode == kVistaThumbnails)
+        return s.indiceActual != 0;
+    return s.listHasSelection && s.hayImagen;
+}

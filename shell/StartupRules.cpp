@@ -1,0 +1,61 @@
+#include "shell/StartupRules.h"
+
+#include "toolkit/Runtime.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+
+QString CommandLineText(const QStringList &arguments) { return arguments.join(u' '); }
+
+QString LimpiaLineaComandos(const QString &text)
+{
+    QString s = tk::Trim(text);
+    if (s.isEmpty())
+        return s;
+    if (s.startsWith(u'"'))
+        s = tk::Trim(s.mid(1));
+    if (s.endsWith(u'"'))
+        s = tk::Trim(s.chopped(1));
+    while (s.size() > 1 && s.endsWith(u'/'))
+        s.chop(1);
+    return s;
+}
+
+QString AbsolutePath(const QString &path)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+bool IsRegularFile(const QString &path)
+{
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    return !native.isEmpty() && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void ClampWindowRect(TipoPosicionVentana &r, float w, float h)
+{
+    const float maxLeft = tk::CSng(0.9 * w);
+    const float maxTop = tk::CSng(0.9 * h);
+    const float minWidth = tk::CSng(0.1 * w);
+    const float minHeight = tk::CSng(0.1 * h);
+    if (r.Izquierda < 0)
+        r.Izquierda = 0;
+    if (r.Izquierda > maxLeft)
+        r.Izquierda = maxLeft;
+    if (r.Arriba < 0)
+        r.Arriba = 0;
+    if (r.Arriba > maxTop)
+        r.Arriba = maxTop;
+    if (r.Ancho < minWidth)
+        r.Ancho = minWidth;
+    if (r.Ancho > w)
+        r.Ancho = w;
+    if (r.Alto < minHeight)
+        r.Alto = minHeight;
+    if (r.Alto > h)
+        r.Alto = h;
+}

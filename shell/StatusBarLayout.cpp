@@ -1,0 +1,137 @@
+#include "shell/StatusBarLayout.h"
+
+#include "toolkit/Runtime.h"
+
+namespace {
+
+// Twips to whole pixels as the status bar counts them; a scale that rounds to no pixel at
+// all gives 0 instead of a division by zero.
+int32_t pixels(float twips, float twipsPorPixel)
+{
+    return tk::IntDiv(twips, twipsPorPixel).value_or(0);
+}
+
+class Builder
+{
+public:
+    Builder(const StatusInputs &in, const MedidaTexto &medida) : in_(in), medida_(medida)
+    {
+        out_.yIcono = tk::SngMul(3, in.twipsPorPixelY);
+        out_.yTexto = tk::SngMul(4, in.twipsPorPixelY);
+        x_ = px(3);
+    }
+
+    void add(int32_t icono, const QString &texto, int32_t anchoPixels)
+    {
+        if (!out_.paneles.empty()) {
+            const float sep = sepAfter_;
+            out_.separadores.push_back(sep);
+            x_ = tk::SngAdd(sep, px(7));
+        }
+        StatusPanel p;
+        p.icono = icono;
+        p.texto = texto;
+        p.ancho = px(anchoPixels);
+        if (icono != IconoEstadoNinguno) {
+            p.xIcono = x_;
+            p.xTexto = tk::SngAdd(x_, px(in_.anchoIcono + 5));
+            sepAfter_ = tk::SngAdd(tk::SngAdd(p.xTexto, p.ancho), px(3));
+        } else {
+            p.xTexto = x_;
+            sepAfter_ = tk::SngAdd(tk::SngAdd(p.xTexto, p.ancho), px(2));
+        }
+        p.textoCortado = RecortaTexto(medida_, texto, p.ancho);
+        out_.paneles.push_back(std::move(p));
+    }
+
+    StatusLayout take() { return std::move(out_); }
+
+private:
+    float px(int32_t n) const { return tk::SngMul(static_cast<float>(n), in_.twipsPorPixelX); }
+
+    const StatusInputs &in_;
+    const MedidaTexto &medida_;
+    StatusLayout out_;
+    float x_ = 0;
+    float sepAfter_ = 0;
+};
+
+QString itemText(const StatusInputs &in, int32_t index)
+{
+    // A stale index (the list changed under it) shows an empty text rather than reading
+    // past the list.
+    if (index < 1 || index > in.numItems || !in.textoItem)
+        return QString();
+    return in.textoItem(index);
+}
+
+} // namespace
+
+QString TextoCuenta(bool abriendo, int64_t numItems)
+{
+    if (abriendo)
+        return QStringLiteral("Opening...");
+    return tk::FormatGrouped(numItems) + (numItems == 1 ? QStringLiteral(" image") : QStringLiteral(" images"));
+}
+
+QString TextoTamano(float anchoTwips, float altoTwips, float twipsPorPixelX, float twipsPorPixelY)
+{
+    return tk::FormatGrouped(pixels(anchoTwips, twipsPorPixelX)) + QStringLiteral(" x ")
+           + tk::FormatGrouped(pixels(altoTwips, twipsPorPixelY));
+}
+
+QString TextoZoom(int32_t zoom)
+{
+    if (zoom == 100)
+        return QStringLiteral("Original Size");
+    return QString::number(zoom) + QLatin1Char('%');
+}
+
+QString TextoSeleccion(float x, float y, float ancho, float alto, float twipsPorPixelX, float twipsPorPixelY)
+{
+    return tk::FormatGrouped(pixels(x, twipsPorPixelX)) + QStringLiteral(", ")
+           + tk::FormatGrouped(pixels(y, twipsPorPixelY)) + QStringLiteral("  ")
+           + tk::FormatGrouped(pixels(ancho, twipsPorPixelX)) + QStringLiteral(" x ")
+           + tk::FormatGrouped(pixels(alto, twipsPorPixelY));
+}
+
+StatusLayout CalculaEstado(const StatusInputs &in, const MedidaTexto &medida)
+{
+    Builder b(in, medida);
+    auto imagePanels = [&] {
+        if (!in.hayImagen)
+            return;
+        b.add(IconoEstadoTamano,
+              TextoTamano(in.anchoImagen, in.altoImagen, in.twipsPorPixelX, in.twipsPorPixelY),
+              kAnchoPanelCorto);
+        b.add(IconoEstadoZoom, TextoZoom(in.zoom), kAnchoPanelCorto);
+        if (in.haySeleccion)
+            b.add(IconoEstadoSeleccion,
+                  TextoSeleccion(in.selX, in.selY, in.selAncho, in.selAlto, in.twipsPorPixelX,
+                                 in.twipsPorPixelY),
+                  kAnchoPanelSeleccion);
+    };
+
+    switch (in.modoArchivo) {
+    case 1:
+        b.add(IconoEstadoArchivo, in.nombreArchivo, kAnchoPanelNombre);
+        imagePanels();
+        break;
+    case 2:
+        b.add(IconoEstadoCarpeta, in.nombreCarpeta, kAnchoPanelNombre);
+        b.add(IconoEstadoNinguno, TextoCuenta(in.abriendo, in.numItems), kAnchoPanelCorto);
+        if (in.modoVista == 2) {
+            if (in.indiceActual > 0)
+                b.add(IconoEstadoNinguno,
+                      in.texto.isEmpty() ? itemText(in, in.indiceActual) : in.texto, kAnchoPanelCorto);
+        } else if (in.itemSeleccionado > 0) {
+            b.add(IconoEstadoNinguno,
+                  in.texto.isEmpty() ? itemText(in, in.itemSeleccionado) : in.texto, kAnchoPanelCorto);
+            imagePanels();
+        }
+        break;
+    default:
+        break;
+    }
+    return b.take();
+}

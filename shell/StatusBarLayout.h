@@ -1,0 +1,72 @@
+#pragma once
+// What the main window's status bar shows and where: the panels, their icons and texts and
+// the etched separators between them, worked out from the program's state without touching
+// a control, so that PintaEstado only draws the result.
+#include "shell/RecortaTexto.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Images of imaEstado.
+enum TipoIconoEstado : int32_t {
+    IconoEstadoNinguno = 0,
+    IconoEstadoArchivo = 1,
+    IconoEstadoCarpeta = 2,
+    IconoEstadoTamano = 3,
+    IconoEstadoZoom = 4,
+    IconoEstadoSeleccion = 5,
+};
+
+struct StatusInputs {
+    int32_t modoArchivo = 0;       // TipoModoArchivo
+    int32_t modoVista = 0;         // TipoModoVista
+    bool abriendo = false;         // frmMain.Abriendo
+    QString texto;                 // PintaEstado's argument
+    QString nombreArchivo;         // SacaNombre(ArchivoActual)
+    QString nombreCarpeta;         // SacaNombreCarpeta(CarpetaActual)
+    int64_t numItems = 0;          // items of lisLista
+    int32_t itemSeleccionado = 0;  // 1-based index of lisLista's selected item, 0 for none
+    int32_t indiceActual = 0;      // IndiceActual
+    std::function<QString(int32_t)> textoItem; // text of lisLista item i (1-based, in range)
+    bool hayImagen = false;
+    bool haySeleccion = false;
+    float anchoImagen = 0;         // SacaAnchoImagen(imaImagen), twips
+    float altoImagen = 0;          // SacaAltoImagen(imaImagen), twips
+    int32_t zoom = 100;            // frmMain.Zoom
+    float selX = 0, selY = 0, selAncho = 0, selAlto = 0; // the selection, twips at 100 %
+    float twipsPorPixelX = 15;
+    float twipsPorPixelY = 15;
+    int32_t anchoIcono = 16;       // imaEstado's ImageWidth, pixels
+};
+
+struct StatusPanel {
+    int32_t icono = IconoEstadoNinguno;
+    float xIcono = 0;  // twips, left edge of the icon (when there is one)
+    float xTexto = 0;  // twips, where the text is printed
+    float ancho = 0;   // twips, the fit width F
+    QString texto;     // the full text, before RecortaTexto
+    QString textoCortado; // what is printed
+};
+
+struct StatusLayout {
+    std::vector<StatusPanel> paneles;
+    std::vector<float> separadores; // twips, x of each etched line
+    float yIcono = 0;               // twips, top of the icons
+    float yTexto = 0;               // twips, top of the texts
+};
+
+// The fit widths of the panels, pixels.
+constexpr int32_t kAnchoPanelNombre = 150;
+constexpr int32_t kAnchoPanelCorto = 100;
+constexpr int32_t kAnchoPanelSeleccion = 150;
+
+// The panels for the state; medida measures a text in twips (the status bar's TextWidth).
+StatusLayout CalculaEstado(const StatusInputs &in, const MedidaTexto &medida);
+
+// The texts of the size, zoom, count and selection panels, each on its own for the tests.
+QString TextoCuenta(bool abriendo, int64_t numItems);
+QString TextoTamano(float anchoTwips, float altoTwips, float twipsPorPixelX, float twipsPorPixelY);
+QString TextoZoom(int32_t zoom);
+QString TextoSeleccion(float x, float y, float ancho, float alto, float twipsPorPixelX, float twipsPorPixelY);

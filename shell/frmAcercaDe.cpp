@@ -1,0 +1,125 @@
+#include "shell/frmAcercaDe.h"
+
+#include "shell/Artwork.h"
+#include "shell/Help.h"
+#include "shell/modMain.h"
+#include "toolkit/Keys.h"
+#include "toolkit/Screen.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace {
+// Space between two stacked labels, twips.
+constexpr float kEspacioEtiquetas = 60;
+} // namespace
+
+FrmAcercaDe::FrmAcercaDe()
+{
+    InitializeComponent();
+    Load = [this] { Form_Load(); };
+    KeyDown = [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    KeyPress = [this](int &KeyAscii) { Form_KeyPress(KeyAscii); };
+    cmdCerrar.Click = [this] { cmdCerrar_Click(); };
+    lblHomepage.Click = [this] { lblHomepage_Click(); };
+}
+
+void FrmAcercaDe::InitializeComponent()
+{
+    setName(QStringLiteral("frmAcercaDe"));
+    setCaption(QStringLiteral("About Zindora"));
+    setBorderStyle(tk::vbFixedDialog);
+    setKeyPreview(true);
+    Move(0, 0, 4680, 3465);
+
+    picLogo.setName(QStringLiteral("picLogo"));
+    picLogo.Move(120, 120, 4020, 915);
+    picLogo.setBackColor(tk::vbWhite);
+    picLogo.setBorderStyle(1);
+    picDentro.setName(QStringLiteral("picDentro"));
+    picDentro.setBorderStyle(0);
+    picDentro.setBackColor(tk::vbWhite);
+    // The logo in the middle of its frame.
+    picDentro.Move((4020 - 2400) / 2.0f, (915 - 600) / 2.0f - 15, 2400, 600);
+
+    Picture1.setName(QStringLiteral("Picture1"));
+    Picture1.setBorderStyle(0);
+    Picture1.Move(120, 1320, 4095, 1455);
+
+    lblAcercaDe[0].setName(QStringLiteral("lblAcercaDe"));
+    lblAcercaDe.Load(1);
+    lblAcercaDe.Load(2);
+    lblAcercaDe.Load(3);
+    for (int i = 0; i <= 3; ++i) {
+        lblAcercaDe[i].setAutoSize(true);
+        lblAcercaDe[i].setBackStyle(tk::vbTransparent);
+        lblAcercaDe[i].setVisible(true);
+    }
+    lblHomepage.setName(QStringLiteral("lblHomepage"));
+    lblHomepage.setAutoSize(true);
+    lblHomepage.setBackStyle(tk::vbTransparent);
+    lblHomepage.setForeColor(tk::RGB(0, 0, 255));
+
+    cmdCerrar.setName(QStringLiteral("cmdCerrar"));
+    cmdCerrar.setCaption(QStringLiteral("Close"));
+    cmdCerrar.Move(3720, 3000, 855, 375);
+    cmdCerrar.setCancel(true);
+}
+
+void FrmAcercaDe::Form_Load()
+{
+    PonFuente(*this);
+    picDentro.setPicture(art::Logo());
+
+    lblAcercaDe[0].setCaption(QStringLiteral("Zindora ") + QString::fromLatin1(kVersionZindora));
+    lblAcercaDe[0].setFontBold(true);
+    lblAcercaDe[1].setCaption(QStringLiteral("An image viewer with a light image editor."));
+    lblAcercaDe[2].setCaption(QStringLiteral("Made by the Zindora developers."));
+    lblAcercaDe[3].setCaption(QStringLiteral("Free to use, copy and give away."));
+
+    lblHomepage.setCaption(QString::fromLatin1(kPaginaInicio));
+    QFont f = lblHomepage.Font();
+    f.setUnderline(true);
+    lblHomepage.setFont(f);
+    if (lblHomepage.widget())
+        lblHomepage.widget()->setCursor(art::CursorMano());
+
+    ApilaEtiquetas();
+}
+
+void FrmAcercaDe::ApilaEtiquetas()
+{
+    float top = 0;
+    for (int i = 0; i <= 3; ++i) {
+        lblAcercaDe[i].Move(0, top);
+        top = lblAcercaDe[i].Top() + lblAcercaDe[i].Height() + kEspacioEtiquetas;
+    }
+    // The link sits apart from the notice.
+    lblHomepage.Move(0, top + kEspacioEtiquetas);
+}
+
+void FrmAcercaDe::Form_KeyDown(int &KeyCode, int Shift)
+{
+    if (Shift != 0)
+        return;
+    if (KeyCode == tk::vbKeyF1)
+        MuestraAyuda(QStringLiteral("About Zindora"));
+    else if (KeyCode == tk::vbKeyReturn)
+        cmdCerrar_Click();
+}
+
+void FrmAcercaDe::Form_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii == 13 || KeyAscii == 27)
+        KeyAscii = 0;
+}
+
+void FrmAcercaDe::cmdCerrar_Click()
+{
+    Hide();
+    Refresh();
+    QCoreApplication::processEvents();
+    tk::Unload(this);
+}
+
+void FrmAcercaDe::lblHomepage_Click() { AbrePaginaInicio(); }

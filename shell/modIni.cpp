@@ -1,0 +1,363 @@
+#include "shell/modIni.h"
+
+#include "platform/Paths.h"
+#include "shell/Globals.h"
+#include "toolkit/Runtime.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringList>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr float kDefaultWindowWidth = 9075;
+constexpr float kDefaultWindowHeight = 6570;
+constexpr float kDefaultMargin = 0.7f;
+
+// Lines split at CR LF, LF or CR. A line end at the very end opens no further line.
+std::vector<QString> splitLines(const QString &text)
+{
+    std::vector<QString> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.push_back(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.push_back(text.mid(start));
+    return lines;
+}
+
+// The file is written in UTF-8; one written by hand in a legacy code page still reads,
+// as Latin-1, instead of losing its accented paths.
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+// The file's lines by their 1-based position; a line past the end of a truncated file is
+// missing, and the setting it would have given keeps its default.
+class IniLines {
+public:
+    explicit IniLines(std::vector<QString> lines) : lines_(std::move(lines)) {}
+    std::optional<QString> text(int line) const
+    {
+        if (line < 1 || static_cast<size_t>(line) > lines_.size())
+            return std::nullopt;
+        return lines_[static_cast<size_t>(line - 1)];
+    }
+    std::optional<double> number(int line) const
+    {
+        auto t = text(line);
+        if (!t)
+            return std::nullopt;
+        return tk::Val(*t, tk::Exponent::Yes);
+    }
+
+private:
+    std::vector<QString> lines_;
+};
+
+// A Single that the number fits in; an overflow leaves the setting as it was.
+std::optional<float> toSingle(double x)
+{
+    if (!std::isfinite(x) || std::fabs(x) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(x);
+}
+
+void readSingle(const IniLines &f, int line, float &out)
+{
+    if (auto n = f.number(line))
+        if (auto v = toSingle(*n))
+            out = *v;
+}
+
+void readPixels(const IniLines &f, int line, float twipsPerPixel, float &out)
+{
+    if (auto n = f.number(line))
+        if (auto v = toSingle(*n * static_cast<double>(twipsPerPixel)))
+            out = *v;
+}
+
+void readLong(const IniLines &f, int line, int32_t &out)
+{
+    if (auto n = f.number(line))
+        if (auto v = tk::TryCLng(*n))
+            out = *v;
+}
+
+void readFlag(const IniLines &f, int line, bool &out)
+{
+    if (auto n = f.number(line))
+        out = *n > 0;
+}
+
+void readText(const IniLines &f, int line, QString &out)
+{
+    if (auto t = f.text(line))
+        out = *t;
+}
+
+// Lines 2 to 13, shared by every layout.
+void readWindowAndFile(const IniLines &f)
+{
+    readPixels(f, 4, TwipsPorPixelX, PosicionVentana.Izquierda);
+    readPixels(f, 5, TwipsPorPixelY, PosicionVentana.Arriba);
+    readPixels(f, 6, TwipsPorPixelX, PosicionVentana.Ancho);
+    readPixels(f, 7, TwipsPorPixelY, PosicionVentana.Alto);
+    if (auto n = f.number(8))
+        VentanaMaximizada = *n != 0;
+    if (f.number(9)) {
+        readPixels(f, 9, TwipsPorPixelX, AnchoLista);
+        const float lo = tk::SngMul(30, TwipsPorPixelX);
+        const float hi = tk::SngMul(360, TwipsPorPixelX);
+        if (lo > AnchoLista)
+            AnchoLista = lo;
+        else if (hi < AnchoLista)
+            AnchoLista = hi;
+    }
+    readLong(f, 12, ModoArchivo);
+    // A mode the program never writes would leave every later line one position off;
+    // it reads as nothing open and the path line is still consumed.
+    if (ModoArchivo < AbiertoNada || ModoArchivo > AbiertoCarpeta)
+        ModoArchivo = AbiertoNada;
+    if (ModoArchivo == AbiertoArchivo)
+        readText(f, 13, ArchivoActual);
+    else if (ModoArchivo == AbiertoCarpeta)
+        readText(f, 13, CarpetaActual);
+}
+
+void readMargins(const IniLines &f)
+{
+    readSingle(f, 38, Margenes.Izquierda);
+    readSingle(f, 39, Margenes.Derecha);
+    readSingle(f, 40, Margenes.Arriba);
+    readSingle(f, 41, Margenes.Abajo);
+    readLong(f, 42, Margenes.Unidad);
+    if (Margenes.Unidad != UnidadPulgadas && Margenes.Unidad != UnidadCentimetros)
+        Margenes.Unidad = UnidadPulgadas;
+}
+
+// Values the program never writes read as the default, so no dialog meets an option it
+// has no button for.
+void readStartOption(const IniLines &f)
+{
+    readLong(f, 45, OpcionInicio);
+    if (OpcionInicio < InicioNada || OpcionInicio > InicioAbrirCarpeta)
+        OpcionInicio = InicioNada;
+}
+
+void readCurrentLayout(const IniLines &f, const QString &header)
+{
+    readWindowAndFile(f);
+    for (int i = 0; i < kMaxRecientes; ++i)
+        readText(f, 16 + i, Recientes[static_cast<size_t>(i)]);
+    readMargins(f);
+    readStartOption(f);
+    readFlag(f, 46, SoloImagenes);
+    readFlag(f, 47, RecientesActivo);
+    readFlag(f, 48, ConfirmarBorrado);
+    readLong(f, 49, ColorFondoImagen);
+    readLong(f, 50, ColorFondoThumbnails);
+    readLong(f, 51, ColorFondoPantallaCompleta);
+    int next = 52;
+    if (header == u"zindora 6.2") {
+        readFlag(f, 52, VerBarraHerramientas);
+        readFlag(f, 53, VerBarraEstado);
+        next = 54;
+    }
+    readFlag(f, next, AjustarSiempre);
+    if (header == u"zindora 6.2") {
+        readLong(f, next + 1, IconoAsociacion);
+        if (IconoAsociacion < 0 || IconoAsociacion > 4)
+            IconoAsociacion = 0;
+    }
+    else if (header == u"zindora61")
+        IconoAsociacion = 0; // that version's icon numbers mean nothing now
+}
+
+void readOldestLayout(const IniLines &f)
+{
+    readWindowAndFile(f);
+    // Empty lines are dropped and the rest move up.
+    std::array<QString, kMaxRecientes> list;
+    int used = 0;
+    for (int i = 0; i < kMaxRecientes; ++i) {
+        auto t = f.text(16 + i);
+        if (!t)
+            break;
+        const QString s = tk::Trim(*t);
+        if (!s.isEmpty())
+            list[static_cast<size_t>(used++)] = s;
+    }
+    if (f.text(16))
+        Recientes = list;
+    readMargins(f);
+    readStartOption(f);
+    readFlag(f, 46, ConfirmarBorrado);
+    readLong(f, 47, ColorFondoImagen);
+    readLong(f, 48, ColorFondoThumbnails);
+    readLong(f, 49, ColorFondoPantallaCompleta);
+}
+
+// A path with a line break in it would push every later line out of place.
+QString oneLine(const QString &s)
+{
+    if (s.contains(u'\r') || s.contains(u'\n'))
+        return QString();
+    return s;
+}
+
+QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
+} // namespace
+
+QString RutaIni() { return plat::configFolder() + QStringLiteral("/Ini.in"); }
+
+QString SingleToText(float value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return QStringLiteral("0");
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+    if (res.ec != std::errc())
+        return QStringLiteral("0");
+    QString s = QString::fromLatin1(buf, res.ptr - buf);
+    // Exponents as "1E+07", the way the number reads back.
+    const qsizetype e = s.indexOf(u'e');
+    if (e >= 0) {
+        QString mantissa = s.left(e);
+        QString exp = s.mid(e + 1);
+        const QChar sign = exp.at(0);
+        exp.remove(0, 1);
+        while (exp.size() < 2)
+            exp.prepend(u'0');
+        s = mantissa + u'E' + sign + exp;
+    }
+    if (s.startsWith(QStringLiteral("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QStringLiteral("-0.")))
+        s.remove(1, 1);
+    return s;
+}
+
+void SetIniDefaults(float screenWidthTwips, float screenHeightTwips)
+{
+    AnchoLista = tk::SngMul(130, TwipsPorPixelX);
+    ArchivoActual.clear();
+    CarpetaActual.clear();
+    ModoArchivo = AbiertoNada;
+    ModoVista = VistaImagen;
+    ColorFondoImagen = 0x999999;           // RGB(153, 153, 153)
+    ColorFondoPantallaCompleta = 0;        // RGB(0, 0, 0)
+    ColorFondoThumbnails = 0x333333;       // RGB(51, 51, 51)
+    ConfirmarBorrado = true;
+    RecientesActivo = true;
+    SoloImagenes = true;
+    IconoAsociacion = 0;
+    OpcionInicio = InicioNada;
+    Margenes.Izquierda = kDefaultMargin;
+    Margenes.Derecha = kDefaultMargin;
+    Margenes.Arriba = kDefaultMargin;
+    Margenes.Abajo = kDefaultMargin;
+    Margenes.Unidad = UnidadPulgadas;
+    PosicionVentana.Ancho = kDefaultWindowWidth;
+    PosicionVentana.Alto = kDefaultWindowHeight;
+    PosicionVentana.Izquierda = tk::SngDiv(tk::SngSub(screenWidthTwips, kDefaultWindowWidth), 2);
+    PosicionVentana.Arriba = tk::SngDiv(tk::SngSub(screenHeightTwips, kDefaultWindowHeight), 2);
+    VentanaMaximizada = true;
+    for (QString &r : Recientes)
+        r.clear();
+    AjustarSiempre = true;
+    VerBarraHerramientas = true;
+    VerBarraEstado = true;
+}
+
+IniLayout ApplyIniText(const QByteArray &bytes)
+{
+    IniLines f(splitLines(decodeText(bytes)));
+    const QString header = tk::LCase(tk::Trim(f.text(1).value_or(QString())));
+    if (header == u"zindora 6.2" || header == u"zindora61" || header == u"zindora41") {
+        readCurrentLayout(f, header);
+        return IniLayout::Current;
+    }
+    if (header == u"zindora") {
+        readOldestLayout(f);
+        return IniLayout::Oldest;
+    }
+    return IniLayout::None;
+}
+
+QByteArray BuildIniText(const IniWindowPlacement &window)
+{
+    QStringList l;
+    l << QStringLiteral("Zindora 6.2") << QString() << QStringLiteral("Window");
+    l << QString::number(window.left) << QString::number(window.top)
+      << QString::number(window.width) << QString::number(window.height)
+      << flag(window.maximised);
+    l << QString::number(tk::IntDiv(AnchoLista, TwipsPorPixelX).value_or(0));
+    l << QString() << QStringLiteral("File");
+    l << QString::number(ModoArchivo);
+    QString path;
+    if (ModoArchivo == AbiertoArchivo)
+        path = ArchivoActual;
+    else if (ModoArchivo == AbiertoCarpeta)
+        path = CarpetaActual;
+    l << oneLine(path);
+    l << QString() << QStringLiteral("Recent folders");
+    for (const QString &r : Recientes)
+        l << oneLine(r);
+    l << QString() << QStringLiteral("Print");
+    l << SingleToText(Margenes.Izquierda) << SingleToText(Margenes.Derecha)
+      << SingleToText(Margenes.Arriba) << SingleToText(Margenes.Abajo)
+      << QString::number(Margenes.Unidad);
+    l << QString() << QStringLiteral("Options");
+    l << QString::number(OpcionInicio) << flag(SoloImagenes) << flag(RecientesActivo)
+      << flag(ConfirmarBorrado) << QString::number(ColorFondoImagen)
+      << QString::number(ColorFondoThumbnails) << QString::number(ColorFondoPantallaCompleta)
+      << flag(VerBarraHerramientas) << flag(VerBarraEstado) << flag(AjustarSiempre)
+      << QString::number(IconoAsociacion);
+    QByteArray out;
+    for (const QString &line : l) {
+        out += line.toUtf8();
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool WriteIniFile(const QString &path, const IniWindowPlacement &window)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray text = BuildIniText(window);
+    if (file.write(text) != text.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,23 @@
+// One libFuzzer target per codec of ours: the bytes go straight to that codec's reader (no detection),
+// and to its header reader. A result must be a clean failure or a real image.
+
+#include "imaging/codecs/CodecRegistry.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const img::codec::Codec& codec = img::codec::ZINDORA_FUZZ_CODEC();
+    const img::LoadResult r = codec.load(bytes, QSize(64, 64));
+    if (r.ok() == r.loaded.image.isNull())
+        __builtin_trap();
+    if (r.ok() && qint64(r.loaded.image.width()) * r.loaded.image.height() > img::kMaxPixels)
+        __builtin_trap();
+    if (codec.readSize)
+        (void)codec.readSize(bytes);
+    if (codec.sniff)
+        (void)codec.sniff(bytes);
+    return 0;
+}

@@ -1,0 +1,60 @@
+// Writes a small seed corpus for each fuzz target: MakeSeeds <folder> makes <folder>/<target>/*.
+#include "imaging/codecs/Codecs.h"
+#include "tests/imaging/CodecSamples.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace img;
+using namespace zt::samples;
+
+namespace {
+
+bool Put(const QString& dir, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(dir);
+    QFile f(dir + u'/' + name);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray Saved(const QImage& im, SaveFormat f, int bits, const QString& tmp)
+{
+    SaveOptions o;
+    o.bitsPerPixel = bits;
+    const QString p = tmp + "/seed.bin";
+    if (!SaveImageFile(im, p, f, o))
+        return {};
+    QFile file(p);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: MakeSeeds <folder>\n");
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir tmp;
+    const QImage many = Pattern(13, 7), few = FewColours(13, 7, 12), bw = BlackWhite(29, 9, 3);
+    bool ok = true;
+    for (int bits : {1, 8, 24}) {
+        ok &= Put(root + "/fuzz_pcx", QStringLiteral("b%1.pcx").arg(bits), Saved(bits == 24 ? many : few, SaveFormat::Pcx, bits, tmp.path()));
+        ok &= Put(root + "/fuzz_dcx", QStringLiteral("b%1.dcx").arg(bits), Saved(bits == 24 ? many : few, SaveFormat::Dcx, bits, tmp.path()));
+    }
+    for (int bits : {8, 16, 24, 32})
+        ok &= Put(root + "/fuzz_tga", QStringLiteral("b%1.tga").arg(bits), Saved(bits == 8 ? few : many, SaveFormat::Tga, bits, tmp.path()));
+    ok &= Put(root + "/fuzz_tga", "raw24.tga",
+              QByteArray("\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x02\x00\x18\x00", 18)
+                  + QByteArray("\x00\x00\xff\x00\xff\x00\xff\x00\x00\xff\xff\xff", 12));
+    for (int bits : {1, 4, 8, 24})
+        ok &= Put(root + "/fuzz_wpg", QStringLiteral("b%1.wpg").arg(bits), Saved(bits == 24 ? many : few, SaveFormat::Wpg, bits, tmp.path()));
+    ok &= Put(root + "/fuzz_cals", "page.cal", CalsFile(bw.width(), bw.height(), G4Strip(bw)));
+    ok &= Put(root + "/fuzz_cals", "wide.cal", CalsFile(1800, 3, G4Strip(BlackWhite(1800, 3, 9))));
+    ok &= Put(root + "/fuzz_cals", "turned.cal", CalsFile(bw.width(), bw.height(), G4Strip(bw), "270,090"));
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,697 @@
+#include "imaging/codecs/Codecs.h"
+#include "tests/imaging/CodecSamples.h"
+#include "tests/support/Sandbox.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <tiffio.h>
+#include <zlib.h>
+
+using namespace img;
+using namespace zt::samples;
+
+namespace {
+
+QString PathFor(const QString& name) { return zt::currentSandbox().dir("img") + u'/' + name; }
+
+QString WriteBytes(const QString& name, const QByteArray& bytes)
+{
+    const QString p = PathFor(name);
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return p;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int MaxChannelDiff(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1000;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return worst;
+}
+
+double MeanAbsDiff(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+QImage ExpectLoads(const QString& path, QSize size)
+{
+    const LoadResult r = LoadImageFile(path);
+    EXPECT_TRUE(r.ok()) << path.toStdString() << " error " << int(r.error);
+    EXPECT_EQ(r.loaded.image.size(), size) << path.toStdString();
+    EXPECT_EQ(r.loaded.image.format(), QImage::Format_ARGB32);
+    return r.loaded.image;
+}
+
+// ---------- round trips through every writer ----------
+
+struct RoundTrip {
+    const char* ext;
+    int bits;
+    int maxDiff;        // 0: exact
+};
+
+class SaveRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(SaveRoundTrip, GivesThePixelsBack)
+{
+    const RoundTrip c = GetParam();
+    const auto format = SaveFormatForExtension(c.ext);
+    ASSERT_TRUE(format);
+    const QImage src = c.bits <= 1 ? BlackWhite(41, 23) : c.bits <= 4 ? FewColours(41, 23, 16)
+                     : c.bits <= 8 ? FewColours(41, 23, 200) : c.maxDiff ? Smooth(64, 48) : Pattern(41, 23);
+    SaveOptions o;
+    o.bitsPerPixel = c.bits;
+    const QString path = PathFor(QStringLiteral("rt.") + c.ext);
+    ASSERT_TRUE(SaveImageFile(src, path, *format, o));
+    const LoadResult r = LoadImageFile(path);
+    ASSERT_TRUE(r.ok()) << c.ext << " " << c.bits << " error " << int(r.error);
+    EXPECT_LE(MaxChannelDiff(src, r.loaded.image), c.maxDiff) << c.ext << " at " << c.bits << " bits";
+    EXPECT_FALSE(r.loaded.hasAlpha);
+    const auto size = ReadImageSize(path);
+    ASSERT_TRUE(size) << c.ext;
+    EXPECT_EQ(*size, src.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SaveRoundTrip, ::testing::Values(
+    RoundTrip{"bmp", 24, 0}, RoundTrip{"bmp", 8, 0}, RoundTrip{"bmp", 4, 0}, RoundTrip{"bmp", 1, 0},
+    RoundTrip{"dib", 24, 0}, RoundTrip{"dcx", 24, 0}, RoundTrip{"dcx", 8, 0}, RoundTrip{"dcx", 1, 0},
+    RoundTrip{"pcx", 24, 0}, RoundTrip{"pcx", 8, 0}, RoundTrip{"pcx", 1, 0},
+    RoundTrip{"png", 24, 0}, RoundTrip{"png", 8, 0}, RoundTrip{"png", 1, 0},
+    RoundTrip{"ppm", 24, 0}, RoundTrip{"tga", 24, 0}, RoundTrip{"tga", 8, 0},
+    RoundTrip{"tif", 24, 0}, RoundTrip{"tif", 8, 0}, RoundTrip{"tif", 1, 0},
+    RoundTrip{"wpg", 24, 0}, RoundTrip{"wpg", 8, 0}, RoundTrip{"wpg", 4, 0}, RoundTrip{"wpg", 1, 0},
+    RoundTrip{"jpg", 24, 12}, RoundTrip{"jpeg", 24, 12}, RoundTrip{"jpe", 24, 12}, RoundTrip{"jif", 24, 12}));
+
+TEST(SaveRoundTripAlpha, ThirtyTwoBitsKeepTransparency)
+{
+    QImage src = Pattern(19, 7);
+    for (int x = 0; x < 19; ++x)
+        src.setPixel(x, 3, qRgba(10 * x, 5, 200, x * 13));
+    for (const char* ext : {"bmp", "png", "tga", "tif"}) {
+        const QString path = PathFor(QStringLiteral("alpha.") + ext);
+        SaveOptions o;
+        o.bitsPerPixel = 32;
+        ASSERT_TRUE(SaveImageFile(src, path, *SaveFormatForExtension(ext), o)) << ext;
+        const LoadResult r = LoadImageFile(path);
+        ASSERT_TRUE(r.ok()) << ext;
+        EXPECT_TRUE(r.loaded.hasAlpha) << ext;
+        EXPECT_EQ(r.loaded.bitsPerPixel, 32) << ext;
+        EXPECT_EQ(MaxChannelDiff(src, r.loaded.image), 0) << ext;
+    }
+}
+
+TEST(SaveRoundTripTga, SixteenBitsKeepFiveBitsAChannel)
+{
+    const QImage src = Pattern(20, 9);
+    SaveOptions o;
+    o.bitsPerPixel = 16;
+    const QString path = PathFor("five.tga");
+    ASSERT_TRUE(SaveImageFile(src, path, SaveFormat::Tga, o));
+    const LoadResult r = LoadImageFile(path);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.loaded.bitsPerPixel, 16);
+    EXPECT_LE(MaxChannelDiff(src, r.loaded.image), 7);
+}
+
+// Bitmap and graymap keep what those formats can hold: black and white by luminance, and grey.
+TEST(SaveReducedColour, BitmapAndGraymapGiveLuminance)
+{
+    const QImage src = Pattern(33, 17);
+    ASSERT_TRUE(SaveImageFile(src, PathFor("a.pbm"), SaveFormat::Pbm, {}));
+    ASSERT_TRUE(SaveImageFile(src, PathFor("a.pgm"), SaveFormat::Pgm, {}));
+    const LoadResult pbm = LoadImageFile(PathFor("a.pbm"));
+    const LoadResult pgm = LoadImageFile(PathFor("a.pgm"));
+    ASSERT_TRUE(pbm.ok());
+    ASSERT_TRUE(pgm.ok());
+    EXPECT_EQ(pbm.loaded.bitsPerPixel, 1);
+    EXPECT_EQ(pgm.loaded.bitsPerPixel, 8);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            const QRgb c = src.pixel(x, y);
+            const int lum = (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114 + 500) / 1000;
+            const QRgb g = pgm.loaded.image.pixel(x, y);
+            EXPECT_EQ(qRed(g), lum);
+            EXPECT_EQ(qGreen(g), lum);
+            EXPECT_EQ(qBlue(g), lum);
+            EXPECT_EQ(pbm.loaded.image.pixel(x, y), lum >= 128 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
+}
+
+// ---------- JPEG quality factors ----------
+
+TEST(JpegFactors, DefaultIsHighQualityAndEachFactorDrivesItsOwnTable)
+{
+    const QImage src = Smooth(128, 96);
+    auto sizeFor = [&](int lum, int chrom) {
+        SaveOptions o;
+        o.jpegLumFactor = lum;
+        o.jpegChromFactor = chrom;
+        const QString p = PathFor(QStringLiteral("q%1_%2.jpg").arg(lum).arg(chrom));
+        EXPECT_TRUE(SaveImageFile(src, p, SaveFormat::Jpg, o));
+        return ReadBytes(p).size();
+    };
+    const LoadResult def = LoadImageFile((sizeFor(13, 13), PathFor("q13_13.jpg")));
+    ASSERT_TRUE(def.ok());
+    EXPECT_LT(MeanAbsDiff(src, def.loaded.image), 1.5);
+    EXPECT_GT(sizeFor(0, 0), sizeFor(13, 13));
+    EXPECT_GT(sizeFor(13, 13), sizeFor(60, 13));
+    EXPECT_GT(sizeFor(13, 13), sizeFor(13, 60));
+    EXPECT_NE(sizeFor(60, 13), sizeFor(13, 60));
+}
+
+TEST(JpegFactors, GreyWhenEightBitsAreAsked)
+{
+    SaveOptions o;
+    o.bitsPerPixel = 8;
+    ASSERT_TRUE(SaveImageFile(Smooth(40, 30), PathFor("g.jpg"), SaveFormat::Jpg, o));
+    const LoadResult r = LoadImageFile(PathFor("g.jpg"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.loaded.bitsPerPixel, 8);
+    const QRgb c = r.loaded.image.pixel(20, 15);
+    EXPECT_EQ(qRed(c), qGreen(c));
+    EXPECT_EQ(qGreen(c), qBlue(c));
+}
+
+// ---------- reduced-scale JPEG ----------
+
+TEST(JpegFit, DecodesAtTheSmallestScaleThatStillCoversTheBox)
+{
+    const QString path = PathFor("big.jpg");
+    ASSERT_TRUE(SaveImageFile(Smooth(800, 600), path, SaveFormat::Jpg, {}));
+    const struct { QSize fit; QSize expected; } cases[] = {
+        {QSize(), QSize(800, 600)},
+        {QSize(800, 600), QSize(800, 600)},
+        {QSize(400, 300), QSize(400, 300)},
+        {QSize(300, 300), QSize(400, 300)},
+        {QSize(200, 150), QSize(200, 150)},
+        {QSize(100, 1000), QSize(100, 75)},
+        {QSize(50, 30), QSize(100, 75)},
+        {QSize(2000, 2000), QSize(800, 600)},
+    };
+    for (const auto& c : cases) {
+        const LoadResult r = LoadImageFile(path, c.fit);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.loaded.image.size(), c.expected) << c.fit.width() << "x" << c.fit.height();
+    }
+}
+
+// ---------- every readable extension ----------
+
+QByteArray Bmp8Rle(bool four)
+{
+    // 4 x 2, two colours; bottom row first: a run of 4 of colour 1, then 2 of 0 and 2 of 1.
+    const QByteArray data = four ? QByteArray("\x04\x11\x00\x00\x02\x00\x02\x11\x00\x00\x00\x01", 12)
+                                 : QByteArray("\x04\x01\x00\x00\x02\x00\x02\x01\x00\x00\x00\x01", 12);
+    QByteArray info;
+    auto p32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) info.append(char(v >> (8 * i))); };
+    auto p16 = [&](quint16 v) { info.append(char(v)); info.append(char(v >> 8)); };
+    const int colors = four ? 16 : 256;
+    p32(40); p32(4); p32(2); p16(1); p16(four ? 4 : 8); p32(four ? 2 : 1); p32(quint32(data.size()));
+    p32(2835); p32(2835); p32(quint32(colors)); p32(0);
+    QByteArray pal(colors * 4, '\0');
+    pal[4] = char(255); pal[5] = 0; pal[6] = 0;          // index 1: blue
+    QByteArray file("BM");
+    const quint32 off = 14 + 40 + quint32(pal.size());
+    QByteArray fh;
+    auto f32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) fh.append(char(v >> (8 * i))); };
+    f32(off + quint32(data.size())); f32(0); f32(off);
+    return file + fh + info + pal + data;
+}
+
+int WriteToArray(GifFileType* gif, const GifByteType* data, int n)
+{
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), n);
+    return n;
+}
+
+QByteArray GifWithTransparency()
+{
+    QByteArray out;
+    int err = 0;
+    GifFileType* gif = EGifOpen(&out, WriteToArray, &err);
+    GifColorType colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
+    ColorMapObject* map = GifMakeMapObject(4, colors);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, 5, 4, 2, 0, map);
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = 3;
+    gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
+    GifByteType ext[4];
+    const size_t n = EGifGCBToExtension(&gcb, ext);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext);
+    EGifPutImageDesc(gif, 0, 0, 5, 4, false, nullptr);
+    for (int y = 0; y < 4; ++y) {
+        GifPixelType line[5];
+        for (int x = 0; x < 5; ++x)
+            line[x] = GifPixelType((x + y) % 4);
+        EGifPutLine(gif, line, 5);
+    }
+    EGifCloseFile(gif, &err);
+    GifFreeMapObject(map);
+    return out;
+}
+
+QByteArray TgaHeader(int type, int mapLen, int mapBits, int w, int h, int bits, int descriptor)
+{
+    QByteArray a;
+    auto p8 = [&](int v) { a.append(char(v)); };
+    auto p16 = [&](int v) { p8(v & 255); p8(v >> 8); };
+    p8(0); p8(mapLen ? 1 : 0); p8(type); p16(0); p16(mapLen); p8(mapBits);
+    p16(0); p16(0); p16(w); p16(h); p8(bits); p8(descriptor);
+    return a;
+}
+
+TEST(ReadableExtensions, WindowsBitmapsIconsAndCursors)
+{
+    ExpectLoads(WriteBytes("a.rle", Bmp8Rle(false)), QSize(4, 2));
+    const QImage rle4 = ExpectLoads(WriteBytes("b.rle", Bmp8Rle(true)), QSize(4, 2));
+    EXPECT_EQ(rle4.pixel(0, 1), qRgb(0, 0, 255));         // bottom row, all colour 1
+    EXPECT_EQ(rle4.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(rle4.pixel(3, 0), qRgb(0, 0, 255));
+
+    QByteArray ico;
+    QBuffer buf(&ico);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buf, "ico").write(Pattern(16, 16)));
+    ExpectLoads(WriteBytes("a.ico", ico), QSize(16, 16));
+    QByteArray cur = ico;
+    cur[2] = 2;                                            // the cursor type, same layout
+    const QImage c = ExpectLoads(WriteBytes("a.cur", cur), QSize(16, 16));
+    EXPECT_EQ(c.pixel(5, 5) | 0xFF000000u, Pattern(16, 16).pixel(5, 5));
+}
+
+TEST(ReadableExtensions, GifFirstFrameWithTransparency)
+{
+    const LoadResult r = LoadImageFile(WriteBytes("a.gif", GifWithTransparency()));
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.loaded.hasAlpha);
+    EXPECT_EQ(r.loaded.image.size(), QSize(5, 4));
+    EXPECT_EQ(r.loaded.image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(r.loaded.image.pixel(1, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(qAlpha(r.loaded.image.pixel(3, 0)), 0);
+}
+
+TEST(ReadableExtensions, PortableAnymapAllSixKinds)
+{
+    const struct { const char* name; QByteArray bytes; QRgb first; QRgb second; } cases[] = {
+        {"p1.pbm", "P1\n2 1\n1 0\n", qRgb(0, 0, 0), qRgb(255, 255, 255)},
+        {"p2.pgm", "P2\n2 1\n255\n10 200\n", qRgb(10, 10, 10), qRgb(200, 200, 200)},
+        {"p3.ppm", "P3\n2 1\n255\n1 2 3 4 5 6\n", qRgb(1, 2, 3), qRgb(4, 5, 6)},
+        {"p4.pbm", QByteArray("P4\n2 1\n\x80", 8), qRgb(0, 0, 0), qRgb(255, 255, 255)},
+        {"p5.pgm", QByteArray("P5\n2 1\n255\n\x0a\xc8", 13), qRgb(10, 10, 10), qRgb(200, 200, 200)},
+        {"p6.ppm", QByteArray("P6\n2 1\n255\n\x01\x02\x03\x04\x05\x06", 17), qRgb(1, 2, 3), qRgb(4, 5, 6)},
+    };
+    for (const auto& c : cases) {
+        const QImage im = ExpectLoads(WriteBytes(c.name, c.bytes), QSize(2, 1));
+        EXPECT_EQ(im.pixel(0, 0), c.first) << c.name;
+        EXPECT_EQ(im.pixel(1, 0), c.second) << c.name;
+    }
+}
+
+TEST(ReadableExtensions, TargaKindsAndOrigins)
+{
+    // 2 x 2, bottom-left origin: the first pixels in the file are the bottom row.
+    QByteArray t24 = TgaHeader(2, 0, 0, 2, 2, 24, 0) + QByteArray("\x00\x00\xff" "\x00\xff\x00" "\xff\x00\x00" "\xff\xff\xff", 12);
+    QImage im = ExpectLoads(WriteBytes("u24.tga", t24), QSize(2, 2));
+    EXPECT_EQ(im.pixel(0, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(im.pixel(1, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(im.pixel(0, 0), qRgb(0, 0, 255));
+    // Grey, top-left origin, run-length: one repeat packet of 4.
+    QByteArray g8 = TgaHeader(11, 0, 0, 2, 2, 8, 0x20) + QByteArray("\x83\x40", 2);
+    im = ExpectLoads(WriteBytes("g8.tga", g8), QSize(2, 2));
+    EXPECT_EQ(im.pixel(1, 1), qRgb(0x40, 0x40, 0x40));
+    // Colour-mapped with a 24-bit map, top origin.
+    QByteArray cm = TgaHeader(1, 2, 24, 2, 1, 8, 0x20) + QByteArray("\x00\x00\xff" "\xff\x00\x00" "\x01\x00", 8);
+    im = ExpectLoads(WriteBytes("cm.tga", cm), QSize(2, 1));
+    EXPECT_EQ(im.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(im.pixel(1, 0), qRgb(255, 0, 0));
+    // 16 bits, 5-5-5, top origin: pure red and pure blue.
+    QByteArray t16 = TgaHeader(2, 0, 0, 2, 1, 16, 0x20) + QByteArray("\x00\x7c\x1f\x00", 4);
+    im = ExpectLoads(WriteBytes("t16.tga", t16), QSize(2, 1));
+    EXPECT_EQ(im.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(im.pixel(1, 0), qRgb(0, 0, 255));
+    // 32 bits, run-length with a raw packet, alpha bits announced.
+    QByteArray t32 = TgaHeader(10, 0, 0, 2, 1, 32, 0x28) + QByteArray("\x01" "\x00\x00\xff\x80" "\x00\xff\x00\xff", 9);
+    const LoadResult r = LoadImageFile(WriteBytes("t32.tga", t32));
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.loaded.hasAlpha);
+    EXPECT_EQ(r.loaded.image.pixel(0, 0), qRgba(255, 0, 0, 0x80));
+}
+
+TEST(ReadableExtensions, PaintbrushSixteenColourPlanes)
+{
+    // 8 x 1, four planes of one bit, stored without run-length coding: pixel x has colour index x.
+    QByteArray pcx("\x0A\x05\x00\x01", 4);
+    pcx += QByteArray("\x00\x00\x00\x00\x07\x00\x00\x00\x48\x00\x48\x00", 12);
+    for (int i = 0; i < 16; ++i)
+        pcx.append(char(i * 16)).append(char(0)).append(char(255 - i * 16));
+    pcx += QByteArray("\x00\x04\x02\x00\x01\x00", 6);
+    pcx += QByteArray(128 - pcx.size(), '\0');
+    pcx += QByteArray("\x55\x00\x33\x00\x0F\x00\x00\x00", 8);
+    const LoadResult r = LoadImageFile(WriteBytes("ega.pcx", pcx));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.loaded.bitsPerPixel, 4);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(r.loaded.image.pixel(x, 0), qRgb(x * 16, 0, 255 - x * 16)) << x;
+}
+
+TEST(ReadableExtensions, TiffCompressions)
+{
+    const QImage rgb = Pattern(37, 21);
+    const QImage bw = BlackWhite(37, 21, 7);
+    const struct { uint16_t compression; bool mono; int maxDiff; } cases[] = {
+        {COMPRESSION_NONE, false, 0}, {COMPRESSION_LZW, false, 0}, {COMPRESSION_PACKBITS, false, 0},
+        {COMPRESSION_ADOBE_DEFLATE, false, 0}, {COMPRESSION_JPEG, false, 40},
+        {COMPRESSION_CCITTFAX3, true, 0}, {COMPRESSION_CCITTFAX4, true, 0},
+    };
+    for (const auto& c : cases) {
+        const QString path = PathFor(QStringLiteral("c%1.tif").arg(c.compression));
+        TIFF* t = TIFFOpen(path.toLocal8Bit().constData(), "w");
+        ASSERT_TRUE(t);
+        const QImage& src = c.mono ? bw : rgb;
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(src.width()));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(src.height()));
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(c.mono ? 1 : 8));
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(c.mono ? 1 : 3));
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, c.mono ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, c.compression);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(c.compression == COMPRESSION_JPEG ? 16 : 5));
+        std::vector<uint8_t> row(size_t(src.width()) * 3);
+        for (int y = 0; y < src.height(); ++y) {
+            std::fill(row.begin(), row.end(), 0);
+            for (int x = 0; x < src.width(); ++x) {
+                const QRgb p = src.pixel(x, y);
+                if (c.mono) {
+                    if (qRed(p) == 0)
+                        row[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+                } else {
+                    row[size_t(3 * x)] = uint8_t(qRed(p)); row[size_t(3 * x + 1)] = uint8_t(qGreen(p)); row[size_t(3 * x + 2)] = uint8_t(qBlue(p));
+                }
+            }
+            ASSERT_EQ(TIFFWriteScanline(t, row.data(), uint32_t(y), 0), 1);
+        }
+        TIFFClose(t);
+        const QImage im = ExpectLoads(path, src.size());
+        EXPECT_LE(MaxChannelDiff(src, im), c.maxDiff) << "compression " << c.compression;
+    }
+}
+
+TEST(ReadableExtensions, WordPerfectRunCodes)
+{
+    // WPG1, 16 x 3 at 1 bit: a row of "repeat 0xFF twice" (white), a literal row, then "repeat the row above once".
+    QByteArray wpg("\xFFWPC\x10\x00\x00\x00\x01\x16\x01\x00\x00\x00\x00\x00", 16);
+    wpg += QByteArray("\x0F\x06\x01\x00\x10\x00\x03\x00", 8);
+    const QByteArray bits("\x80\x02" "\x02\x0F\xF0" "\x00\x01", 7);
+    QByteArray rec;
+    rec += QByteArray("\x10\x00\x03\x00\x01\x00\x4B\x00\x4B\x00", 10);
+    rec += bits;
+    wpg += char(0x0B);
+    wpg += char(rec.size());
+    wpg += rec;
+    wpg += QByteArray("\x10\x00", 2);
+    const QImage im = ExpectLoads(WriteBytes("runs.wpg", wpg), QSize(16, 3));
+    EXPECT_EQ(im.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(im.pixel(0, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(im.pixel(4, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(im.pixel(8, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(im.pixel(12, 1), qRgb(0, 0, 0));
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(im.pixel(x, 2), im.pixel(x, 1));
+}
+
+TEST(ReadableExtensions, CalsGroupFour)
+{
+    for (const QSize size : {QSize(8, 1), QSize(37, 11), QSize(1728, 40), QSize(2900, 12)}) {
+        const QImage bw = BlackWhite(size.width(), size.height(), unsigned(size.width()));
+        const QByteArray g4 = G4Strip(bw);
+        ASSERT_FALSE(g4.isEmpty());
+        const QString path = WriteBytes(QStringLiteral("g4_%1.cal").arg(size.width()), CalsFile(size.width(), size.height(), g4));
+        const LoadResult r = LoadImageFile(path);
+        ASSERT_TRUE(r.ok()) << size.width();
+        EXPECT_EQ(r.loaded.bitsPerPixel, 1);
+        EXPECT_EQ(MaxChannelDiff(bw, r.loaded.image), 0) << size.width();
+        EXPECT_EQ(ReadImageSize(path), size);
+    }
+}
+
+TEST(ReadableExtensions, CalsTurnedPage)
+{
+    const QImage bw = BlackWhite(30, 10, 3);
+    const QString path = WriteBytes("turned.cal", CalsFile(30, 10, G4Strip(bw), "090,270"));
+    const QImage im = ExpectLoads(path, QSize(10, 30));
+    EXPECT_EQ(im, bw.transformed(QTransform().rotate(90)).convertToFormat(QImage::Format_ARGB32));
+}
+
+// ---------- choosing the codec ----------
+
+TEST(Detection, ContentWinsOverTheName)
+{
+    ASSERT_TRUE(SaveImageFile(Pattern(9, 9), PathFor("real.png"), SaveFormat::Png, {}));
+    const QByteArray png = ReadBytes(PathFor("real.png"));
+    for (const char* name : {"named.jpg", "named.bmp", "named.tga", "noext", "named.pcx"})
+        ExpectLoads(WriteBytes(name, png), QSize(9, 9));
+}
+
+TEST(Detection, TextAndMetafilesAndMissingFilesFail)
+{
+    const struct { const char* name; QByteArray bytes; LoadError error; } cases[] = {
+        {"text.jpg", "this is not a picture", LoadError::Corrupt},
+        {"text.txt", "this is not a picture", LoadError::Unsupported},
+        {"empty.png", "", LoadError::Corrupt},
+        {"a.wmf", QByteArray("\xD7\xCD\xC6\x9A", 4), LoadError::Unsupported},
+        {"a.emf", QByteArray("\x01\x00\x00\x00", 4), LoadError::Unsupported},
+    };
+    for (const auto& c : cases) {
+        const LoadResult r = LoadImageFile(WriteBytes(c.name, c.bytes));
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_TRUE(r.loaded.image.isNull()) << c.name;
+    }
+    EXPECT_EQ(LoadImageFile(PathFor("missing.png")).error, LoadError::NotFound);
+    EXPECT_EQ(LoadImageFile(zt::currentSandbox().dir("img")).error, LoadError::NotFound);
+}
+
+TEST(Detection, SaveFormatsByExtension)
+{
+    const struct { const char* ext; std::optional<SaveFormat> f; } cases[] = {
+        {"bmp", SaveFormat::Bmp}, {"DCX", SaveFormat::Dcx}, {".dib", SaveFormat::Dib}, {"jpg", SaveFormat::Jpg},
+        {"jpeg", SaveFormat::Jpg}, {"jpe", SaveFormat::Jpg}, {"jif", SaveFormat::Jpg}, {"pbm", SaveFormat::Pbm},
+        {"pcx", SaveFormat::Pcx}, {"pgm", SaveFormat::Pgm}, {"png", SaveFormat::Png}, {"ppm", SaveFormat::Ppm},
+        {"tga", SaveFormat::Tga}, {"tif", SaveFormat::Tif}, {"wpg", SaveFormat::Wpg},
+        {"gif", std::nullopt}, {"cal", std::nullopt}, {"ico", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveFormatForExtension(c.ext), c.f) << c.ext;
+}
+
+// ---------- bad input ----------
+
+QByteArray SampleOf(const char* ext)
+{
+    const QString path = PathFor(QStringLiteral("sample.") + ext);
+    SaveOptions o;
+    if (QByteArray(ext) == "tif8") {
+        o.bitsPerPixel = 8;
+        SaveImageFile(Pattern(40, 30), PathFor("sample.tif"), SaveFormat::Tif, o);
+        return ReadBytes(PathFor("sample.tif"));
+    }
+    if (QByteArray(ext) == "gif")
+        return GifWithTransparency();
+    if (QByteArray(ext) == "cal") {
+        const QImage bw = BlackWhite(64, 40, 5);
+        return CalsFile(64, 40, G4Strip(bw));
+    }
+    EXPECT_TRUE(SaveImageFile(Pattern(40, 30), path, *SaveFormatForExtension(ext), o)) << ext;
+    return ReadBytes(path);
+}
+
+const char* const kSampleKinds[] = {"bmp", "dcx", "jpg", "pbm", "pcx", "pgm", "png", "ppm", "tga", "tif", "tif8", "wpg", "gif", "cal"};
+
+TEST(BadInput, TruncatedFilesFailCleanly)
+{
+    for (const char* kind : kSampleKinds) {
+        const QByteArray whole = SampleOf(kind);
+        ASSERT_GT(whole.size(), 40) << kind;
+        const QString ext = QString::fromLatin1(kind).left(3);
+        ASSERT_TRUE(LoadImageData(whole, ext).ok()) << kind;
+        for (qsizetype keep : {qsizetype(10), qsizetype(40), whole.size() / 2, whole.size() * 4 / 5}) {
+            const LoadResult r = LoadImageData(whole.left(keep), ext);
+            EXPECT_FALSE(r.ok()) << kind << " cut to " << keep;
+            EXPECT_TRUE(r.loaded.image.isNull()) << kind;
+        }
+    }
+}
+
+TEST(BadInput, DamagedBytesNeverCrash)
+{
+    for (const char* kind : kSampleKinds) {
+        const QByteArray whole = SampleOf(kind);
+        const QString ext = QString::fromLatin1(kind).left(3);
+        unsigned s = 12345;
+        for (int round = 0; round < 60; ++round) {
+            QByteArray bad = whole;
+            for (int k = 0; k < 1 + round % 8; ++k) {
+                s = s * 1103515245u + 12345u;
+                const qsizetype at = qsizetype((s >> 8) % unsigned(bad.size()));
+                bad[at] = char((s >> 3) & 0xFF);
+            }
+            const LoadResult r = LoadImageData(bad, ext);
+            EXPECT_EQ(r.ok(), !r.loaded.image.isNull()) << kind;
+        }
+    }
+}
+
+QByteArray PngHuge()
+{
+    QByteArray ihdr("IHDR");
+    auto be = [](QByteArray& a, quint32 v) { for (int i = 3; i >= 0; --i) a.append(char(v >> (8 * i))); };
+    be(ihdr, 30000); be(ihdr, 30000);
+    ihdr += QByteArray("\x08\x02\x00\x00\x00", 5);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    be(png, 13);
+    png += ihdr;
+    be(png, quint32(crc32(0, reinterpret_cast<const Bytef*>(ihdr.constData()), uInt(ihdr.size()))));
+    return png + QByteArray(64, '\0');
+}
+
+QByteArray JpegHuge()
+{
+    SaveImageFile(Smooth(16, 16), PathFor("small.jpg"), SaveFormat::Jpg, {});
+    QByteArray j = ReadBytes(PathFor("small.jpg"));
+    const qsizetype sof = j.indexOf(QByteArray("\xFF\xC0", 2));
+    for (int i : {5, 7}) {
+        j[sof + i] = char(30000 >> 8);
+        j[sof + i + 1] = char(30000 & 255);
+    }
+    return j;
+}
+
+QByteArray TiffHuge()
+{
+    QByteArray t("II\x2A\x00\x08\x00\x00\x00", 8);
+    auto p16 = [&](int v) { t.append(char(v & 255)); t.append(char(v >> 8)); };
+    auto p32 = [&](quint32 v) { p16(int(v & 0xFFFF)); p16(int(v >> 16)); };
+    const struct { int tag, type; quint32 value; } e[] = {
+        {256, 4, 30000}, {257, 4, 30000}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+        {273, 4, 200}, {277, 3, 1}, {278, 4, 30000}, {279, 4, 900000000},
+    };
+    p16(9);
+    for (const auto& x : e) { p16(x.tag); p16(x.type); p32(1); p32(x.value); }
+    p32(0);
+    return t + QByteArray(100, '\0');
+}
+
+QByteArray HugeHeader(const char* kind)
+{
+    const QByteArray k(kind);
+    auto le16 = [](QByteArray& a, int v) { a.append(char(v & 255)); a.append(char((v >> 8) & 255)); };
+    auto le32 = [&](QByteArray& a, quint32 v) { le16(a, int(v & 0xFFFF)); le16(a, int(v >> 16)); };
+    QByteArray a;
+    if (k == "bmp") {
+        a = "BM"; le32(a, 54); le32(a, 0); le32(a, 54); le32(a, 40); le32(a, 30000); le32(a, 30000);
+        le16(a, 1); le16(a, 24); le32(a, 0); le32(a, 0); le32(a, 0); le32(a, 0); le32(a, 0); le32(a, 0);
+    } else if (k == "png") {
+        a = PngHuge();
+    } else if (k == "jpg") {
+        a = JpegHuge();
+    } else if (k == "tif") {
+        a = TiffHuge();
+    } else if (k == "gif") {
+        a = "GIF89a"; le16(a, 30000); le16(a, 30000); a += QByteArray("\x00\x00\x00", 3);
+        a += ','; le16(a, 0); le16(a, 0); le16(a, 30000); le16(a, 30000); a += QByteArray("\x00\x08\x02\x4c\x01\x00\x3b", 7);
+    } else if (k == "pcx" || k == "dcx") {
+        QByteArray p;
+        p += QByteArray("\x0A\x05\x01\x08", 4); le16(p, 0); le16(p, 0); le16(p, 29999); le16(p, 29999);
+        p += QByteArray(128 - p.size(), '\0');
+        p[65] = 3; p[66] = char(30000 & 255); p[67] = char(30000 >> 8);
+        p += QByteArray(100, '\xC1');
+        if (k == "pcx") {
+            a = p;
+        } else {
+            le32(a, 987654321); le32(a, 12); le32(a, 0);
+            a += p;
+        }
+    } else if (k == "tga") {
+        a = TgaHeader(2, 0, 0, 30000, 30000, 24, 0) + QByteArray(100, '\0');
+    } else if (k == "ppm") {
+        a = "P6\n30000 30000\n255\n" + QByteArray(100, '\0');
+    } else if (k == "wpg") {
+        a = QByteArray("\xFFWPC\x10\x00\x00\x00\x01\x16\x01\x00\x00\x00\x00\x00", 16);
+        a += char(0x0B); a += char(10 + 20);
+        le16(a, 30000); le16(a, 30000); le16(a, 8); le16(a, 75); le16(a, 75);
+        a += QByteArray(20, '\x81');
+    } else if (k == "cal") {
+        a = CalsFile(30000, 30000, QByteArray(100, '\0'));
+    }
+    return a;
+}
+
+TEST(BadInput, PixelLimitRefusesHugeHeaders)
+{
+    for (const char* kind : {"bmp", "png", "jpg", "tif", "gif", "pcx", "dcx", "tga", "ppm", "wpg", "cal"}) {
+        const QString path = WriteBytes(QStringLiteral("huge.") + kind, HugeHeader(kind));
+        const LoadResult r = LoadImageFile(path);
+        EXPECT_EQ(r.error, LoadError::TooLarge) << kind;
+        EXPECT_TRUE(r.loaded.image.isNull()) << kind;
+        EXPECT_EQ(ReadImageSize(path), QSize(30000, 30000)) << kind;
+    }
+}
+
+TEST(Saving, AFailedSaveLeavesTheOldFile)
+{
+    const QString path = WriteBytes("keep.tga", "old contents");
+    // Targa sizes are 16-bit: this width cannot be written.
+    QImage wide(70000, 1, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    EXPECT_FALSE(SaveImageFile(wide, path, SaveFormat::Tga, {}));
+    EXPECT_EQ(ReadBytes(path), QByteArray("old contents"));
+    EXPECT_FALSE(SaveImageFile(QImage(), path, SaveFormat::Png, {}));
+    EXPECT_EQ(ReadBytes(path), QByteArray("old contents"));
+    EXPECT_FALSE(SaveImageFile(Pattern(3, 3), PathFor("no/such/folder/x.png"), SaveFormat::Png, {}));
+    const QStringList left = QDir(zt::currentSandbox().dir("img")).entryList(QDir::Files);
+    EXPECT_EQ(left, QStringList{"keep.tga"});
+}
+
+TEST(Saving, ReplacesAnExistingFile)
+{
+    const QString path = WriteBytes("over.png", "old contents");
+    ASSERT_TRUE(SaveImageFile(Pattern(5, 4), path, SaveFormat::Png, {}));
+    ExpectLoads(path, QSize(5, 4));
+}
+
+TEST(ReadableExtensions, ListNamesEveryOpenedExtensionButMetafiles)
+{
+    const QStringList exts = ReadableExtensions();
+    for (const char* e : {"bmp", "cal", "cur", "dcx", "dib", "gif", "ico", "jpe", "jpg", "jpeg", "jif", "pbm",
+                          "pcx", "pgm", "png", "ppm", "rle", "tga", "tif", "wpg"})
+        EXPECT_TRUE(exts.contains(QString::fromLatin1(e))) << e;
+    EXPECT_FALSE(exts.contains("emf"));
+    EXPECT_FALSE(exts.contains("wmf"));
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "imaging/Engine.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every pixel a different colour, so any misplaced pixel shows.
+QImage Pattern(int w, int h)
+{
+    QImage im(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            im.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x * 7 + y * 13) & 0xFF));
+    return im;
+}
+
+img::Engine EngineWith(const QImage& im)
+{
+    img::Engine e;
+    e.setImage(im, 24, false);
+    return e;
+}
+
+// Pixels of a and b that differ, outside (inside == false) or inside the rectangle.
+int Differences(const QImage& a, const QImage& b, const QRect& area, bool inside)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (area.contains(x, y) == inside && a.pixel(x, y) != b.pixel(x, y))
+                ++n;
+    return n;
+}
+
+TEST(Engine, KeepsA32BitWorkingImageAndTheLoadedDepth)
+{
+    img::Engine e;
+    QImage mono(9, 5, QImage::Format_Mono);
+    mono.fill(1);
+    e.setImage(mono, 1, false);
+    EXPECT_EQ(e.image().format(), QImage::Format_ARGB32);
+    EXPECT_EQ(e.bitsPerPixel(), 1);
+    EXPECT_EQ(e.bounds(), QRect(0, 0, 9, 5));
+    e.setImage(QImage(), 24, false);
+    EXPECT_TRUE(e.isNull());
+}
+
+TEST(Engine, ProcessAreaIsClippedToThePicture)
+{
+    struct Case {
+        QRect requested;
+        QRect effective;
+    };
+    const Case cases[] = {
+        {QRect(2, 3, 4, 5), QRect(2, 3, 4, 5)},
+        {QRect(-5, -5, 10, 10), QRect(0, 0, 5, 5)},
+        {QRect(15, 8, 100, 100), QRect(15, 8, 5, 2)},
+        {QRect(30, 30, 4, 4), QRect()},
+    };
+    img::Engine e = EngineWith(Pattern(20, 10));
+    EXPECT_EQ(e.processArea(), QRect(0, 0, 20, 10));
+    for (const Case& c : cases) {
+        e.setProcessArea(c.requested);
+        EXPECT_EQ(e.processArea(), c.effective) << c.requested.x() << "," << c.requested.y();
+    }
+    e.clearProcessArea();
+    EXPECT_EQ(e.processArea(), QRect(0, 0, 20, 10));
+}
+
+TEST(Engine, CropKeepsTheRectangleInsideThePicture)
+{
+    struct Case {
+        QRect rect;
+        bool ok;
+        QSize size;
+        QPoint firstSource;
+    };
+    const Case cases[] = {
+        {QRect(3, 2, 10, 5), true, QSize(10, 5), QPoint(3, 2)},
+        {QRect(0, 0, 40, 30), true, QSize(40, 30), QPoint(0, 0)},
+        {QRect(35, 25, 100, 100), true, QSize(5, 5), QPoint(35, 25)},
+        {QRect(-4, -4, 6, 6), true, QSize(2, 2), QPoint(0, 0)},
+        {QRect(40, 0, 5, 5), false, QSize(40, 30), QPoint(0, 0)},
+        {QRect(5, 5, 0, 5), false, QSize(40, 30), QPoint(0, 0)},
+        {QRect(5, 5, -3, 5), false, QSize(40, 30), QPoint(0, 0)},
+    };
+    const QImage source = Pattern(40, 30);
+    for (const Case& c : cases) {
+        img::Engine e = EngineWith(source);
+        e.setProcessArea(QRect(1, 1, 2, 2));
+        EXPECT_EQ(e.crop(c.rect), c.ok);
+        EXPECT_EQ(e.image().size(), c.size);
+        EXPECT_EQ(e.image().pixel(0, 0), source.pixel(c.firstSource));
+        if (c.ok) {
+            EXPECT_EQ(e.processArea(), e.bounds()) << "a crop resets the processing area";
+        }
+    }
+}
+
+TEST(Engine, ResizeGivesExactlyTheSizeAsked)
+{
+    struct Case {
+        int w, h;
+        bool ok;
+    };
+    const Case cases[] = {{80, 60, true}, {7, 3, true}, {1, 1, true}, {40, 30, true},
+                          {0, 10, false}, {10, -1, false}, {32767, 32767, false}};
+    for (const Case& c : cases) {
+        img::Engine e = EngineWith(Pattern(40, 30));
+        EXPECT_EQ(e.resize(c.w, c.h), c.ok) << c.w << "x" << c.h;
+        EXPECT_EQ(e.image().size(), c.ok ? QSize(c.w, c.h) : QSize(40, 30));
+        EXPECT_EQ(e.image().format(), QImage::Format_ARGB32);
+    }
+}
+
+TEST(Engine, ResizeOfAFlatColourStaysThatColour)
+{
+    QImage flat(50, 40, QImage::Format_ARGB32);
+    flat.fill(qRgb(200, 100, 50));
+    img::Engine e = EngineWith(flat);
+    ASSERT_TRUE(e.resize(17, 13));
+    EXPECT_EQ(e.image().pixel(8, 6), qRgb(200, 100, 50));
+}
+
+TEST(Engine, QuarterTurnsMovePixelsExactly)
+{
+    // Counter-clockwise on screen: the top right corner comes to the top left.
+    const QImage source = Pattern(6, 4);
+    struct Case {
+        double degrees;
+        QSize size;
+        QPoint whereTopLeftGoes;
+    };
+    const Case cases[] = {
+        {90, QSize(4, 6), QPoint(0, 5)},
+        {-90, QSize(4, 6), QPoint(3, 0)},
+        {180, QSize(6, 4), QPoint(5, 3)},
+        {-270, QSize(4, 6), QPoint(0, 5)},
+        {360, QSize(6, 4), QPoint(0, 0)},
+    };
+    for (const Case& c : cases) {
+        img::Engine e = EngineWith(source);
+        ASSERT_TRUE(e.rotate(c.degrees, qRgb(255, 255, 255)));
+        EXPECT_EQ(e.image().size(), c.size) << c.degrees;
+        EXPECT_EQ(e.image().pixel(c.whereTopLeftGoes), source.pixel(0, 0)) << c.degrees;
+    }
+    img::Engine e = EngineWith(source);
+    ASSERT_TRUE(e.rotate(90, qRgb(255, 255, 255)));
+    EXPECT_EQ(e.image().pixel(0, 0), source.pixel(5, 0));
+}
+
+TEST(Engine, AnOddAngleGrowsThePictureAndFillsTheCorners)
+{
+    QImage flat(100, 50, QImage::Format_ARGB32);
+    flat.fill(qRgb(0, 0, 255));
+    img::Engine e = EngineWith(flat);
+    ASSERT_TRUE(e.rotate(45, qRgb(255, 255, 255)));
+    EXPECT_NEAR(e.width(), 107, 2);
+    EXPECT_NEAR(e.height(), 107, 2);
+    EXPECT_EQ(e.image().pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(e.image().pixel(e.width() / 2, e.height() / 2), qRgb(0, 0, 255));
+    EXPECT_FALSE(e.rotate(std::nan(""), qRgb(255, 255, 255)));
+}
+
+TEST(Engine, RotateInsideAnAreaLeavesTheRestAlone)
+{
+    const QImage source = Pattern(30, 20);
+    const QRect area(5, 4, 10, 10);
+    for (double degrees : {90.0, 30.0}) {
+        img::Engine e = EngineWith(source);
+        e.setProcessArea(area);
+        ASSERT_TRUE(e.rotate(degrees, qRgb(255, 255, 255)));
+        EXPECT_EQ(e.image().size(), source.size());
+        EXPECT_EQ(Differences(e.image(), source, area, false), 0) << degrees;
+        EXPECT_GT(Differences(e.image(), source, area, true), 0) << degrees;
+    }
+}
+
+TEST(Engine, FlipAndMirrorStayInsideTheArea)
+{
+    const QImage source = Pattern(31, 17);
+    const QRect area(3, 2, 9, 7);
+    img::Engine e = EngineWith(source);
+    e.setProcessArea(area);
+    ASSERT_TRUE(e.flip());
+    EXPECT_EQ(Differences(e.image(), source, area, false), 0);
+    EXPECT_EQ(e.image().pixel(3, 2), source.pixel(3, 8));
+    EXPECT_EQ(e.image().pixel(11, 8), source.pixel(11, 2));
+    ASSERT_TRUE(e.mirror());
+    EXPECT_EQ(e.image().pixel(3, 2), source.pixel(11, 8));
+    EXPECT_EQ(Differences(e.image(), source, area, false), 0);
+}
+
+TEST(Engine, AreaRowsOfALargePictureAreEachVisitedOnceAndOnlyInside)
+{
+    // Large enough to be split across cores.
+    QImage big(1200, 900, QImage::Format_ARGB32);
+    big.fill(qRgb(0, 0, 0));
+    img::Engine e = EngineWith(big);
+    const QRect area(100, 50, 1000, 800);
+    e.setProcessArea(area);
+    ASSERT_GT(img::BandCount(area), 1);
+    e.forEachAreaRow([&](QRgb* row, int) {
+        for (int x = 0; x < area.width(); ++x)
+            row[x] = qRgb(qRed(row[x]) + 1, 0, 0);
+    });
+    EXPECT_EQ(Differences(e.image(), big, area, false), 0);
+    for (int y : {50, 400, 849})
+        for (int x : {100, 600, 1099})
+            EXPECT_EQ(e.image().pixel(x, y), qRgb(1, 0, 0)) << x << "," << y;
+}
+
+TEST(Engine, PixelsAreReadAndWrittenOnlyInsideThePicture)
+{
+    img::Engine e = EngineWith(Pattern(4, 3));
+    EXPECT_EQ(e.pixel(1, 2), qRgb(1, 2, 7 + 26));
+    EXPECT_FALSE(e.pixel(4, 0));
+    EXPECT_FALSE(e.pixel(0, -1));
+    EXPECT_TRUE(e.setPixel(3, 2, qRgb(9, 8, 7)));
+    EXPECT_EQ(e.pixel(3, 2), qRgb(9, 8, 7));
+    EXPECT_FALSE(e.setPixel(-1, 0, qRgb(0, 0, 0)));
+}
+
+TEST(Engine, ColoursCrossAsLongsWithRedInTheLowByte)
+{
+    EXPECT_EQ(img::RgbToLong(qRgb(0x12, 0x34, 0x56)), 0x563412);
+    EXPECT_EQ(img::LongToRgb(0x563412), qRgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(img::LongToRgb(static_cast<int32_t>(0xFF563412)), qRgb(0x12, 0x34, 0x56));
+}
+
+} // namespace

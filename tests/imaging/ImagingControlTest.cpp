@@ -1,0 +1,425 @@
+#include "imaging/ImagingControl.h"
+
+#include "tests/support/Sandbox.h"
+#include "toolkit/Clipboard.h"
+#include "toolkit/Form.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class TestForm : public tk::Form {
+public:
+    img::ImagingControl ima{this};
+};
+
+QImage Pattern(int w, int h)
+{
+    QImage im(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            im.setPixel(x, y, qRgb((x * 40) & 0xFF, (y * 40) & 0xFF, ((x + y) * 20) & 0xFF));
+    return im;
+}
+
+QString WritePng(const QString& name, const QImage& im)
+{
+    const QString path = zt::currentSandbox().dir("pics") + "/" + name;
+    EXPECT_TRUE(im.save(path, "PNG"));
+    return path;
+}
+
+QString WriteText(const QString& name)
+{
+    const QString path = zt::currentSandbox().dir("pics") + "/" + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a picture\n");
+    return path;
+}
+
+TEST(ImagingControl, ALoadReportsItsSizeInTwipsAndLastError)
+{
+    TestForm form;
+    img::ImagingControl& ima = form.ima;
+    ima.setLoadFileName(WritePng("a.png", Pattern(32, 20)));
+    EXPECT_EQ(ima.LastError(), 0);
+    EXPECT_EQ(ima.ImageWidth(), 32 * 15);
+    EXPECT_EQ(ima.ImageHeight(), 20 * 15);
+    EXPECT_EQ(ima.Picture().pixel(3, 4), Pattern(32, 20).pixel(3, 4));
+    EXPECT_EQ(ima.LoadFileName(), zt::currentSandbox().dir("pics") + "/a.png");
+
+    struct Case {
+        QString path;
+    };
+    const Case failures[] = {{zt::currentSandbox().dir("pics") + "/missing.png"}, {WriteText("text.jpg")},
+                             {WriteText("noext")}, {QString()}};
+    for (const Case& c : failures) {
+        ima.setLoadFileName(c.path);
+        EXPECT_NE(ima.LastError(), 0) << c.path.toStdString();
+        EXPECT_EQ(ima.ImageWidth(), 0);
+        EXPECT_EQ(ima.ImageHeight(), 0);
+    }
+}
+
+TEST(ImagingControl, AFittingLoadMayDecodeSmallerButCoversTheSizeAsked)
+{
+    TestForm form;
+    const QString path = zt::currentSandbox().dir("pics") + "/big.jpg";
+    QImage im(800, 600, QImage::Format_RGB32);
+    im.fill(qRgb(90, 120, 150));
+    ASSERT_TRUE(im.save(path, "JPEG"));
+    form.ima.LoadFileFitting(path, QSize(100, 75));
+    EXPECT_EQ(form.ima.LastError(), 0);
+    EXPECT_GE(form.ima.ImageWidth(), 100 * 15);
+    EXPECT_LE(form.ima.ImageWidth(), 800 * 15);
+    EXPECT_EQ(form.ima.ImageWidth() * 3, form.ima.ImageHeight() * 4);
+}
+
+TEST(ImagingControl, ZoomFactorRefusesWhatCannotBeDrawn)
+{
+    TestForm form;
+    form.ima.ZoomFactor(2.5f);
+    EXPECT_EQ(form.ima.LastError(), 0);
+    for (float bad : {0.0f, -1.0f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        form.ima.ZoomFactor(bad);
+        EXPECT_NE(form.ima.LastError(), 0) << bad;
+        EXPECT_EQ(form.ima.ZoomFactor(), 2.5f);
+    }
+}
+
+TEST(ImagingControl, APicturePutClearsAnEarlierFailure)
+{
+    TestForm form;
+    form.ima.setLoadFileName(WriteText("bad.png"));
+    ASSERT_NE(form.ima.LastError(), 0);
+    form.ima.setPicture(Pattern(7, 5));
+    EXPECT_EQ(form.ima.LastError(), 0);
+    EXPECT_EQ(form.ima.ImageWidth(), 7 * 15);
+    EXPECT_EQ(form.ima.ImageHeight(), 5 * 15);
+    EXPECT_EQ(form.ima.BitsPerPixel(), 24) << "an opaque picture is a 24-bit one";
+    QImage seeThrough = Pattern(7, 5);
+    seeThrough.setPixel(2, 2, qRgba(0, 0, 0, 0));
+    form.ima.setPicture(seeThrough);
+    EXPECT_EQ(form.ima.BitsPerPixel(), 32);
+    form.ima.setPicture(QImage());
+    EXPECT_EQ(form.ima.ImageWidth(), 0);
+    EXPECT_EQ(form.ima.LastError(), 0);
+}
+
+TEST(ImagingControl, TheControlNeverTouchesItsTag)
+{
+    TestForm form;
+    form.ima.setTag("keep");
+    form.ima.setLoadFileName(WritePng("t.png", Pattern(4, 4)));
+    form.ima.ResizeImage(8, 8);
+    EXPECT_EQ(form.ima.Tag(), "keep");
+}
+
+TEST(ImagingControl, CropAndResizeChangeTheSizeAndReportFailures)
+{
+    TestForm form;
+    img::ImagingControl& ima = form.ima;
+    ima.Crop(0, 0, 2, 2);
+    EXPECT_NE(ima.LastError(), 0) << "no picture yet";
+    ima.setPicture(Pattern(40, 30));
+    ima.Crop(5, 6, 10, 20);
+    EXPECT_EQ(ima.LastError(), 0);
+    EXPECT_EQ(ima.ImageWidth(), 150);
+    EXPECT_EQ(ima.ImageHeight(), 300);
+    EXPECT_EQ(ima.Picture().pixel(0, 0), Pattern(40, 30).pixel(5, 6));
+    ima.Crop(50, 50, 5, 5);
+    EXPECT_NE(ima.LastError(), 0);
+    EXPECT_EQ(ima.ImageWidth(), 150);
+    ima.ResizeImage(64, 48);
+    EXPECT_EQ(ima.LastError(), 0);
+    EXPECT_EQ(ima.ImageWidth(), 64 * 15);
+    EXPECT_EQ(ima.ImageHeight(), 48 * 15);
+    ima.ResizeImage(0, 48);
+    EXPECT_NE(ima.LastError(), 0);
+    EXPECT_EQ(ima.ImageWidth(), 64 * 15);
+}
+
+TEST(ImagingControl, RotateTurnsCounterClockwiseAndGrows)
+{
+    TestForm form;
+    const QImage source = Pattern(6, 4);
+    form.ima.setPicture(source);
+    form.ima.Rotate(-90);  // the program passes minus the user's angle: 90 to the right
+    EXPECT_EQ(form.ima.LastError(), 0);
+    EXPECT_EQ(form.ima.ImageWidth(), 4 * 15);
+    EXPECT_EQ(form.ima.ImageHeight(), 6 * 15);
+    EXPECT_EQ(form.ima.Picture().pixel(3, 0), source.pixel(0, 0));
+}
+
+TEST(ImagingControl, OperationsStayInsideTheProcessArea)
+{
+    TestForm form;
+    const QImage source = Pattern(20, 12);
+    form.ima.setPicture(source);
+    form.ima.ProcessArea(true, 2, 3, 6, 4);
+    EXPECT_EQ(form.ima.engine().processArea(), QRect(2, 3, 6, 4));
+    form.ima.Mirror();
+    const QImage after = form.ima.Picture();
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (!QRect(2, 3, 6, 4).contains(x, y)) {
+                ASSERT_EQ(after.pixel(x, y), source.pixel(x, y)) << x << "," << y;
+            }
+    EXPECT_EQ(after.pixel(2, 3), source.pixel(7, 3));
+    form.ima.ProcessArea(false);
+    EXPECT_EQ(form.ima.engine().processArea(), QRect(0, 0, 20, 12));
+    // An area past the picture limits the operations to nothing.
+    form.ima.ProcessArea(true, 100, 100, 5, 5);
+    form.ima.Flip();
+    EXPECT_EQ(form.ima.Picture(), after);
+}
+
+TEST(ImagingControl, PixelsAreLongsWithRedInTheLowByte)
+{
+    TestForm form;
+    QImage im(3, 2, QImage::Format_ARGB32);
+    im.fill(qRgb(0x11, 0x22, 0x33));
+    form.ima.setPicture(im);
+    EXPECT_EQ(form.ima.GetPixel(1, 1), 0x332211);
+    int32_t colour = 0x0000FF;
+    form.ima.SetPixel(2, 1, colour);
+    form.ima.CommitPixels();
+    EXPECT_EQ(form.ima.LastError(), 0);
+    EXPECT_EQ(form.ima.Picture().pixel(2, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(form.ima.GetPixel(3, 0), -1);
+    EXPECT_NE(form.ima.LastError(), 0);
+    form.ima.SetPixel(-1, 0, colour);
+    EXPECT_NE(form.ima.LastError(), 0);
+}
+
+TEST(ImagingControl, SaveFileWritesTheFormatTheTypeOrExtensionNames)
+{
+    TestForm form;
+    img::ImagingControl& ima = form.ima;
+    ima.setPicture(Pattern(16, 8));
+    const QString dir = zt::currentSandbox().dir("out");
+    struct Case {
+        QString name;
+        int32_t type;
+        bool ok;
+        QByteArray format;  // as Qt's reader names it
+    };
+    const Case cases[] = {
+        {"a.png", img::SaveTypeByExtension, true, "png"},
+        {"b.bmp", img::SaveTypeByExtension, true, "bmp"},
+        {"c.jpg", img::SaveTypeByExtension, true, "jpeg"},
+        {"d.jpeg", img::SaveTypeJpeg, true, "jpeg"},
+        {"e.xyz", img::SaveTypeByExtension, false, ""},
+        {"f.png", 99, false, ""},
+    };
+    for (const Case& c : cases) {
+        ima.setSaveFileName(dir + "/" + c.name);
+        ima.setSaveFileType(c.type);
+        ima.setSaveJPEGLumFactor(13);
+        ima.setSaveJPEGChromFactor(13);
+        ima.setSaveJPEGSetting(0);
+        ima.SaveFile();
+        EXPECT_EQ(ima.LastError() == 0, c.ok) << c.name.toStdString();
+        if (c.ok) {
+            QImageReader reader(dir + "/" + c.name);
+            EXPECT_EQ(reader.format(), c.format) << c.name.toStdString();
+            EXPECT_EQ(reader.size(), QSize(16, 8));
+        } else {
+            EXPECT_FALSE(QFile::exists(dir + "/" + c.name));
+        }
+    }
+    ima.setSaveFileName(QString());
+    ima.SaveFile();
+    EXPECT_NE(ima.LastError(), 0);
+    ima.setSaveFileName(dir + "/missing-folder/x.png");
+    ima.SaveFile();
+    EXPECT_NE(ima.LastError(), 0);
+}
+
+TEST(ImagingControl, CopyToClipboardPutsTheWholePicture)
+{
+    TestForm form;
+    form.ima.setPicture(Pattern(9, 7));
+    form.ima.ProcessArea(true, 1, 1, 2, 2);
+    form.ima.CopyToClipboard();
+    EXPECT_EQ(form.ima.LastError(), 0);
+    EXPECT_EQ(tk::Clipboard::GetData().size(), QSize(9, 7));
+}
+
+TEST(ImagingControl, ColourAndFilterOperationsAcceptTheirArguments)
+{
+    TestForm form;
+    form.ima.setPicture(Pattern(8, 8));
+    double swirl = 30;
+    form.ima.Brightness(10);
+    form.ima.Contrast(-10);
+    form.ima.Gamma(1.5f);
+    form.ima.AdjustHSL(1, 2, 3);
+    form.ima.AdjustRGB(0, 1, 2, 3);
+    form.ima.ColorDepth(8, 2, 0);
+    form.ima.MotionBlur(1, 0, 0);
+    form.ima.Swirl(swirl);
+    EXPECT_EQ(form.ima.LastError(), 0);
+    form.ima.Gamma(std::nanf(""));
+    EXPECT_NE(form.ima.LastError(), 0);
+    EXPECT_EQ(form.ima.ImageWidth(), 8 * 15);
+}
+
+// ---- Display
+
+// The control painted into an image first filled with magenta: what the paint leaves
+// magenta it did not touch.
+QImage PaintInto(img::ImagingControl& ima, QSize canvas, const QRect& exposed)
+{
+    QImage out(canvas, QImage::Format_ARGB32);
+    out.fill(Qt::magenta);
+    QPainter p(&out);
+    ima.PaintExposed(p, exposed);
+    return out;
+}
+
+TEST(ImagingControl, PaintsOnlyTheExposedRectangle)
+{
+    TestForm form;
+    form.ima.setPicture(Pattern(40, 30));
+    for (float zoom : {0.37f, 1.0f, 10.0f}) {
+        form.ima.ZoomFactor(zoom);
+        const QRect exposed(5, 6, 20, 10);
+        const QImage out = PaintInto(form.ima, QSize(60, 50), exposed);
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                ASSERT_EQ(out.pixel(x, y) == QColor(Qt::magenta).rgb(), !exposed.contains(x, y))
+                    << zoom << " at " << x << "," << y;
+    }
+}
+
+TEST(ImagingControl, ShowsThePictureAtItsZoomOnItsBackColor)
+{
+    TestForm form;
+    img::ImagingControl& ima = form.ima;
+    const QImage source = Pattern(40, 30);
+    ima.setPicture(source);
+    ima.setBackColor(tk::RGB(0, 128, 0));
+
+    ima.ZoomFactor(1.0f);
+    QImage out = PaintInto(ima, QSize(60, 50), QRect(0, 0, 60, 50));
+    EXPECT_EQ(out.pixel(13, 17), source.pixel(13, 17));
+    EXPECT_EQ(out.pixel(39, 29), source.pixel(39, 29));
+    EXPECT_EQ(out.pixel(45, 10), qRgb(0, 128, 0)) << "right of the picture: BackColor";
+
+    // At 1000 % every picture pixel is a 10 x 10 square of its own colour.
+    ima.ZoomFactor(10.0f);
+    out = PaintInto(ima, QSize(400, 300), QRect(0, 0, 400, 300));
+    for (QPoint p : {QPoint(0, 0), QPoint(9, 9), QPoint(135, 172), QPoint(399, 299)})
+        EXPECT_EQ(out.pixel(p), source.pixel(p.x() / 10, p.y() / 10)) << p.x() << "," << p.y();
+
+    // At 37 % the picture covers 15 x 11 pixels; the rest is BackColor.
+    ima.ZoomFactor(0.37f);
+    QImage flat(40, 30, QImage::Format_ARGB32);
+    flat.fill(qRgb(200, 10, 10));
+    ima.setPicture(flat);
+    out = PaintInto(ima, QSize(30, 20), QRect(0, 0, 30, 20));
+    EXPECT_EQ(out.pixel(7, 5), qRgb(200, 10, 10));
+    EXPECT_EQ(out.pixel(20, 5), qRgb(0, 128, 0));
+    EXPECT_EQ(out.pixel(5, 15), qRgb(0, 128, 0));
+}
+
+TEST(ImagingControl, PaintingAHugeZoomDrawsJustTheVisiblePixels)
+{
+    // 6000 x 4000 at 1000 % is a 60000 x 40000 control; a small exposed part far into it
+    // shows the picture pixels under it.
+    TestForm form;
+    QImage big(6000, 4000, QImage::Format_ARGB32);
+    big.fill(qRgb(10, 10, 10));
+    QPainter(&big).fillRect(QRect(3000, 2000, 1, 1), qRgb(250, 0, 0));
+    form.ima.setPicture(big);
+    form.ima.ZoomFactor(10.0f);
+    QImage out(60, 40, QImage::Format_ARGB32);
+    out.fill(Qt::magenta);
+    QPainter p(&out);
+    p.translate(-29990, -19990);
+    form.ima.PaintExposed(p, QRect(29990, 19990, 60, 40));
+    p.end();
+    EXPECT_EQ(out.pixel(5, 5), qRgb(10, 10, 10));
+    EXPECT_EQ(out.pixel(10, 10), qRgb(250, 0, 0));
+    EXPECT_EQ(out.pixel(19, 19), qRgb(250, 0, 0));
+    EXPECT_EQ(out.pixel(20, 20), qRgb(10, 10, 10));
+}
+
+TEST(ImagingControl, GrabbedControlLooksRightAtThreeZooms)
+{
+    TestForm form;
+    img::ImagingControl& ima = form.ima;
+    // A scene with thin lines and a circle: aliasing at 37 % and blocks at 1000 % show.
+    QImage source(200, 150, QImage::Format_ARGB32);
+    source.fill(qRgb(240, 240, 200));
+    {
+        QPainter p(&source);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::darkBlue, 1));
+        for (int x = 0; x < 200; x += 4)
+            p.drawLine(x, 0, 200 - x, 150);
+        p.setBrush(Qt::red);
+        p.drawEllipse(QPointF(100, 75), 40, 40);
+    }
+    ima.setPicture(source);
+    struct Case {
+        float zoom;
+        const char* file;
+    };
+    const Case cases[] = {{0.37f, "zoom37.png"}, {1.0f, "zoom100.png"}, {10.0f, "zoom1000.png"}};
+    for (const Case& c : cases) {
+        ima.ZoomFactor(c.zoom);
+        ima.Move(0, 0, 120 * 15, 90 * 15);
+        const QImage shot = ima.widget()->grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(120, 90));
+        const QString keep = qEnvironmentVariable("ZINDORA_GRAB_DIR");
+        if (!keep.isEmpty())
+            shot.save(keep + "/" + c.file);
+        if (200 * c.zoom < 120) {
+            EXPECT_EQ(shot.pixel(119, 89), qRgb(255, 255, 255)) << "white back colour by default";
+        }
+        if (c.zoom >= 1.0f) {
+            const int under = static_cast<int>(5 / c.zoom);
+            EXPECT_EQ(shot.pixel(5, 5), source.pixel(under, under));
+        }
+    }
+}
+
+// ---- Mouse
+
+TEST(ImagingControl, MouseEventsComeInTwipsAndClickFollowsTheRelease)
+{
+    TestForm form;
+    img::ImagingControl& ima = form.ima;
+    ima.setPicture(Pattern(40, 30));
+    ima.Move(0, 0, 600, 450);
+    QStringList log;
+    auto record = [&log](const char* name) {
+        return [&log, name](int button, int shift, float x, float y) {
+            log << QString("%1 %2 %3 %4 %5").arg(name).arg(button).arg(shift).arg(x).arg(y);
+        };
+    };
+    ima.MouseDown = record("down");
+    ima.MouseUp = record("up");
+    ima.Click = [&log] { log << "click"; };
+    ima.DblClick = [&log] { log << "dblclick"; };
+    QTest::mousePress(ima.widget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 4));
+    QTest::mouseRelease(ima.widget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 4));
+    QTest::mouseDClick(ima.widget(), Qt::RightButton, Qt::NoModifier, QPoint(2, 3));
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log[0], "down 1 1 150 60");
+    EXPECT_EQ(log[1], "up 1 1 150 60");
+    EXPECT_EQ(log[2], "click");
+    EXPECT_TRUE(log.contains("dblclick"));
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "shell/RecortaTexto.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Letters 10 wide, dots 2 wide.
+float medida(const QString &s)
+{
+    float w = 0;
+    for (QChar c : s)
+        w += c == QLatin1Char('.') ? 2.0f : 10.0f;
+    return w;
+}
+
+struct Caso {
+    const char *texto;
+    float ancho;
+    const char *esperado;
+};
+
+class RecortaTextoTabla : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(RecortaTextoTabla, Shortens)
+{
+    const Caso &c = GetParam();
+    EXPECT_EQ(RecortaTexto(medida, QString::fromUtf8(c.texto), c.ancho), QString::fromUtf8(c.esperado))
+        << c.texto << " in " << c.ancho;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RecortaTextoTabla,
+    ::testing::Values(Caso{"abc", 30, "abc"},           // fits exactly: less-or-equal
+                      Caso{"abcdef", 60, "abcdef"},
+                      Caso{"abcdef", 59.5f, "abcde..."}, // 56
+                      Caso{"abcdef", 45, "abc..."},      // abcd... is 46
+                      Caso{"abcdef", 26, "ab..."},       // the shortest head with "..."
+                      Caso{"abcdef", 25.9f, "ab."},      // falls back to a single "."
+                      Caso{"abcdef", 15, "a."},
+                      Caso{"abcdef", 11.9f, ""},
+                      Caso{"ab", 15, "a."},              // too short for "...": straight to "."
+                      Caso{"ab", 20, "ab"},
+                      Caso{"a", 5, ""},
+                      Caso{"a", 12, "a"},
+                      Caso{"a", 9, ""},
+                      Caso{"", 0, ""}));
+
+TEST(RecortaTexto, NeverSplitsASurrogatePair)
+{
+    // "ab", one character outside the basic plane, "cd". The measure counts characters,
+    // and a lone half of a pair as nothing (as a font would not draw it), so a cut inside
+    // the pair would look like a fit.
+    const QString s = QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("cd");
+    auto perChar = [](const QString &t) {
+        float w = 0;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+                w += 10;
+                ++i;
+            } else if (!t.at(i).isSurrogate()) {
+                w += t.at(i) == QLatin1Char('.') ? 2 : 10;
+            }
+        }
+        return w;
+    };
+    EXPECT_EQ(RecortaTexto(perChar, s, 36), QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("..."));
+    EXPECT_EQ(RecortaTexto(perChar, s, 35), QStringLiteral("ab..."));
+}
+
+struct Medidor {
+    float TextWidth(const QString &s) const { return medida(s); }
+};
+
+TEST(RecortaTexto, AcceptsAnyObjectWithTextWidth)
+{
+    Medidor m;
+    EXPECT_EQ(RecortaTexto(m, QStringLiteral("abcdef"), 45), QStringLiteral("abc..."));
+    EXPECT_EQ(RecortaTexto(&m, QStringLiteral("abcdef"), 45), QStringLiteral("abc..."));
+    Medidor *none = nullptr;
+    EXPECT_EQ(RecortaTexto(none, QStringLiteral("abc"), 45), QString());
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// Message boxes and common dialogs go through the modal hook; the test harness catches
+// unexpected ones and records what was asked. File filters in the original's form.
+#include "tests/support/Dialogs.h"
+#include "toolkit/CommonDialog.h"
+#include "toolkit/MsgBox.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Dialogs, ExpectedMessageBoxGetsItsAnswerAndIsRecorded)
+{
+    zt::expectMsgBox("Delete it?", tk::vbYes);
+    EXPECT_EQ(tk::MsgBox("Delete it?", tk::vbYesNo + tk::vbExclamation, "Delete"), tk::vbYes);
+    ASSERT_NE(zt::lastAsked(), nullptr);
+    EXPECT_EQ(zt::lastAsked()->style, 52);
+    EXPECT_EQ(zt::lastAsked()->title, "Delete");
+}
+
+TEST(Dialogs, UnexpectedMessageBoxFailsAndAnswersTheSafeWay)
+{
+    int answer = 0;
+    EXPECT_NONFATAL_FAILURE(answer = tk::MsgBox("Surprise", tk::vbYesNoCancel), "Unexpected message box");
+    EXPECT_EQ(answer, tk::vbCancel);
+    EXPECT_NONFATAL_FAILURE(answer = tk::MsgBox("Sure?", tk::vbYesNo), "Unexpected message box");
+    EXPECT_EQ(answer, tk::vbNo);
+}
+
+TEST(Dialogs, WrongMessageTextIsUnexpected)
+{
+    zt::expectMsgBox("Can't open file", tk::vbOK);
+    EXPECT_NONFATAL_FAILURE(tk::MsgBox("Can't save file", 48), "expected message box");
+    zt::resetDialogs(); // the expectation is consumed by nobody: forget it here
+}
+
+TEST(Dialogs, FileDialogsAnswerFromTheQueue)
+{
+    tk::CommonDialog com;
+    com.setFilter("Jpeg images (*.jpg)|*.jpg;*.jpeg|All files (*.*)|*.*");
+    com.setFilterIndex(2);
+    com.setFlags(tk::cdlOFNOverwritePrompt | tk::cdlOFNHideReadOnly);
+    zt::expectSave("/tmp/x.jpg", 1);
+    EXPECT_TRUE(com.ShowSave());
+    EXPECT_EQ(com.FileName(), "/tmp/x.jpg");
+    EXPECT_EQ(com.FileTitle(), "x.jpg");
+    EXPECT_EQ(com.FilterIndex(), 1);
+    EXPECT_EQ(zt::lastAsked()->kind, zt::AskedDialog::Save);
+    EXPECT_EQ(zt::lastAsked()->filterIndex, 2);
+    EXPECT_EQ(zt::lastAsked()->flags, 6);
+    zt::expectCancel();
+    EXPECT_FALSE(com.ShowOpen());
+    EXPECT_TRUE(com.Cancelled());
+    EXPECT_EQ(com.FileName(), "/tmp/x.jpg");
+    zt::expectColor(tk::RGB(1, 2, 3));
+    EXPECT_TRUE(com.ShowColor());
+    EXPECT_EQ(com.Color(), tk::RGB(1, 2, 3));
+    EXPECT_NONFATAL_FAILURE(com.ShowOpen(), "Unexpected common dialog");
+    EXPECT_TRUE(com.Cancelled());
+}
+
+TEST(Dialogs, ExpectationThatNeverCameIsReported)
+{
+    zt::expectOpen("/tmp/a.png");
+    EXPECT_EQ(zt::unmetExpectations().size(), 1);
+    zt::resetDialogs();
+}
+
+TEST(Dialogs, FilterPatternsMatchWhateverTheCase)
+{
+    const auto f = tk::ParseFilter("Images|*.jpg;*.PNG|All files (*.*)|*.*");
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].description, "Images");
+    EXPECT_EQ(f[0].patterns, (QStringList{"*.jpg", "*.PNG"}));
+    struct Case { const char *name; bool match; } cases[] = {
+        {"a.jpg", true}, {"A.JPG", true}, {"b.png", true}, {"c.Png", true}, {"d.gif", false}, {"jpg", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(tk::MatchesPatterns(c.name, f[0].patterns), c.match) << c.name;
+    EXPECT_TRUE(tk::MatchesPatterns("anything", f[1].patterns));
+    EXPECT_TRUE(tk::ParseFilter("").empty());
+    EXPECT_EQ(tk::ParseFilter("odd|*.x|dangling").size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// The picture box's persistent image: drawing survives hide/show and growing, points
+// read back, boxes and text land where twips say.
+#include "toolkit/Form.h"
+#include "toolkit/PictureBox.h"
+#include "toolkit/Shape.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrmPic : public tk::Form {
+public:
+    tk::PictureBox pic{this};
+    FrmPic()
+    {
+        Move(0, 0, 6000, 4500);
+        pic.setBorderStyle(0);
+        pic.setBackColor(tk::vbWhite);
+        pic.Move(0, 0, 1500, 1500); // 100 x 100 pixels
+    }
+};
+
+TEST(PictureBox, DrawingPersistsAcrossHideShowAndResize)
+{
+    FrmPic f;
+    f.pic.Cls();
+    f.pic.Line(150, 150, 450, 450, tk::vbRed, tk::PictureBox::BoxFilled); // pixels 10..30
+    f.Show();
+    f.Hide();
+    f.Show();
+    f.pic.Move(0, 0, 3000, 3000);
+    EXPECT_EQ(f.pic.Point(300, 300), tk::vbRed);
+    EXPECT_EQ(f.pic.Point(2250, 2250), tk::vbWhite); // the new area has the back colour
+    const QImage shown = f.pic.widget()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(20, 20), QColor(255, 0, 0));
+    EXPECT_EQ(shown.size(), QSize(200, 200));
+    f.Hide();
+}
+
+TEST(PictureBox, BoxOutlinePSetAndPointInTwips)
+{
+    FrmPic f;
+    f.pic.Cls();
+    f.pic.Line(0, 0, 15 * 9, 15 * 9, tk::vbBlue, tk::PictureBox::Box); // a 10-pixel box
+    EXPECT_EQ(f.pic.Point(0, 0), tk::vbBlue);
+    EXPECT_EQ(f.pic.Point(15 * 9, 15 * 9), tk::vbBlue);
+    EXPECT_EQ(f.pic.Point(15 * 5, 15 * 5), tk::vbWhite); // inside stays empty
+    f.pic.PSet(15 * 50, 15 * 60, tk::RGB(1, 2, 3));
+    EXPECT_EQ(f.pic.Point(15 * 50, 15 * 60), tk::RGB(1, 2, 3));
+    EXPECT_EQ(f.pic.Point(-15, 0), -1);
+    EXPECT_EQ(f.pic.Point(15 * 100, 0), -1);
+    f.pic.setScaleMode(tk::vbPixels);
+    EXPECT_EQ(f.pic.Point(50, 60), tk::RGB(1, 2, 3));
+    EXPECT_FLOAT_EQ(f.pic.ScaleWidth(), 100);
+}
+
+TEST(PictureBox, PrintAdvancesCurrentYAndMeasuresText)
+{
+    FrmPic f;
+    f.pic.Cls();
+    f.pic.setForeColor(tk::vbBlack);
+    const float h = f.pic.TextHeight("Ag");
+    EXPECT_GT(h, 0);
+    EXPECT_GT(f.pic.TextWidth("WWWW"), f.pic.TextWidth("W"));
+    f.pic.setCurrentX(150);
+    f.pic.setCurrentY(150);
+    f.pic.Print("Hello");
+    EXPECT_FLOAT_EQ(f.pic.CurrentX(), 0);
+    EXPECT_FLOAT_EQ(f.pic.CurrentY(), 150 + h);
+    // Something dark was drawn inside the text's box.
+    bool ink = false;
+    const QImage img = f.pic.Image();
+    for (int y = 10; y < 10 + int(h / 15); ++y)
+        for (int x = 10; x < 10 + int(f.pic.TextWidth("Hello") / 15); ++x)
+            ink = ink || qGray(img.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink);
+}
+
+TEST(PictureBox, PaintPictureScalesIntoTheStore)
+{
+    FrmPic f;
+    f.pic.Cls();
+    QImage src(2, 2, QImage::Format_RGB32);
+    src.fill(Qt::green);
+    f.pic.PaintPicture(src, 150, 150, 300, 300);
+    EXPECT_EQ(f.pic.Point(15 * 15, 15 * 15), tk::vbGreen);
+    EXPECT_EQ(f.pic.Point(15 * 35, 15 * 35), tk::vbWhite);
+    f.pic.PaintPicture(QImage(), 0, 0); // nothing to draw, no harm
+}
+
+TEST(PictureBox, MouseEventsInTwipsWithHeldButtons)
+{
+    FrmPic f;
+    std::vector<std::string> ev;
+    f.pic.MouseDown = [&](int b, int s, float x, float y) { ev.push_back("down " + std::to_string(b) + " " + std::to_string(s) + " " + std::to_string(int(x)) + "," + std::to_string(int(y))); };
+    f.pic.MouseMove = [&](int b, int, float x, float) { ev.push_back("move " + std::to_string(b) + " " + std::to_string(int(x))); };
+    f.pic.MouseUp = [&](int b, int, float, float) { ev.push_back("up " + std::to_string(b)); };
+    f.pic.Click = [&] { ev.push_back("click"); };
+    f.pic.DblClick = [&] { ev.push_back("dblclick"); };
+    f.Show();
+    QWidget *canvas = f.pic.clientWidget();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mouseMove(canvas, QPoint(12, 20));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(12, 20));
+    // Widgets get the second press of a double click as a double-click event.
+    QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(12, 20));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(12, 20));
+    const std::vector<std::string> want = {"down 1 1 150,300", "move 1 180", "up 1", "click", "dblclick", "up 1"};
+    EXPECT_EQ(ev, want);
+    f.Hide();
+}
+
+TEST(PictureBox, ShapeInsideDrawsDashedOutlineOverTheImage)
+{
+    FrmPic f;
+    tk::Shape sha(&f.pic);
+    f.pic.Cls();
+    sha.setBorderStyle(tk::vbBSDash);
+    sha.setBorderColor(tk::vbBlack);
+    sha.Move(150, 150, 600, 600);
+    f.Show();
+    const QImage shown = f.pic.widget()->grab().toImage();
+    int dark = 0;
+    for (int x = 10; x < 50; ++x)
+        dark += qGray(shown.pixel(x, 10)) < 64 ? 1 : 0;
+    EXPECT_GT(dark, 10);
+    EXPECT_LT(dark, 40); // dashed, not solid
+    EXPECT_EQ(shown.pixelColor(20, 20), QColor(255, 255, 255)); // not filled
+    f.Hide();
+}
+
+} // namespace

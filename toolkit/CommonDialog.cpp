@@ -1,0 +1,206 @@
+#include "toolkit/CommonDialog.h"
+
+#include "toolkit/Constants.h"
+#include "toolkit/Events.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
+
+namespace tk {
+
+namespace {
+CommonDialog::HelpHandler g_help;
+
+// Lets the file dialog show names matching the chosen patterns whatever their case.
+class CaseBlindFilter : public QSortFilterProxyModel {
+public:
+    QStringList patterns;
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        auto *fs = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (!fs)
+            return true;
+        const QModelIndex idx = fs->index(row, 0, parent);
+        if (fs->isDir(idx))
+            return true;
+        return MatchesPatterns(fs->fileName(idx), patterns);
+    }
+    void refresh() { invalidateFilter(); }
+};
+} // namespace
+
+std::vector<FilterEntry> ParseFilter(const QString &filter)
+{
+    std::vector<FilterEntry> out;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        FilterEntry e;
+        e.description = parts[i];
+        for (const QString &p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            e.patterns << p.trimmed();
+        out.push_back(e);
+    }
+    return out;
+}
+
+bool MatchesPatterns(const QString &fileName, const QStringList &patterns)
+{
+    for (const QString &p : patterns) {
+        if (p == QLatin1String("*.*") || p == QLatin1String("*"))
+            return true;
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(fileName).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+QString CommonDialog::FileTitle() const { return QFileInfo(fileName_).fileName(); }
+
+void CommonDialog::setHelpHandler(HelpHandler h) { g_help = std::move(h); }
+
+CommonDialogRequest CommonDialog::request(DialogKind kind) const
+{
+    CommonDialogRequest r;
+    r.kind = kind;
+    r.filter = filter_;
+    r.filterIndex = filterIndex_;
+    r.fileName = fileName_;
+    r.dialogTitle = title_;
+    r.initDir = initDir_;
+    r.flags = flags_;
+    r.color = color_;
+    r.helpFile = helpFile_;
+    r.helpCommand = helpCommand_;
+    r.helpKey = helpKey_;
+    return r;
+}
+
+bool CommonDialog::fileDialog(DialogKind kind)
+{
+    cancelled_ = true;
+    if (ModalHook *hook = modalHook()) {
+        if (std::optional<CommonDialogAnswer> a = hook->commonDialog(request(kind))) {
+            cancelled_ = a->cancelled;
+            if (!cancelled_) {
+                fileName_ = a->fileName;
+                if (a->filterIndex > 0)
+                    filterIndex_ = a->filterIndex;
+            }
+            return !cancelled_;
+        }
+    }
+    const std::vector<FilterEntry> entries = ParseFilter(filter_);
+    QStringList names;
+    for (const FilterEntry &e : entries)
+        names << e.description;
+    QFileDialog dlg(QApplication::activeWindow(), title_);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(kind == DialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(kind == DialogKind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !(flags_ & cdlOFNOverwritePrompt));
+    if (!names.isEmpty())
+        dlg.setNameFilters(names);
+    auto *proxy = new CaseBlindFilter;
+    dlg.setProxyModel(proxy);
+    auto usePatterns = [&](int i) {
+        proxy->patterns = (i >= 0 && size_t(i) < entries.size()) ? entries[size_t(i)].patterns : QStringList{QStringLiteral("*")};
+        if (auto *fs = qobject_cast<QFileSystemModel *>(proxy->sourceModel()))
+            fs->setNameFilters({});
+        proxy->refresh();
+    };
+    const int start = std::clamp(filterIndex_, 1, std::max<int>(1, int(entries.size()))) - 1;
+    if (!names.isEmpty())
+        dlg.selectNameFilter(names[start]);
+    usePatterns(start);
+    QObject::connect(&dlg, &QFileDialog::filterSelected, [&](const QString &f) { usePatterns(int(names.indexOf(f))); });
+    QString dir = initDir_;
+    if (!fileName_.isEmpty()) {
+        const QFileInfo fi(fileName_);
+        if (fi.isAbsolute())
+            dir = fi.absolutePath();
+        dlg.selectFile(fi.fileName());
+    }
+    if (!dir.isEmpty())
+        dlg.setDirectory(dir);
+    if (!defaultExt_.isEmpty())
+        dlg.setDefaultSuffix(defaultExt_);
+    detail::HandlerScope scope;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return false;
+    fileName_ = dlg.selectedFiles().first();
+    const int fi = int(names.indexOf(dlg.selectedNameFilter()));
+    if (fi >= 0)
+        filterIndex_ = fi + 1;
+    cancelled_ = false;
+    return true;
+}
+
+bool CommonDialog::ShowOpen() { return fileDialog(DialogKind::Open); }
+bool CommonDialog::ShowSave() { return fileDialog(DialogKind::Save); }
+
+bool CommonDialog::ShowColor()
+{
+    cancelled_ = true;
+    if (ModalHook *hook = modalHook()) {
+        if (std::optional<CommonDialogAnswer> a = hook->commonDialog(request(DialogKind::Color))) {
+            cancelled_ = a->cancelled;
+            if (!cancelled_)
+                color_ = a->color;
+            return !cancelled_;
+        }
+    }
+    detail::HandlerScope scope;
+    const QColor c = QColorDialog::getColor(ToQColor(color_), QApplication::activeWindow(), title_);
+    if (!c.isValid())
+        return false;
+    color_ = FromQColor(c);
+    cancelled_ = false;
+    return true;
+}
+
+bool CommonDialog::ShowPrinter()
+{
+    cancelled_ = true;
+    if (ModalHook *hook = modalHook()) {
+        if (std::optional<CommonDialogAnswer> a = hook->commonDialog(request(DialogKind::Printer))) {
+            cancelled_ = a->cancelled;
+            return !cancelled_;
+        }
+    }
+    if (!printer_)
+        return false;
+    detail::HandlerScope scope;
+    QPrintDialog dlg(printer_, QApplication::activeWindow());
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    cancelled_ = false;
+    return true;
+}
+
+bool CommonDialog::ShowHelp()
+{
+    cancelled_ = false;
+    if (ModalHook *hook = modalHook()) {
+        if (std::optional<CommonDialogAnswer> a = hook->commonDialog(request(DialogKind::Help))) {
+            cancelled_ = a->cancelled;
+            return !cancelled_;
+        }
+    }
+    if (!g_help) {
+        cancelled_ = true;
+        return false;
+    }
+    g_help(helpFile_, helpCommand_, helpKey_);
+    return true;
+}
+
+} // namespace tk

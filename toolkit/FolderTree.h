@@ -1,0 +1,36 @@
+#pragma once
+// A tree of the file system's folders. Path is the selected folder; Change is raised when
+// it changes, by the user or by code.
+#include "toolkit/Control.h"
+
+class QFileSystemModel;
+class QTreeView;
+
+namespace tk {
+
+class FolderTree : public Control {
+public:
+    explicit FolderTree(Control *container);
+    QString Path() const { return path_; }
+    // Selects and reveals an existing folder; false when there is none.
+    bool setPath(const QString &folder);
+    QTreeView *treeView() const { return tree_; }
+
+    Event Change;
+    Event Click;
+    Event DblClick;
+    KeyEvent KeyDown;
+    KeyPressEvent KeyPress;
+
+protected:
+    KeyEvent *keyDownSlot() override { return &KeyDown; }
+    KeyPressEvent *keyPressSlot() override { return &KeyPress; }
+
+private:
+    void selected(const QString &p);
+    QTreeView *tree_ = nullptr;
+    QFileSystemModel *model_ = nullptr;
+    QString path_;
+};
+
+} // namespace tk

@@ -1,0 +1,502 @@
+#include "toolkit/ListView.h"
+
+#include "toolkit/ImageList.h"
+#include "toolkit/MouseEvents.h"
+
+#include <QAbstractTableModel>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <algorithm>
+
+namespace tk {
+
+// ---- model
+
+class ListViewModel : public QAbstractTableModel {
+public:
+    explicit ListViewModel(ListView *v) : view_(v) {}
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : view_->items_.Count();
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : std::max(1, view_->columns_.Count());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const ListItem *it = view_->items_.Item(index.row() + 1);
+        if (!it)
+            return QVariant();
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return index.column() == 0 ? it->text_ : it->SubItems(index.column());
+        if (role == Qt::CheckStateRole && index.column() == 0 && view_->checkboxes_)
+            return it->checked_ ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DecorationRole && index.column() == 0 && view_->icons_ && it->smallIcon_ > 0)
+            return view_->icons_->Icon(it->smallIcon_);
+        if (role == Qt::TextAlignmentRole && index.column() > 0) {
+            const auto &cols = view_->columns_.cols_;
+            if (size_t(index.column()) < cols.size()) {
+                const int a = cols[size_t(index.column())].alignment;
+                return int((a == lvwColumnRight ? Qt::AlignRight : a == lvwColumnCenter ? Qt::AlignHCenter : Qt::AlignLeft)
+                           | Qt::AlignVCenter);
+            }
+        }
+        return QVariant();
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        ListItem *it = view_->items_.Item(index.row() + 1);
+        if (!it || index.column() != 0)
+            return false;
+        if (role == Qt::EditRole) {
+            int cancel = 0;
+            QString s = value.toString();
+            raise(view_->AfterLabelEdit, cancel, s);
+            if (cancel != 0)
+                return false;
+            it = view_->items_.Item(index.row() + 1);
+            if (it)
+                it->setText(s);
+            return true;
+        }
+        if (role == Qt::CheckStateRole) {
+            it->checked_ = value.toInt() == Qt::Checked;
+            emit dataChanged(index, index, {Qt::CheckStateRole});
+            raise(view_->ItemCheck, *it);
+            return true;
+        }
+        return false;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (index.column() == 0) {
+            f |= Qt::ItemIsEditable;
+            if (view_->checkboxes_)
+                f |= Qt::ItemIsUserCheckable;
+        }
+        return f;
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            return view_->columns_.Text(section + 1);
+        return QVariant();
+    }
+    void rowChanged(int row)
+    {
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::beginResetModel;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveRows;
+    using QAbstractTableModel::endResetModel;
+    using QAbstractTableModel::headerDataChanged;
+    using QAbstractTableModel::beginInsertColumns;
+    using QAbstractTableModel::endInsertColumns;
+
+private:
+    ListView *view_;
+};
+
+// ---- label editor
+
+class ListViewDelegate : public QStyledItemDelegate {
+public:
+    ListViewDelegate(ListView *v, QObject *parent) : QStyledItemDelegate(parent), view_(v) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &opt, const QModelIndex &index) const override
+    {
+        int cancel = 0;
+        raise(view_->BeforeLabelEdit, cancel);
+        if (cancel != 0)
+            return nullptr;
+        QWidget *w = QStyledItemDelegate::createEditor(parent, opt, index);
+        view_->editor_ = qobject_cast<QLineEdit *>(w);
+        return w;
+    }
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (view_->editor_ == editor)
+            view_->editor_ = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+private:
+    ListView *view_;
+};
+
+// Tells mouse selection from keyboard selection.
+class ListViewEvents : public QObject {
+public:
+    ListViewEvents(ListView *v, QObject *parent) : QObject(parent), view_(v) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            view_->mouseDown_ = true;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            view_->mouseDown_ = false;
+        return false;
+    }
+
+private:
+    ListView *view_;
+};
+
+// ---- items
+
+void ListItem::setText(const QString &t)
+{
+    text_ = t;
+    if (owner_)
+        owner_->itemChanged(this);
+}
+
+bool ListItem::Selected() const
+{
+    if (!owner_)
+        return false;
+    const QAbstractItemView *v = owner_->currentView();
+    return v && v->selectionModel() && v->selectionModel()->isRowSelected(index_ - 1, QModelIndex());
+}
+
+void ListItem::setSelected(bool s)
+{
+    if (!owner_)
+        return;
+    QAbstractItemView *v = owner_->currentView();
+    QItemSelectionModel *sm = v->selectionModel();
+    const QModelIndex idx = owner_->model_->index(index_ - 1, 0);
+    ++owner_->fromCode_;
+    if (s) {
+        const auto flags = owner_->multi_ ? QItemSelectionModel::Select | QItemSelectionModel::Rows
+                                          : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+        sm->setCurrentIndex(idx, flags);
+    } else {
+        sm->select(idx, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    }
+    --owner_->fromCode_;
+}
+
+void ListItem::setChecked(bool c)
+{
+    checked_ = c;
+    if (owner_)
+        owner_->itemChanged(this);
+}
+
+QString ListItem::SubItems(int i) const
+{
+    return i >= 1 && i <= sub_.size() ? sub_[i - 1] : QString();
+}
+
+void ListItem::setSubItems(int i, const QString &t)
+{
+    if (i < 1 || i > 1024)
+        return;
+    while (sub_.size() < i)
+        sub_.append(QString());
+    sub_[i - 1] = t;
+    if (owner_)
+        owner_->itemChanged(this);
+}
+
+void ListItem::setSmallIcon(int i)
+{
+    smallIcon_ = i;
+    if (owner_)
+        owner_->itemChanged(this);
+}
+
+void ListItem::EnsureVisible()
+{
+    if (owner_)
+        owner_->currentView()->scrollTo(owner_->model_->index(index_ - 1, 0));
+}
+
+ListItem *ListItemCollection::Item(int i) const
+{
+    return i >= 1 && i <= Count() ? items_[size_t(i - 1)].get() : nullptr;
+}
+
+void ListItemCollection::renumber(int from)
+{
+    for (size_t i = size_t(std::max(0, from)); i < items_.size(); ++i)
+        items_[i]->index_ = int(i) + 1;
+}
+
+ListItem &ListItemCollection::Add(int index, const QString &key, const QString &text, int smallIcon)
+{
+    const int pos = (index < 1 || index > Count()) ? Count() : index - 1;
+    auto it = std::make_unique<ListItem>();
+    it->owner_ = view_;
+    it->key_ = key;
+    it->text_ = text;
+    it->smallIcon_ = smallIcon;
+    ListItem &ref = *it;
+    view_->model_->beginInsertRows(QModelIndex(), pos, pos);
+    items_.insert(items_.begin() + pos, std::move(it));
+    renumber(pos);
+    view_->model_->endInsertRows();
+    return ref;
+}
+
+void ListItemCollection::Remove(int i)
+{
+    if (i < 1 || i > Count())
+        return;
+    ++view_->fromCode_;
+    view_->model_->beginRemoveRows(QModelIndex(), i - 1, i - 1);
+    items_.erase(items_.begin() + (i - 1));
+    renumber(i - 1);
+    view_->model_->endRemoveRows();
+    --view_->fromCode_;
+}
+
+void ListItemCollection::Clear()
+{
+    ++view_->fromCode_;
+    view_->model_->beginResetModel();
+    items_.clear();
+    view_->model_->endResetModel();
+    --view_->fromCode_;
+}
+
+// ---- columns
+
+void ColumnHeaderCollection::Add(int index, const QString &key, const QString &text, float width, int alignment)
+{
+    const int pos = (index < 1 || index > Count()) ? Count() : index - 1;
+    const bool grows = Count() >= 1;
+    if (grows)
+        view_->model_->beginInsertColumns(QModelIndex(), pos, pos);
+    cols_.insert(cols_.begin() + pos, ColumnHeader{key, text, width, alignment});
+    if (grows)
+        view_->model_->endInsertColumns();
+    view_->model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, Count() - 1));
+    view_->applyColumns();
+}
+
+void ColumnHeaderCollection::Clear()
+{
+    view_->model_->beginResetModel();
+    cols_.clear();
+    view_->model_->endResetModel();
+}
+
+float ColumnHeaderCollection::Width(int i) const
+{
+    if (i < 1 || i > Count())
+        return 0;
+    auto *tree = static_cast<QTreeView *>(view_->report_);
+    return tree->header()->sectionSize(i - 1) * Control::twipsPerPixelX();
+}
+
+void ColumnHeaderCollection::setWidth(int i, float twips)
+{
+    if (i < 1 || i > Count() || !std::isfinite(twips))
+        return;
+    cols_[size_t(i - 1)].width = std::max(0.0f, twips);
+    view_->applyColumns();
+}
+
+QString ColumnHeaderCollection::Text(int i) const
+{
+    return i >= 1 && i <= Count() ? cols_[size_t(i - 1)].text : QString();
+}
+
+// ---- the view
+
+ListView::ListView(Control *container) : Control(container)
+{
+    model_ = std::make_unique<ListViewModel>(this);
+    stack_ = new QStackedWidget(containerWidget());
+    auto *list = new QListView(stack_);
+    list->setViewMode(QListView::ListMode);
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setUniformItemSizes(true);
+    list->setLayoutMode(QListView::Batched);
+    list->setModel(model_.get());
+    auto *tree = new QTreeView(stack_);
+    tree->setRootIsDecorated(false);
+    tree->setItemsExpandable(false);
+    tree->setUniformRowHeights(true);
+    tree->setModel(model_.get());
+    tree->setSelectionModel(list->selectionModel());
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionsMovable(false);
+    list_ = list;
+    report_ = tree;
+    stack_->addWidget(list);
+    stack_->addWidget(tree);
+    stack_->setCurrentWidget(tree);
+    attach(stack_);
+    events_ = new ListViewEvents(this, stack_);
+    for (QAbstractItemView *v : {list_, report_}) {
+        v->setItemDelegate(new ListViewDelegate(this, v));
+        v->setSelectionMode(QAbstractItemView::SingleSelection);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        v->viewport()->installEventFilter(events_);
+        MouseDispatcher *m = attachMouseDispatcher(v->viewport());
+        m->Down = &MouseDown;
+        m->Move = &MouseMove;
+        m->Up = &MouseUp;
+        m->Click = &Click;
+        m->DblClick = &DblClick;
+        m->clickLeftOnly = true;
+        QWidget *vp = v->viewport();
+        m->toScale = [this, vp](QPointF px) {
+            const QPoint o = vp->mapTo(stack_, QPoint(0, 0));
+            return QPointF((px.x() + o.x()) * twipsPerPixelX(), (px.y() + o.y()) * twipsPerPixelY());
+        };
+        QObject::connect(v, &QAbstractItemView::pressed, [this](const QModelIndex &idx) {
+            if (fromCode_ == 0)
+                if (ListItem *it = items_.Item(idx.row() + 1))
+                    raise(ItemClick, *it);
+        });
+    }
+    QObject::connect(tree->header(), &QHeaderView::sectionClicked, [this](int c) { raise(ColumnClick, c + 1); });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged,
+                     [this](const QModelIndex &cur, const QModelIndex &) {
+                         // Keyboard moves raise ItemClick; mouse presses raise it from `pressed`.
+                         if (fromCode_ || mouseDown_ || !cur.isValid())
+                             return;
+                         if (ListItem *it = items_.Item(cur.row() + 1))
+                             raise(ItemClick, *it);
+                     });
+}
+
+ListView::~ListView()
+{
+    for (QAbstractItemView *v : {list_, report_})
+        if (v)
+            v->setModel(nullptr);
+}
+
+QAbstractItemView *ListView::currentView() const { return view_ == lvwReport ? report_ : list_; }
+
+bool ListView::routesKeys(const QWidget *w) const { return !(editor_ && w == editor_.data()); }
+
+void ListView::setView(int v)
+{
+    view_ = v;
+    stack_->setCurrentWidget(currentView());
+}
+
+void ListView::setHideColumnHeaders(bool h)
+{
+    hideHeaders_ = h;
+    static_cast<QTreeView *>(report_)->setHeaderHidden(h);
+}
+
+void ListView::setCheckboxes(bool c)
+{
+    checkboxes_ = c;
+    if (items_.Count())
+        model_->rowChanged(0), emit model_->layoutChanged();
+}
+
+void ListView::setFullRowSelect(bool f)
+{
+    fullRow_ = f;
+    static_cast<QTreeView *>(report_)->setAllColumnsShowFocus(f);
+}
+
+void ListView::setMultiSelect(bool m)
+{
+    multi_ = m;
+    for (QAbstractItemView *v : {list_, report_})
+        v->setSelectionMode(m ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void ListView::setHideSelection(bool h) { hideSelection_ = h; }
+
+void ListView::setLabelEdit(int m)
+{
+    labelEdit_ = m;
+    const auto trig = m == lvwManual ? QAbstractItemView::NoEditTriggers
+                                     : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked;
+    for (QAbstractItemView *v : {list_, report_})
+        v->setEditTriggers(trig);
+}
+
+void ListView::setSmallIcons(ImageList *icons)
+{
+    icons_ = icons;
+    if (icons)
+        for (QAbstractItemView *v : {list_, report_})
+            v->setIconSize(QSize(icons->ImageWidth(), icons->ImageHeight()));
+}
+
+ListItem *ListView::SelectedItem() const
+{
+    const QItemSelectionModel *sm = list_->selectionModel();
+    const QModelIndex cur = sm->currentIndex();
+    if (cur.isValid() && sm->isRowSelected(cur.row(), QModelIndex()))
+        return items_.Item(cur.row() + 1);
+    const QModelIndexList rows = sm->selectedRows();
+    if (!rows.isEmpty())
+        return items_.Item(rows.first().row() + 1);
+    return nullptr;
+}
+
+void ListView::setSelectedItem(ListItem *item)
+{
+    if (item && item->owner_ == this) {
+        item->setSelected(true);
+        return;
+    }
+    ++fromCode_;
+    list_->selectionModel()->clear();
+    --fromCode_;
+}
+
+ListItem *ListView::HitTest(float x, float y) const
+{
+    QAbstractItemView *v = currentView();
+    const QPoint o = v->viewport()->mapTo(stack_, QPoint(0, 0));
+    const QPoint p(int(x / twipsPerPixelX()) - o.x(), int(y / twipsPerPixelY()) - o.y());
+    const QModelIndex idx = v->indexAt(p);
+    return idx.isValid() ? items_.Item(idx.row() + 1) : nullptr;
+}
+
+void ListView::StartLabelEdit()
+{
+    QAbstractItemView *v = currentView();
+    QModelIndex idx = v->currentIndex();
+    if (!idx.isValid())
+        if (ListItem *it = SelectedItem())
+            idx = model_->index(it->Index() - 1, 0);
+    if (!idx.isValid())
+        return;
+    v->setFocus();
+    v->edit(model_->index(idx.row(), 0));
+}
+
+QLineEdit *ListView::labelEditor() const { return editor_; }
+
+void ListView::itemChanged(ListItem *item) { model_->rowChanged(item->index_ - 1); }
+
+void ListView::applyColumns()
+{
+    auto *tree = static_cast<QTreeView *>(report_);
+    for (int i = 0; i < columns_.Count(); ++i)
+        tree->header()->resizeSection(i, int(std::lround(std::min(columns_.cols_[size_t(i)].width / twipsPerPixelX(), 1e6f))));
+}
+
+void ListView::selectionFromView() {}
+
+} // namespace tk

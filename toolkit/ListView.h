@@ -1,0 +1,198 @@
+#pragma once
+// The list view: list and report views over one model, so that a folder of 100,000 files
+// costs one row each, never a widget. ListItems are 1-based; an item's Index follows
+// its position. Selection set from code raises no ItemClick; the user's click or
+// keyboard move does.
+#include "toolkit/Control.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QAbstractItemView;
+class QLineEdit;
+class QStackedWidget;
+
+namespace tk {
+
+class ListView;
+class ListViewModel;
+class ImageList;
+
+constexpr int lvwIcon = 0;
+constexpr int lvwSmallIcon = 1;
+constexpr int lvwList = 2;
+constexpr int lvwReport = 3;
+constexpr int lvwAutomatic = 0;
+constexpr int lvwManual = 1;
+constexpr int lvwColumnLeft = 0;
+constexpr int lvwColumnRight = 1;
+constexpr int lvwColumnCenter = 2;
+
+class ListItem {
+public:
+    QString Text() const { return text_; }
+    void setText(const QString &t);
+    QString Key() const { return key_; }
+    // 1-based position in the list.
+    int Index() const { return index_; }
+    bool Selected() const;
+    void setSelected(bool s);
+    bool Checked() const { return checked_; }
+    void setChecked(bool c);
+    QString Tag() const { return tag_; }
+    void setTag(const QString &t) { tag_ = t; }
+    // Column texts of the report view, 1-based.
+    QString SubItems(int i) const;
+    void setSubItems(int i, const QString &t);
+    int SmallIcon() const { return smallIcon_; }
+    void setSmallIcon(int i);
+    void EnsureVisible();
+
+private:
+    friend class ListView;
+    friend class ListItemCollection;
+    friend class ListViewModel;
+    ListView *owner_ = nullptr;
+    int index_ = 0;
+    QString text_;
+    QString key_;
+    QString tag_;
+    QStringList sub_;
+    int smallIcon_ = 0;
+    bool checked_ = false;
+};
+
+class ListItemCollection {
+public:
+    int Count() const { return int(items_.size()); }
+    // 1-based; nullptr out of range.
+    ListItem *Item(int i) const;
+    ListItem &operator()(int i) const { return *Item(i); }
+    // index: 1-based position, -1 at the end.
+    ListItem &Add(int index = -1, const QString &key = QString(), const QString &text = QString(),
+                  int smallIcon = 0);
+    void Remove(int i);
+    void Clear();
+
+private:
+    friend class ListView;
+    friend class ListViewModel;
+    explicit ListItemCollection(ListView *v) : view_(v) {}
+    void renumber(int from);
+    ListView *view_;
+    std::vector<std::unique_ptr<ListItem>> items_;
+};
+
+struct ColumnHeader {
+    QString key;
+    QString text;
+    float width = 1440; // twips
+    int alignment = lvwColumnLeft;
+};
+
+class ColumnHeaderCollection {
+public:
+    int Count() const { return int(cols_.size()); }
+    // index: 1-based position, -1 at the end.
+    void Add(int index = -1, const QString &key = QString(), const QString &text = QString(),
+             float width = 1440, int alignment = lvwColumnLeft);
+    void Clear();
+    float Width(int i) const;
+    void setWidth(int i, float twips);
+    QString Text(int i) const;
+
+private:
+    friend class ListView;
+    friend class ListViewModel;
+    explicit ColumnHeaderCollection(ListView *v) : view_(v) {}
+    ListView *view_;
+    std::vector<ColumnHeader> cols_;
+};
+
+class ListView : public Control {
+public:
+    explicit ListView(Control *container);
+    ~ListView() override;
+
+    ListItemCollection &ListItems() { return items_; }
+    const ListItemCollection &ListItems() const { return items_; }
+    ColumnHeaderCollection &ColumnHeaders() { return columns_; }
+
+    int View() const { return view_; }
+    void setView(int v);
+    bool HideColumnHeaders() const { return hideHeaders_; }
+    void setHideColumnHeaders(bool h);
+    bool Checkboxes() const { return checkboxes_; }
+    void setCheckboxes(bool c);
+    bool FullRowSelect() const { return fullRow_; }
+    void setFullRowSelect(bool f);
+    bool MultiSelect() const { return multi_; }
+    void setMultiSelect(bool m);
+    bool HideSelection() const { return hideSelection_; }
+    void setHideSelection(bool h);
+    int LabelEdit() const { return labelEdit_; }
+    void setLabelEdit(int m);
+    void setSmallIcons(ImageList *icons);
+
+    // nullptr when none.
+    ListItem *SelectedItem() const;
+    // nullptr clears the selection.
+    void setSelectedItem(ListItem *item);
+    ListItem *HitTest(float x, float y) const;
+    void StartLabelEdit();
+    // The editor while a label edit runs (tests type into it and press Enter).
+    QLineEdit *labelEditor() const;
+    QAbstractItemView *currentView() const;
+    bool routesKeys(const QWidget *w) const override;
+
+    Event Click;
+    Event DblClick;
+    std::function<void(ListItem &Item)> ItemClick;
+    std::function<void(ListItem &Item)> ItemCheck;
+    std::function<void(int &Cancel)> BeforeLabelEdit;
+    std::function<void(int &Cancel, QString &NewString)> AfterLabelEdit;
+    std::function<void(int column)> ColumnClick;
+    MouseEvent MouseDown;
+    MouseEvent MouseMove;
+    MouseEvent MouseUp;
+    KeyEvent KeyDown;
+    KeyEvent KeyUp;
+    KeyPressEvent KeyPress;
+
+protected:
+    KeyEvent *keyDownSlot() override { return &KeyDown; }
+    KeyEvent *keyUpSlot() override { return &KeyUp; }
+    KeyPressEvent *keyPressSlot() override { return &KeyPress; }
+
+private:
+    friend class ListItem;
+    friend class ListItemCollection;
+    friend class ColumnHeaderCollection;
+    friend class ListViewModel;
+    friend class ListViewEvents;
+    friend class ListViewDelegate;
+    void itemChanged(ListItem *item);
+    void applyColumns();
+    void selectionFromView();
+    ListItemCollection items_{this};
+    ColumnHeaderCollection columns_{this};
+    std::unique_ptr<ListViewModel> model_;
+    QStackedWidget *stack_ = nullptr;
+    QAbstractItemView *list_ = nullptr;
+    QAbstractItemView *report_ = nullptr;
+    QObject *events_ = nullptr;
+    ImageList *icons_ = nullptr;
+    int view_ = lvwReport;
+    int labelEdit_ = lvwAutomatic;
+    bool hideHeaders_ = false;
+    bool checkboxes_ = false;
+    bool fullRow_ = false;
+    bool multi_ = false;
+    bool hideSelection_ = true;
+    int fromCode_ = 0;
+    bool mouseDown_ = false;
+    QPointer<QLineEdit> editor_;
+};
+
+} // namespace tk

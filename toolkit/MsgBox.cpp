@@ -1,0 +1,66 @@
+#include "toolkit/MsgBox.h"
+
+#include "toolkit/App.h"
+#include "toolkit/Events.h"
+#include "toolkit/ModalHook.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+namespace tk {
+
+namespace {
+ModalHook *g_hook = nullptr;
+}
+
+ModalHook *modalHook() { return g_hook; }
+void setModalHook(ModalHook *hook) { g_hook = hook; }
+
+int MsgBox(const QString &prompt, int style, const QString &title)
+{
+    if (g_hook)
+        if (std::optional<int> a = g_hook->msgBox(MsgBoxRequest{prompt, style, title}))
+            return *a;
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? App::Title() : title);
+    box.setText(prompt);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B {
+        const char *text;
+        QMessageBox::ButtonRole role;
+        int answer;
+    };
+    std::vector<B> buttons;
+    int escape = -1;
+    switch (style & 0x7) {
+    case vbOKCancel: buttons = {{"OK", QMessageBox::AcceptRole, vbOK}, {"Cancel", QMessageBox::RejectRole, vbCancel}}; escape = 1; break;
+    case vbAbortRetryIgnore: buttons = {{"&Abort", QMessageBox::RejectRole, vbAbort}, {"&Retry", QMessageBox::AcceptRole, vbRetry}, {"&Ignore", QMessageBox::AcceptRole, vbIgnore}}; break;
+    case vbYesNoCancel: buttons = {{"&Yes", QMessageBox::YesRole, vbYes}, {"&No", QMessageBox::NoRole, vbNo}, {"Cancel", QMessageBox::RejectRole, vbCancel}}; escape = 2; break;
+    case vbYesNo: buttons = {{"&Yes", QMessageBox::YesRole, vbYes}, {"&No", QMessageBox::NoRole, vbNo}}; break;
+    case vbRetryCancel: buttons = {{"&Retry", QMessageBox::AcceptRole, vbRetry}, {"Cancel", QMessageBox::RejectRole, vbCancel}}; escape = 1; break;
+    default: buttons = {{"OK", QMessageBox::AcceptRole, vbOK}}; escape = 0; break;
+    }
+    std::vector<QPushButton *> made;
+    for (const B &b : buttons)
+        made.push_back(box.addButton(QString::fromLatin1(b.text), b.role));
+    const int def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    box.setDefaultButton(made[size_t(std::min<int>(def, int(made.size()) - 1))]);
+    if (escape >= 0)
+        box.setEscapeButton(made[size_t(escape)]);
+    detail::HandlerScope scope;
+    box.exec();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i])
+            return buttons[i].answer;
+    return escape >= 0 ? buttons[size_t(escape)].answer : buttons.back().answer;
+}
+
+} // namespace tk
