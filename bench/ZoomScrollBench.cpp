@@ -83,6 +83,7 @@ void BM_ScrollPage(benchmark::State &state)
         Pinta();
     }
 }
+// At 10 % the photo (600 x 400 pixels) fits the window and there is nothing to scroll.
 BENCHMARK(BM_ScrollPage)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_SelectionDrag(benchmark::State &state)

@@ -74,6 +74,8 @@ void FrmFull::Form_Load()
     PuedeCerrar = false;
     Timer1.setEnabled(true);
     picFondo.setBackColor(ColorFondoPantallaCompleta);
+    // The colour change reaches what the box already holds only through a clear.
+    picFondo.Cls();
     setBackColor(ColorFondoPantallaCompleta);
 
     img::ImagingControl &origen = frmMain->imaImagen;

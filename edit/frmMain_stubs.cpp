@@ -8,33 +8,7 @@
 namespace {
 // Editing is refused in the thumbnails view, without a shown image and for a metafile.
 bool puedeOperar() { return ModoVista != VistaThumbnails && HayImagen && !EsMetarchivoActual(); }
-bool imagenMostrada() { return ModoVista != VistaThumbnails && HayImagen; }
 } // namespace
-
-void FrmMain::mnuEditUndo_Click()
-{
-    if (!imagenMostrada() || !PuedeDeshacer())
-        return;
-}
-
-void FrmMain::mnuEditRedo_Click()
-{
-    if (!imagenMostrada() || !PuedeRehacer())
-        return;
-}
-
-void FrmMain::mnuEditCopy_Click()
-{
-    if (!imagenMostrada())
-        return;
-}
-
-void FrmMain::mnuEditSelectNone_Click()
-{
-    if (!imagenMostrada() || !HaySeleccion)
-        return;
-    QuitaSeleccion();
-}
 
 void FrmMain::mnuImageFlip_Click()
 {

@@ -5,20 +5,48 @@
 #include "shell/ToolbarButtons.h"
 #include "shell/frmMain.h"
 
+#include <algorithm>
+
 std::array<TipoEstadoDeshacer, kMaxDeshacer> PilaDeshacer;
 int32_t PosDeshacer = -1;
 int32_t CuentaDeshacer = 0;
+
+namespace {
+std::array<UndoImage, kMaxDeshacer> imagenes;
+int64_t generacion = 0;
+
+bool ranuraValida(int32_t r) { return r >= 0 && r < kMaxDeshacer; }
+
+// Entry i is in use and its slot holds an image.
+bool entradaGuardada(int32_t i)
+{
+    if (i < 0 || i >= CuentaDeshacer || i >= kMaxDeshacer)
+        return false;
+    const int32_t r = PilaDeshacer[static_cast<size_t>(i)].Ranura;
+    return ranuraValida(r) && !imagenes[static_cast<size_t>(r)].IsEmpty();
+}
+} // namespace
+
+UndoImage &ImagenDeshacer(int32_t ranura)
+{
+    return imagenes[static_cast<size_t>(std::clamp(ranura, 0, kMaxDeshacer - 1))];
+}
+
+int64_t GeneracionDeshacer() { return generacion; }
 
 void VaciaDeshacer()
 {
     CuentaDeshacer = 0;
     PosDeshacer = -1;
-    for (int i = 0; i < kMaxDeshacer; ++i)
+    ++generacion;
+    for (int i = 0; i < kMaxDeshacer; ++i) {
+        imagenes[static_cast<size_t>(i)].Clear();
         if (tk::PictureBox *p = frmMain->picUndo.at(i))
             p->setPicture(QImage());
+    }
 }
 
-void AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
+bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
 {
     // Slots of the undo chain are in use; a full stack is about to drop entry 0, and the
     // redoable states above the shown one are discarded by the new state.
@@ -26,7 +54,7 @@ void AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
     const int32_t desde = PosDeshacer == kMaxDeshacer - 1 ? 1 : 0;
     for (int32_t i = desde; i <= PosDeshacer && i < kMaxDeshacer; ++i) {
         const int32_t r = PilaDeshacer[static_cast<size_t>(i)].Ranura;
-        if (r >= 0 && r < kMaxDeshacer)
+        if (ranuraValida(r))
             enUso[static_cast<size_t>(r)] = true;
     }
     int32_t ranura = -1;
@@ -36,16 +64,26 @@ void AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
             break;
         }
     if (ranura < 0)
-        return;
+        return false;
 
+    // The state shown until now is left: only its packed form stays.
+    if (PosDeshacer >= 0 && PosDeshacer < kMaxDeshacer) {
+        const int32_t r = PilaDeshacer[static_cast<size_t>(PosDeshacer)].Ranura;
+        if (ranuraValida(r) && r != ranura)
+            imagenes[static_cast<size_t>(r)].Release();
+    }
+
+    UndoImage &slot = imagenes[static_cast<size_t>(ranura)];
+    slot.Clear();
     if (tk::PictureBox *p = frmMain->picUndo.at(ranura)) {
         p->setPicture(QImage());
         p->setWidth(SacaAnchoImagen(ima));
         p->setHeight(SacaAltoImagen(ima));
-        p->Refresh();
-        p->setPicture(ima.Picture());
-        p->Refresh();
     }
+    const bool guardada = slot.Keep(ima.Picture(), ima.BitsPerPixel());
+    // Packed now, while the edit's own time is spent, so that Undo only unpacks.
+    if (guardada)
+        slot.Pack();
 
     if (PosDeshacer < kMaxDeshacer - 1) {
         ++PosDeshacer;
@@ -61,13 +99,44 @@ void AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
     else
         Modificado = Modificado >= 1 ? 2 : Modificado + 1;
     ActualizaDeshacer();
+    return guardada;
 }
 
-bool PuedeDeshacer() { return CuentaDeshacer > 0 && PosDeshacer > 0; }
+bool PuedeDeshacer() { return CuentaDeshacer > 0 && PosDeshacer > 0 && entradaGuardada(PosDeshacer - 1); }
 
 bool PuedeRehacer()
 {
-    return CuentaDeshacer >= 1 && PosDeshacer >= 0 && PosDeshacer < CuentaDeshacer - 1;
+    return CuentaDeshacer >= 1 && PosDeshacer >= 0 && PosDeshacer < CuentaDeshacer - 1 &&
+           entradaGuardada(PosDeshacer + 1);
+}
+
+QImage RestauraDeshacer(int32_t pos, int &bitsPerPixel)
+{
+    if (!entradaGuardada(pos))
+        return QImage();
+    UndoImage &destino = imagenes[static_cast<size_t>(PilaDeshacer[static_cast<size_t>(pos)].Ranura)];
+    const QImage imagen = destino.Restore();
+    if (imagen.isNull())
+        return QImage();
+    bitsPerPixel = destino.BitsPerPixel();
+    if (PosDeshacer >= 0 && PosDeshacer < CuentaDeshacer && PosDeshacer != pos) {
+        const int32_t r = PilaDeshacer[static_cast<size_t>(PosDeshacer)].Ranura;
+        if (ranuraValida(r))
+            imagenes[static_cast<size_t>(r)].Release();
+    }
+    return imagen;
+}
+
+size_t MemoriaDeshacer(const QImage &mostrada)
+{
+    size_t total = 0;
+    for (const UndoImage &u : imagenes) {
+        total += u.PackedBytes();
+        const QImage &p = u.Picture();
+        if (!p.isNull() && (mostrada.isNull() || p.constBits() != mostrada.constBits()))
+            total += static_cast<size_t>(p.sizeInBytes());
+    }
+    return total;
 }
 
 void ActualizaDeshacer()

@@ -1,9 +1,13 @@
 #pragma once
 // The undo stack: up to eight states of the shown image (the current one and seven undo
-// steps), each kept in one of the main window's hidden picture boxes picUndo(0..7) with
-// the name of the edit that produced it.
+// steps), each in one of the slots 0 to 7 (the main window's hidden picture boxes
+// picUndo(0..7), sized to the state's image, whose pictures UndoImage keeps exactly and
+// packed) with the name of the edit that produced it.
+#include "edit/UndoImage.h"
+
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace img {
@@ -24,8 +28,24 @@ extern int32_t CuentaDeshacer;  // entries in use, 0 to 8
 void VaciaDeshacer();
 // Records ima's picture as the new shown state, dropping the redoable ones. An empty
 // description is a base state (Modificado 0); any other raises Modificado, to at most 2.
-void AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion);
+// False when the picture could not be kept: the entry is recorded (the edit happened and
+// Modificado counts it) but its slot stays empty, so that no Undo or Redo ever lands on it.
+bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion);
+// An earlier (later) state exists and its image is kept.
 bool PuedeDeshacer();
 bool PuedeRehacer();
 // Rewrites the Undo and Redo captions and the toolbar buttons' tooltips.
 void ActualizaDeshacer();
+
+// The image kept in slot ranura (0 to 7).
+UndoImage &ImagenDeshacer(int32_t ranura);
+// Undo and Redo's move to entry pos: its image restored exactly (and kept unpacked while
+// shown), the entry now shown letting its unpacked copy go. A null image when entry pos
+// has none; nothing changes then. PosDeshacer is the caller's to move.
+QImage RestauraDeshacer(int32_t pos, int &bitsPerPixel);
+// The memory the stack holds of its own: the packed states and any kept picture that is
+// not the shown one's own pixels.
+size_t MemoriaDeshacer(const QImage &mostrada);
+// Changes each time the stack is emptied, that is whenever the shown image is replaced
+// or taken away; what belongs to one shown image compares it.
+int64_t GeneracionDeshacer();

@@ -11,10 +11,7 @@ bool FrmMain::PreguntaGuardar()
         (ModoArchivo == AbiertoCarpeta && ItemCargado == 0))
         return true;
     PunteroNormal();
-    QString ruta = ArchivoActual;
-    if (ModoArchivo == AbiertoCarpeta)
-        ruta = UneRuta(CarpetaActual, itemName(ItemCargado).value_or(QString()));
-    const int respuesta = tk::MsgBox(QStringLiteral("'") + SacaNombre(ruta) +
+    const int respuesta = tk::MsgBox(QStringLiteral("'") + SacaNombre(RutaCargada()) +
                                          QStringLiteral("' has changed. Do you want to save changes?"),
                                      tk::vbYesNoCancel + tk::vbExclamation,
                                      QStringLiteral("Save Changes"));
@@ -25,8 +22,7 @@ bool FrmMain::PreguntaGuardar()
     if (respuesta != tk::vbYes)
         return false;
     Cancelado = false;
-    mnuFileSave_Click();
     // A save that was cancelled, failed or was refused leaves the edits unsaved: the caller
     // must not go on and throw them away.
-    return !Cancelado && Modificado == 0;
+    return GuardaArchivo() && !Cancelado;
 }

@@ -17,19 +17,6 @@ bool hayOrigen()
 }
 } // namespace
 
-void FrmMain::mnuFileSave_Click()
-{
-    if (ModoVista == VistaThumbnails || !HayImagen || ModoArchivo == AbiertoNada ||
-        (ModoArchivo == AbiertoCarpeta && ItemCargado == 0))
-        return;
-}
-
-void FrmMain::mnuFileSaveAs_Click()
-{
-    if (ModoVista == VistaThumbnails || !HayImagen || ModoArchivo == AbiertoNada)
-        return;
-}
-
 void FrmMain::mnuFileCopyTo_Click()
 {
     if (!hayOrigen())

@@ -50,12 +50,15 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
 void HelpWindow::showPage(const QUrl &page)
 {
     // A modal dialog blocks every other window; help asked for from one must stay usable,
-    // so it is shown modal itself until it is closed.
-    const bool overModal = QApplication::activeModalWidget() != nullptr && !isVisible();
-    if (overModal)
-        setWindowModality(Qt::ApplicationModal);
-    else if (!isVisible())
-        setWindowModality(Qt::NonModal);
+    // so it is shown modal itself until it is closed. Modality changes only while hidden.
+    QWidget *modal = QApplication::activeModalWidget();
+    const bool wantModal = modal != nullptr && modal != this;
+    const bool isModal = windowModality() == Qt::ApplicationModal;
+    if (wantModal != isModal) {
+        if (isVisible())
+            hide();
+        setWindowModality(wantModal ? Qt::ApplicationModal : Qt::NonModal);
+    }
     browser_->setSource(page);
     show();
     raise();

@@ -1,6 +1,7 @@
 #include "shell/WindowPlacement.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -39,13 +40,16 @@ bool WindowPlacement::maximised() const
 
 QRect WindowPlacement::normalOuter() const
 {
+    const_cast<WindowPlacement *>(this)->learnFrame();
     const QRect normal = window_->normalGeometry();
-    // Untouched since the restore: the rectangle read, not one rebuilt from a frame that
-    // the window manager may report differently now (or not at all while maximised).
-    if (!restoredOuter_.isNull() && normal.size() == restoredClient_.size() &&
-        (normal.topLeft() == restoredClient_.topLeft() ||
-         normal.topLeft() == restoredOuter_.topLeft()))
-        return restoredOuter_;
+    // Neither moved nor resized since the restore: the rectangle read, whenever the frame
+    // became known (or never, as while maximised).
+    if (!restoredOuter_.isNull() && normal.size() == restoredClient_.size()) {
+        const QPoint corner = normal.topLeft();
+        if (corner == restoredClient_.topLeft() || corner == restoredOuter_.topLeft() ||
+            corner - QPoint(frame_.left(), frame_.top()) == restoredOuter_.topLeft())
+            return restoredOuter_;
+    }
     return normal.marginsAdded(frame_);
 }
 
@@ -74,6 +78,10 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
     if (watched == window_) {
         switch (event->type()) {
         case QEvent::Show:
+            // The window manager frames a window some time after it is mapped.
+            QTimer::singleShot(200, this, [this] { learnFrame(); });
+            learnFrame();
+            break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowStateChange:

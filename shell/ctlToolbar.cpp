@@ -75,8 +75,9 @@ ctlToolbar::ctlToolbar(tk::Control *container) : tk::Control(container)
 
 ctlToolbar::~ctlToolbar()
 {
-    if (surface_ && resizeFilter_)
-        surface_->removeEventFilter(resizeFilter_);
+    // The filter is a child of the surface: while the surface lives, so does the filter.
+    if (QWidget *w = widget(); w && resizeFilter_)
+        w->removeEventFilter(resizeFilter_);
 }
 
 void ctlToolbar::wireModel()

@@ -69,7 +69,9 @@ void FrmAcercaDe::InitializeComponent()
 void FrmAcercaDe::Form_Load()
 {
     PonFuente(*this);
+    picLogo.Cls();
     picDentro.setPicture(art::Logo());
+    picDentro.Cls();
 
     lblAcercaDe[0].setCaption(QStringLiteral("Zindora ") + QString::fromLatin1(kVersionZindora));
     lblAcercaDe[0].setFontBold(true);

@@ -332,6 +332,9 @@ public:
     void lisLista_ItemClick(tk::ListItem &Item);
     // Fills lisLista from CarpetaActual.
     void LlenaLista();
+    // Sizes the list's column for its texts, the selected item counted as sNuevoNombre
+    // when that is not empty.
+    void AjustaColumna(const QString &sNuevoNombre);
     void mnuFileOpenFile_Click();
     void mnuFileOpenFolder_Click();
     void mnuFileClose_Click();
@@ -466,6 +469,16 @@ public:
     bool PreguntaGuardar();
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
+    // File > Save and Save As with their outcome: true when the image was written
+    // (files/frmMain_save.cpp).
+    bool GuardaArchivo();
+    bool GuardaArchivoComo();
+    // The file Save writes the shown image to and the prompt names; "" when none is loaded.
+    QString RutaCargada() const;
+    // Folder mode, after a Save As outside the open folder: the file just written, which
+    // stays the shown image's file while that image is shown (undo generation below).
+    QString ArchivoFueraCarpeta;
+    int64_t GeneracionFueraCarpeta = -1;
     void mnuFileCopyTo_Click();
     void mnuFileMoveTo_Click();
     void mnuFileRename_Click();

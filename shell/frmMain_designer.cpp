@@ -362,6 +362,20 @@ void FrmMain::WireEvents()
 
     tmrSel.Timer = [this] { tmrSel_Timer(); };
 
+    imaImagen.MouseDown = [this](int Button, int Shift, float X, float Y) {
+        imaImagen_MouseDown(Button, Shift, X, Y);
+    };
+    imaImagen.MouseMove = [this](int Button, int Shift, float X, float Y) {
+        imaImagen_MouseMove(Button, Shift, X, Y);
+    };
+    imaImagen.MouseUp = [this](int Button, int Shift, float X, float Y) {
+        imaImagen_MouseUp(Button, Shift, X, Y);
+    };
+    imaImagen.DblClick = [this] { imaImagen_DblClick(); };
+    picFondo.DblClick = [this] { picFondo_DblClick(); };
+    hscImagen.Change = [this] { hscImagen_Change(); };
+    vscImagen.Change = [this] { vscImagen_Change(); };
+
     for (const MenuDesign &d : kMenus) {
         if (d.click) {
             auto handler = d.click;

@@ -16,9 +16,13 @@
 #include "toolkit/Screen.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMainWindow>
 
 namespace {
+
+// No user input runs in the middle of start-up or shut-down.
+void letPendingEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 QRect pixelsOf(const TipoPosicionVentana &r)
 {
@@ -38,7 +42,7 @@ void FrmMain::Form_Load()
 {
     Form_Initialize();
     Ocupado = true;
-    tk::DoEvents();
+    letPendingEventsRun();
 
     PonFuente(*this);
 
@@ -87,6 +91,7 @@ void FrmMain::Form_Load()
     lisLista.setTop(tk::Screen::Height());
     picFondo.setTop(tk::Screen::Height());
     picFondo.setBackColor(ColorFondoImagen);
+    picFondo.Cls(); // a new background colour clears what the box held, as the original's did
 
     imaImagen.setVisible(false);
     imaImagen.setBackColor(tk::RGB(255, 255, 255));
@@ -100,7 +105,7 @@ void FrmMain::Form_Load()
     }
 
     ActualizaMenus();
-    tk::DoEvents();
+    letPendingEventsRun();
     Ocupado = false;
     PunteroNormal();
 }
@@ -227,10 +232,10 @@ void FrmMain::Form_Unload(int &Cancel)
     PunteroEspera();
     Hide();
     Refresh();
-    tk::DoEvents();
+    letPendingEventsRun();
 
     frmMenuBotonView.Unload();
-    tk::DoEvents();
+    letPendingEventsRun();
 
     GuardaIni();
 

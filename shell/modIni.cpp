@@ -2,9 +2,15 @@
 
 #include "platform/Paths.h"
 #include "shell/Globals.h"
+#include "shell/StartupRules.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+#include "shell/modMenus.h"
+#include "toolkit/Screen.h"
 #include "toolkit/Runtime.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -21,6 +27,7 @@ namespace {
 constexpr float kDefaultWindowWidth = 9075;
 constexpr float kDefaultWindowHeight = 6570;
 constexpr float kDefaultMargin = 0.7f;
+constexpr qint64 kMaxIniBytes = 1 << 20;
 
 // Lines split at CR LF, LF or CR. A line end at the very end opens no further line.
 std::vector<QString> splitLines(const QString &text)
@@ -360,4 +367,38 @@ bool WriteIniFile(const QString &path, const IniWindowPlacement &window)
         return false;
     }
     return file.commit();
+}
+
+void PonOpcionesPorDefecto()
+{
+    LeeTwipsPorPixel();
+    SetIniDefaults(tk::Screen::Width(), tk::Screen::Height());
+    ActualizaMenus();
+}
+
+void LeeIni()
+{
+    LeeTwipsPorPixel();
+    // Only a regular file is read (a FIFO would wait forever), and no more of it than the
+    // 55 lines of paths can fill.
+    const QString path = RutaIni();
+    if (!IsRegularFile(path))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.read(kMaxIniBytes);
+    file.close();
+    if (ApplyIniText(bytes) == IniLayout::Current)
+        ActualizaMenus();
+}
+
+void GuardaIni()
+{
+    LeeTwipsPorPixel();
+    IniWindowPlacement window;
+    if (frmMain.IsLoaded())
+        window = frmMain->ColocacionVentana();
+    // A file that cannot be written is not reported; the previous one stays whole.
+    WriteIniFile(RutaIni(), window);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Shared procedures of the application shell.
+#include "browse/modMain_carpetas.h"
 #include "shell/modMain_interface.h"
 
 // ---- Mouse pointer and twips per pixel (shell/modMain_pointer.cpp)

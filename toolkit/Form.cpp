@@ -91,8 +91,21 @@ protected:
     void resizeEvent(QResizeEvent *) override
     {
         layoutChildren();
+        raiseResize();
+    }
+
+public:
+    // Once per size, whether the size came from code or from the window system.
+    void raiseResize()
+    {
+        if (size() == raisedSize_)
+            return;
+        raisedSize_ = size();
         tk::raise(form_->Resize);
     }
+    QSize raisedSize_;
+
+protected:
     void closeEvent(QCloseEvent *e) override
     {
         if (closingFromCode_ || form_->IsUnloaded()) {
@@ -502,6 +515,8 @@ void Form::Move(float left, float top, float width, float height)
     if (fixed)
         w->setFixedSize(wpx, hpx);
     static_cast<FormWindow *>(w)->layoutChildren();
+    if (w->isVisible())
+        static_cast<FormWindow *>(w)->raiseResize();
 }
 
 Control *Form::ActiveControl() const

@@ -105,6 +105,8 @@ public:
     using QAbstractTableModel::headerDataChanged;
     using QAbstractTableModel::beginInsertColumns;
     using QAbstractTableModel::endInsertColumns;
+    using QAbstractTableModel::changePersistentIndexList;
+    using QAbstractTableModel::persistentIndexList;
 
 private:
     ListView *view_;
@@ -263,6 +265,25 @@ void ListItemCollection::Remove(int i)
     --view_->fromCode_;
 }
 
+void ListItemCollection::AddBulk(const QStringList &texts, const QStringList &tags)
+{
+    if (texts.isEmpty())
+        return;
+    const int first = Count();
+    view_->model_->beginInsertRows(QModelIndex(), first, first + int(texts.size()) - 1);
+    items_.reserve(items_.size() + size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        auto it = std::make_unique<ListItem>();
+        it->owner_ = view_;
+        it->text_ = texts[i];
+        if (i < tags.size())
+            it->tag_ = tags[i];
+        it->index_ = first + int(i) + 1;
+        items_.push_back(std::move(it));
+    }
+    view_->model_->endInsertRows();
+}
+
 void ListItemCollection::Clear()
 {
     ++view_->fromCode_;
@@ -337,6 +358,8 @@ ListView::ListView(Control *container) : Control(container)
     tree->setSelectionModel(list->selectionModel());
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionsMovable(false);
+    // A column may be as narrow as code makes it (an empty file list's is 20 pixels).
+    tree->header()->setMinimumSectionSize(1);
     list_ = list;
     report_ = tree;
     stack_->addWidget(list);
@@ -487,6 +510,60 @@ void ListView::StartLabelEdit()
 }
 
 QLineEdit *ListView::labelEditor() const { return editor_; }
+
+void ListView::setSorted(bool s)
+{
+    sorted_ = s;
+    if (s)
+        sortItems();
+}
+
+void ListView::sortItems()
+{
+    auto &items = items_.items_;
+    if (items.size() < 2)
+        return;
+    struct Entry {
+        QString folded;
+        ListItem *item;
+        size_t pos;
+    };
+    std::vector<Entry> keys;
+    keys.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        ListItem *it = items[i].get();
+        keys.push_back({(sortKey_ == 0 ? it->text_ : it->SubItems(sortKey_)).toCaseFolded(), it, i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [this](const Entry &a, const Entry &b) {
+        if (const int c = a.folded.compare(b.folded); c != 0)
+            return c < 0;
+        const QString ta = sortKey_ == 0 ? a.item->text_ : a.item->SubItems(sortKey_);
+        const QString tb = sortKey_ == 0 ? b.item->text_ : b.item->SubItems(sortKey_);
+        if (const int c = ta.compare(tb); c != 0)
+            return c < 0;
+        return a.item->tag_ < b.item->tag_;
+    });
+
+    emit model_->layoutAboutToBeChanged();
+    const QModelIndexList from = model_->persistentIndexList();
+    std::vector<ListItem *> fromItems;
+    fromItems.reserve(size_t(from.size()));
+    for (const QModelIndex &idx : from)
+        fromItems.push_back(items_.Item(idx.row() + 1));
+    std::vector<std::unique_ptr<ListItem>> sorted;
+    sorted.reserve(items.size());
+    for (const Entry &e : keys)
+        sorted.push_back(std::move(items[e.pos]));
+    items.swap(sorted);
+    items_.renumber(0);
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (qsizetype i = 0; i < from.size(); ++i)
+        to.append(fromItems[size_t(i)] ? model_->index(fromItems[size_t(i)]->index_ - 1, from[i].column())
+                                       : QModelIndex());
+    model_->changePersistentIndexList(from, to);
+    emit model_->layoutChanged();
+}
 
 void ListView::itemChanged(ListItem *item) { model_->rowChanged(item->index_ - 1); }
 

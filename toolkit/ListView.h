@@ -74,6 +74,9 @@ public:
                   int smallIcon = 0);
     void Remove(int i);
     void Clear();
+    // Appends one item per text in a single change of the list, so that a folder of
+    // 100,000 files fills at once; tags, when given, become the items' Tag in order.
+    void AddBulk(const QStringList &texts, const QStringList &tags = QStringList());
 
 private:
     friend class ListView;
@@ -134,6 +137,14 @@ public:
     int LabelEdit() const { return labelEdit_; }
     void setLabelEdit(int m);
     void setSmallIcons(ImageList *icons);
+    // Sorted set True sorts the items now, ascending on column SortKey (0: the Text,
+    // k: SubItems(k)), ignoring letter case; equal texts are ordered by their exact text,
+    // then by Tag, so the order never depends on the order of adding. The selection stays
+    // on its item. Items added later go where they are added.
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool s);
+    int SortKey() const { return sortKey_; }
+    void setSortKey(int k) { sortKey_ = k; }
 
     // nullptr when none.
     ListItem *SelectedItem() const;
@@ -174,6 +185,7 @@ private:
     friend class ListViewDelegate;
     void itemChanged(ListItem *item);
     void applyColumns();
+    void sortItems();
     void selectionFromView();
     ListItemCollection items_{this};
     ColumnHeaderCollection columns_{this};
@@ -185,6 +197,8 @@ private:
     ImageList *icons_ = nullptr;
     int view_ = lvwReport;
     int labelEdit_ = lvwAutomatic;
+    int sortKey_ = 0;
+    bool sorted_ = false;
     bool hideHeaders_ = false;
     bool checkboxes_ = false;
     bool fullRow_ = false;

@@ -5,13 +5,12 @@
 // handler can set the items' Enabled state); an item's Click when it is chosen.
 #include "toolkit/Events.h"
 
+#include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <vector>
-
-class QAction;
-class QMenu;
 
 namespace tk {
 

@@ -1,5 +1,6 @@
 #include "imaging/codecs/G4Decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -225,12 +226,13 @@ std::optional<QImage> DecodeG4(const uchar* data, qsizetype size, int width, int
         bool isBlack = false;
         for (int c : cur) {
             const int end = std::min(c, width);
-            for (; x < end; ++x)
-                row[x] = isBlack ? 0xFF000000u : 0xFFFFFFFFu;
+            if (end > x) {
+                std::fill(row + x, row + end, isBlack ? 0xFF000000u : 0xFFFFFFFFu);
+                x = end;
+            }
             isBlack = !isBlack;
         }
-        for (; x < width; ++x)
-            row[x] = isBlack ? 0xFF000000u : 0xFFFFFFFFu;
+        std::fill(row + x, row + width, isBlack ? 0xFF000000u : 0xFFFFFFFFu);
         ref.assign(cur.begin(), cur.end());
         ref.push_back(width);
         ref.push_back(width);

@@ -208,7 +208,7 @@ std::optional<QSize> ReadSize(const QByteArray& head)
 }
 
 // libtiff writes through a growable buffer that can seek back (it rewrites the directory offset);
-// the finished bytes then go to the device in one piece.
+// the finished bytes then go to the device in one write.
 struct Growable {
     QByteArray bytes;
     qint64 pos = 0;

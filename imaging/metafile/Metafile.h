@@ -37,8 +37,9 @@ public:
     // in .01 mm; plain WMF: the window extent it sets, or the extent of its drawing).
     QSize naturalSizePixels() const { return naturalSize_; }
 
-    // The picture's frame in its own logical units (placeable: bbox; EMF: rclBounds-derived
-    // frame in device units of the reference device; plain WMF: window origin/extent).
+    // The frame that Draw maps onto its target, in reference-device units (placeable: the
+    // bounding box; EMF: rclFrame in the reference device's pixels, else rclBounds; plain
+    // WMF: the first window origin and extent, else the extent of what the records draw).
     QRectF logicalBounds() const { return bounds_; }
 
     // Draws the whole picture scaled into target. The painter's state is restored afterwards.

@@ -1,5 +1,7 @@
 #include "imaging/metafile/MetafileDevice.h"
 
+#include "imaging/metafile/MetafileGeometry.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPaintEngine>
@@ -9,107 +11,6 @@
 #include <cmath>
 
 namespace img::meta {
-namespace {
-
-constexpr double kCoordLimit = 4.0e6;  // target units; farther points are pulled in
-
-bool Finite(double v) { return std::isfinite(v); }
-
-bool FiniteTransform(const QTransform& t)
-{
-    return Finite(t.m11()) && Finite(t.m12()) && Finite(t.m13()) && Finite(t.m21()) && Finite(t.m22())
-        && Finite(t.m23()) && Finite(t.m31()) && Finite(t.m32()) && Finite(t.m33());
-}
-
-double Len(double x, double y) { return std::sqrt(x * x + y * y); }
-
-QPointF Linear(const QTransform& t, QPointF v) { return QPointF(t.m11() * v.x() + t.m21() * v.y(), t.m12() * v.x() + t.m22() * v.y()); }
-
-QPainterPath Clamped(const QPainterPath& path)
-{
-    QRectF b = path.controlPointRect();
-    if (!Finite(b.left()) || !Finite(b.top()) || !Finite(b.right()) || !Finite(b.bottom()))
-        return {};
-    if (b.left() >= -kCoordLimit && b.right() <= kCoordLimit && b.top() >= -kCoordLimit && b.bottom() <= kCoordLimit)
-        return path;
-    QPainterPath out = path;
-    for (int i = 0; i < out.elementCount(); ++i) {
-        auto e = out.elementAt(i);
-        out.setElementPositionAt(i, std::clamp(e.x, -kCoordLimit, kCoordLimit), std::clamp(e.y, -kCoordLimit, kCoordLimit));
-    }
-    return out;
-}
-
-int ClampInt(double v)
-{
-    if (!Finite(v))
-        return 0;
-    return int(std::lround(std::clamp(v, -double(1 << 28), double(1 << 28))));
-}
-
-QRegion RegionOfPolygon(const QPolygonF& poly)
-{
-    QPolygon ip;
-    ip.reserve(poly.size());
-    for (const QPointF& p : poly)
-        ip.append(QPoint(ClampInt(p.x()), ClampInt(p.y())));
-    return QRegion(ip, Qt::OddEvenFill);
-}
-
-QRegion UniteAll(std::vector<QRegion>& parts)
-{
-    // Pairwise merging keeps a region of many rectangles near n log n.
-    if (parts.empty())
-        return {};
-    while (parts.size() > 1) {
-        std::vector<QRegion> next;
-        next.reserve((parts.size() + 1) / 2);
-        for (size_t i = 0; i + 1 < parts.size(); i += 2)
-            next.push_back(parts[i].united(parts[i + 1]));
-        if (parts.size() % 2)
-            next.push_back(parts.back());
-        parts.swap(next);
-    }
-    return parts.front();
-}
-
-struct Rop3 {
-    bool skip = false;
-    bool useSource = true;
-    std::optional<QColor> solid;  // BLACKNESS, WHITENESS
-    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
-    bool patternOnly = false;
-};
-
-Rop3 DecodeRop3(uint32_t rop)
-{
-    Rop3 r;
-    switch ((rop >> 16) & 0xFF) {
-    case 0xCC: break;  // SRCCOPY
-    case 0xEE: r.mode = QPainter::RasterOp_SourceOrDestination; break;      // SRCPAINT
-    case 0x88: r.mode = QPainter::RasterOp_SourceAndDestination; break;     // SRCAND
-    case 0x66: r.mode = QPainter::RasterOp_SourceXorDestination; break;     // SRCINVERT
-    case 0x44: r.mode = QPainter::RasterOp_SourceAndNotDestination; break;  // SRCERASE
-    case 0x33: r.mode = QPainter::RasterOp_NotSource; break;                // NOTSRCCOPY
-    case 0x11: r.mode = QPainter::RasterOp_NotSourceAndNotDestination; break;  // NOTSRCERASE
-    case 0xBB: r.mode = QPainter::RasterOp_NotSourceOrDestination; break;   // MERGEPAINT
-    case 0xAA: r.skip = true; break;                                        // D: nothing
-    case 0x55: r.useSource = false; r.mode = QPainter::RasterOp_NotDestination; break;  // DSTINVERT
-    case 0x00: r.useSource = false; r.solid = QColor(Qt::black); break;
-    case 0xFF: r.useSource = false; r.solid = QColor(Qt::white); break;
-    case 0xF0: r.useSource = false; r.patternOnly = true; break;  // PATCOPY
-    case 0x5A: r.useSource = false; r.patternOnly = true; r.mode = QPainter::RasterOp_SourceXorDestination; break;
-    default: {
-        uint32_t b = (rop >> 16) & 0xFF;
-        r.useSource = (((b >> 2) ^ b) & 0x33) != 0;
-        r.patternOnly = !r.useSource;
-        break;
-    }
-    }
-    return r;
-}
-
-} // namespace
 
 Device::Device(QPainter& painter, const QRectF& reference, const QRectF& target, double refDpiX, double refDpiY,
                double zoom, bool clipToTarget)
@@ -119,6 +20,8 @@ Device::Device(QPainter& painter, const QRectF& reference, const QRectF& target,
 {
     p_.save();
     base_ = p_.worldTransform();
+    if (p_.hasClipping())
+        callerClip_ = p_.clipPath();
     raster_ = p_.paintEngine() && p_.paintEngine()->type() == QPaintEngine::Raster;
     double rw = reference.width() != 0 ? reference.width() : 1;
     double rh = reference.height() != 0 ? reference.height() : 1;
@@ -503,6 +406,9 @@ void Device::applyClip()
     } else {
         p_.setClipping(false);
     }
+    // The caller's own clip still bounds everything we draw.
+    if (callerClip_)
+        p_.setClipPath(*callerClip_, Qt::IntersectClip);
 }
 
 void Device::drawTargetPath(const QPainterPath& pathIn, bool fill, bool stroke)
@@ -512,16 +418,28 @@ void Device::drawTargetPath(const QPainterPath& pathIn, bool fill, bool stroke)
     spend(pathIn.elementCount());
     QPainterPath path = pathIn;
     path.setFillRule(s_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+    const double diag = Len(target_.width(), target_.height()) + 1;
+    path = BoundedCurves(path, diag);
+    QPainterPath fillShape = path, strokeShape = path;
+    const QRectF bounds = path.controlPointRect();
+    if (clipToTarget_ && bounds.width() + bounds.height() > 16 * diag) {
+        const double margin = diag + 2 * penWidthOnTarget() + 2;
+        const QRectF area = target_.adjusted(-margin, -margin, margin, margin);
+        if (!area.contains(bounds)) {
+            fillShape = ClipFigure(path, area, false);
+            strokeShape = ClipFigure(path, area, true);
+        }
+    }
     p_.setWorldTransform(base_);
 
     if (fill && s_.brush.style != 1) {
         QColor c = s_.brush.color;
         if (beginRop(false, c)) {
             if (s_.brush.style == 2 && s_.bkMode == 2)
-                p_.fillPath(path, s_.bkColor);
+                p_.fillPath(fillShape, s_.bkColor);
             BrushObject b = s_.brush;
             b.color = c;
-            p_.fillPath(path, targetBrush(b));
+            p_.fillPath(fillShape, targetBrush(b));
             p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p_.setRenderHint(QPainter::Antialiasing, true);
         }
@@ -533,12 +451,11 @@ void Device::drawTargetPath(const QPainterPath& pathIn, bool fill, bool stroke)
             pen.setColor(c);
             if (pen.style() == Qt::CustomDashLine) {
                 // A dash pattern over a huge path would cost millions of dashes.
-                QRectF b = path.controlPointRect();
-                double diag = Len(target_.width(), target_.height()) + 1;
+                QRectF b = strokeShape.controlPointRect();
                 if (b.width() + b.height() > 64 * diag)
                     pen.setStyle(Qt::SolidLine);
             }
-            p_.strokePath(path, pen);
+            p_.strokePath(strokeShape, pen);
             p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p_.setRenderHint(QPainter::Antialiasing, true);
         }
@@ -674,13 +591,14 @@ void Device::polyDraw(const QPolygonF& pts, const std::vector<uint8_t>& types)
 {
     QPainterPath l(s_.cur);
     QPointF start = s_.cur;
-    for (qsizetype i = 0; i < pts.size() && size_t(i) < types.size(); ++i) {
+    const qsizetype n = std::min<qsizetype>(pts.size(), qsizetype(types.size()));
+    for (qsizetype i = 0; i < n; ++i) {
         uint8_t t = types[size_t(i)];
         switch (t & ~1) {
         case 6: l.moveTo(pts[i]); start = pts[i]; break;
         case 2: l.lineTo(pts[i]); break;
         case 4:
-            if (i + 2 < pts.size()) {
+            if (i + 2 < n) {
                 l.cubicTo(pts[i], pts[i + 1], pts[i + 2]);
                 i += 2;
                 t = types[size_t(i)];
@@ -692,7 +610,7 @@ void Device::polyDraw(const QPolygonF& pts, const std::vector<uint8_t>& types)
             l.closeSubpath();
             l.moveTo(start);
         }
-        s_.cur = pts[std::min(i, pts.size() - 1)];
+        s_.cur = pts[i];
     }
     drawFigure(l, false, true);
 }
@@ -888,236 +806,6 @@ void Device::selectClipPath(int mode)
         r = r.xored(RegionOfPolygon(poly));
     finishedPath_.reset();
     combineTargetRegion(r, mode);
-}
-
-// ---------------------------------------------------------------- clipping
-
-QRegion Device::regionFromRects(const QList<QRectF>& rects, RegionSpace space) const
-{
-    const QTransform m = space == RegionSpace::Logical ? logicalToTarget() : refToTarget_;
-    const bool axisAligned = m.m12() == 0 && m.m21() == 0;
-    std::vector<QRegion> parts;
-    parts.reserve(size_t(rects.size()));
-    for (const QRectF& r : rects) {
-        if (axisAligned) {
-            QRectF t = m.mapRect(r.normalized());
-            QRect ir(QPoint(ClampInt(t.left()), ClampInt(t.top())), QPoint(ClampInt(t.right()) - 1, ClampInt(t.bottom()) - 1));
-            if (ir.isValid())
-                parts.emplace_back(ir);
-        } else {
-            parts.push_back(RegionOfPolygon(m.map(QPolygonF(r.normalized()))));
-        }
-    }
-    return UniteAll(parts);
-}
-
-void Device::combineTargetRegion(const QRegion& region, int mode)
-{
-    QRect everything = clipToTarget_ ? target_.toAlignedRect().adjusted(-2, -2, 2, 2)
-                                     : QRect(QPoint(-(1 << 28), -(1 << 28)), QPoint(1 << 28, 1 << 28));
-    QRegion cur = s_.clip ? *s_.clip : QRegion(everything);
-    switch (mode) {
-    case 1: cur = cur.intersected(region); break;
-    case 2: cur = cur.united(region); break;
-    case 3: cur = cur.xored(region); break;
-    case 4: cur = cur.subtracted(region); break;
-    case 5: cur = region; break;
-    default: return;
-    }
-    s_.clip = cur;
-    applyClip();
-}
-
-void Device::intersectClipRect(const QRectF& r) { combineTargetRegion(regionFromRects({r}, RegionSpace::Logical), 1); }
-void Device::excludeClipRect(const QRectF& r) { combineTargetRegion(regionFromRects({r}, RegionSpace::Logical), 4); }
-
-void Device::offsetClip(double dx, double dy)
-{
-    if (!s_.clip)
-        return;
-    QPointF v = Linear(logicalToTarget(), QPointF(dx, dy));
-    s_.clip = s_.clip->translated(ClampInt(v.x()), ClampInt(v.y()));
-    applyClip();
-}
-
-void Device::combineClip(const QList<QRectF>& rects, RegionSpace space, int mode)
-{
-    if (mode == 5 && rects.isEmpty()) {
-        resetClip();
-        return;
-    }
-    combineTargetRegion(regionFromRects(rects, space), mode);
-}
-
-void Device::resetClip()
-{
-    s_.clip.reset();
-    applyClip();
-}
-
-// ---------------------------------------------------------------- regions
-
-void Device::fillRegion(const QList<QRectF>& rects, const BrushObject& b)
-{
-    QRegion r = regionFromRects(rects, RegionSpace::Logical);
-    QPainterPath path;
-    path.addRegion(r);
-    p_.setWorldTransform(base_);
-    spend(rects.size());
-    p_.fillPath(path, targetBrush(b));
-}
-
-void Device::frameRegion(const QList<QRectF>& rects, const BrushObject& b, double w, double h)
-{
-    QRegion r = regionFromRects(rects, RegionSpace::Logical);
-    QPointF v = Linear(logicalToTarget(), QPointF(w, h));
-    int fx = std::max(1, std::abs(ClampInt(v.x()))), fy = std::max(1, std::abs(ClampInt(v.y())));
-    QRegion inner = r.translated(fx, 0).intersected(r.translated(-fx, 0)).intersected(r.translated(0, fy)).intersected(r.translated(0, -fy));
-    QPainterPath path;
-    path.addRegion(r.subtracted(inner));
-    p_.setWorldTransform(base_);
-    spend(rects.size());
-    p_.fillPath(path, targetBrush(b));
-}
-
-void Device::invertRegion(const QList<QRectF>& rects)
-{
-    QRegion r = regionFromRects(rects, RegionSpace::Logical);
-    QPainterPath path;
-    path.addRegion(r);
-    p_.setWorldTransform(base_);
-    if (raster_)
-        p_.setCompositionMode(QPainter::RasterOp_NotDestination);
-    p_.fillPath(path, Qt::black);
-    p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-}
-
-// ---------------------------------------------------------------- bitmaps
-
-void Device::patBlt(const QRectF& rect, uint32_t rop)
-{
-    Rop3 r = DecodeRop3(rop);
-    if (r.skip)
-        return;
-    QPainterPath l;
-    l.addRect(rect.normalized());
-    QPainterPath t = toTarget(l);
-    if (t.isEmpty())
-        return;
-    spend(4);
-    p_.setWorldTransform(base_);
-    p_.setRenderHint(QPainter::Antialiasing, false);
-    if (r.mode != QPainter::CompositionMode_SourceOver && raster_)
-        p_.setCompositionMode(r.mode);
-    if (r.solid)
-        p_.fillPath(t, *r.solid);
-    else if (r.mode == QPainter::RasterOp_NotDestination)
-        p_.fillPath(t, Qt::black);
-    else if (s_.brush.style != 1)
-        p_.fillPath(t, targetBrush(s_.brush));
-    p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p_.setRenderHint(QPainter::Antialiasing, true);
-}
-
-void Device::blit(const QRectF& dest, const QImage& image, uint32_t rop, const QTransform& xf)
-{
-    Rop3 r = DecodeRop3(rop);
-    if (r.skip)
-        return;
-    p_.setWorldTransform(xf * base_);
-    if (r.mode != QPainter::CompositionMode_SourceOver && raster_)
-        p_.setCompositionMode(r.mode);
-    const bool down = std::abs(xf.m11()) < 0.999 || std::abs(xf.m22()) < 0.999;
-    p_.setRenderHint(QPainter::SmoothPixmapTransform, r.mode == QPainter::CompositionMode_SourceOver && (down || s_.stretchMode == 4));
-    p_.drawImage(dest, image);
-    p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p_.setWorldTransform(base_);
-}
-
-namespace {
-
-std::optional<std::pair<QImage, QTransform>> PlaceImage(const QTransform& m, const QRectF& dest, const QRectF& source,
-                                                        const QImage& image)
-{
-    if (image.isNull() || dest.width() == 0 || dest.height() == 0)
-        return std::nullopt;
-    QRectF src = source.normalized().intersected(QRectF(image.rect()));
-    if (src.isEmpty())
-        return std::nullopt;
-    QImage part = src.toAlignedRect() == image.rect() ? image : image.copy(src.toAlignedRect());
-    const bool flipX = source.width() < 0, flipY = source.height() < 0;
-    if (flipX || flipY)
-        part = part.mirrored(flipX, flipY);
-    QPointF origin = m.map(dest.topLeft());
-    QPointF ax = Linear(m, QPointF(dest.width(), 0)), ay = Linear(m, QPointF(0, dest.height()));
-    const double pw = part.width(), ph = part.height();
-    QTransform xf(ax.x() / pw, ax.y() / pw, ay.x() / ph, ay.y() / ph, origin.x(), origin.y());
-    if (!FiniteTransform(xf) || std::abs(origin.x()) > kCoordLimit || std::abs(origin.y()) > kCoordLimit)
-        return std::nullopt;
-    return std::make_pair(part, xf);
-}
-
-} // namespace
-
-void Device::drawBitmap(const QRectF& dest, const QRectF& source, const QImage& image, uint32_t rop)
-{
-    Rop3 r = DecodeRop3(rop);
-    if (!r.useSource) {
-        patBlt(dest, rop);
-        return;
-    }
-    auto placed = PlaceImage(logicalToTarget(), dest, source, image);
-    if (!placed)
-        return;
-    spend(int64_t(placed->first.width()) * placed->first.height() / 256);
-    blit(QRectF(0, 0, placed->first.width(), placed->first.height()), placed->first, rop, placed->second);
-}
-
-void Device::alphaBlend(const QRectF& dest, const QRectF& source, const QImage& image, int constantAlpha)
-{
-    auto placed = PlaceImage(logicalToTarget(), dest, source, image);
-    if (!placed)
-        return;
-    spend(int64_t(placed->first.width()) * placed->first.height() / 256);
-    p_.setOpacity(std::clamp(constantAlpha, 0, 255) / 255.0);
-    blit(QRectF(0, 0, placed->first.width(), placed->first.height()), placed->first, 0x00CC0020, placed->second);
-    p_.setOpacity(1.0);
-}
-
-void Device::gradientRect(const QRectF& rect, QColor a, QColor b, bool vertical)
-{
-    QRectF n = rect.normalized();
-    QPainterPath l;
-    l.addRect(n);
-    QPainterPath t = toTarget(l);
-    if (t.isEmpty())
-        return;
-    QTransform m = logicalToTarget();
-    QPointF p0 = m.map(n.topLeft()), p1 = m.map(vertical ? n.bottomLeft() : n.topRight());
-    QLinearGradient g(p0, p1);
-    g.setColorAt(0, a);
-    g.setColorAt(1, b);
-    p_.setWorldTransform(base_);
-    spend(4);
-    p_.fillPath(t, g);
-}
-
-void Device::gradientTriangle(const QPointF pts[3], const QColor colors[3])
-{
-    // A flat fill in the mean colour: a close likeness of Gouraud shading, at no risk.
-    QPainterPath l;
-    l.moveTo(pts[0]);
-    l.lineTo(pts[1]);
-    l.lineTo(pts[2]);
-    l.closeSubpath();
-    QPainterPath t = toTarget(l);
-    QColor mean((colors[0].red() + colors[1].red() + colors[2].red()) / 3,
-                (colors[0].green() + colors[1].green() + colors[2].green()) / 3,
-                (colors[0].blue() + colors[1].blue() + colors[2].blue()) / 3);
-    p_.setWorldTransform(base_);
-    spend(3);
-    p_.fillPath(t, mean);
 }
 
 } // namespace img::meta

@@ -217,10 +217,12 @@ private:
     QFont makeFont(double& scale, double& emHeightLogical) const;
     void combineTargetRegion(const QRegion& region, int mode);
     QRegion regionFromRects(const QList<QRectF>& rects, RegionSpace space) const;
+    QRegion regionFromRectsUnbounded(const QList<QRectF>& rects, RegionSpace space) const;
     void blit(const QRectF& targetDest, const QImage& image, uint32_t rop, const QTransform& xf);
 
     QPainter& p_;
     QTransform base_;
+    std::optional<QPainterPath> callerClip_;
     QRectF target_;
     QTransform refToTarget_;
     double refDpiX_, refDpiY_;

@@ -88,7 +88,8 @@ QFont Device::makeFont(double& scale, double& emLogical) const
     }
     if (!std::isfinite(em) || em < 0)
         em = 0;
-    em = std::min(em, 1.0e5);
+    // Text many times the picture's size shows no more than a stroke or two; keep it affordable.
+    em = std::min(em, 4 * std::sqrt(target_.width() * target_.width() + target_.height() * target_.height()) + 64);
     int pixel = int(std::clamp(std::lround(em), 1L, 4096L));
     scale = em / pixel;
     emLogical = sH > 0 ? em / sH : 0;

@@ -6,6 +6,9 @@
 #include "toolkit/ComboBox.h"
 #include "toolkit/MsgBox.h"
 
+#include <QCursor>
+#include <QWidget>
+
 #include <cmath>
 
 namespace zt {
@@ -298,6 +301,22 @@ TEST_F(ZoomTest, AutoScrollOnlyPastTheEdgeAndKeepsScrolling)
     f->tmrSel_Timer();
     f->AutoDesplazaSeleccion(vw + 300, 3000);
     EXPECT_EQ(f->hscImagen.Value(), last);
+}
+
+TEST_F(ZoomTest, TimerReadsThePointer)
+{
+    showPicture(3000, 2000);
+    QWidget *pane = f->picFondo.widget();
+    ASSERT_NE(pane, nullptr);
+    const float vw = f->hscImagen.Width();
+    f->imaImagen_MouseDown(1, 0, 3000, 3000);
+    f->imaImagen_MouseMove(1, 0, vw + 300, 3000);
+    QCursor::setPos(pane->mapToGlobal(QPoint(int(vw / kT) + 20, 200)));
+    if (pane->mapFromGlobal(QCursor::pos()).x() != int(vw / kT) + 20)
+        GTEST_SKIP() << "the platform does not move the pointer";
+    f->tmrSel_Timer();
+    EXPECT_GT(f->hscImagen.Value(), 0);
+    f->imaImagen_MouseUp(1, 0, 0, 0);
 }
 
 TEST_F(ZoomTest, AutoScrollLeftBringsTheEdgeToTheFirstColumn)

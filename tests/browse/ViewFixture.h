@@ -34,7 +34,11 @@ protected:
     void SetUp() override
     {
         FrmMainTest::SetUp();
+        // Loading the window gave every setting its default; these tests choose their own.
+        AjustarSiempre = false;
         ColorFondoPantallaCompleta = 0;
+        // The tests run the selection's timer themselves.
+        f->tmrSel.setEnabled(false);
     }
     // Shows a w x h pixel picture at 100 % in the image view.
     void showPicture(int w, int h)

@@ -2,6 +2,7 @@
 // far corner, drag a selection, zoom to it, full screen and back. With ZINDORA_GRAB_DIR set
 // the main window and the full-screen window are saved there as PNG files to look at.
 #include "browse/CargaImagen.h"
+#include "browse/ZoomMath.h"
 #include "browse/frmFull.h"
 #include "tests/browse/ViewFixture.h"
 #include "tests/support/Sandbox.h"
@@ -39,7 +40,7 @@ QString WritePhoto(int w, int h)
     p.setBrush(QColor(250, 240, 120));
     p.drawEllipse(QPoint(w * 3 / 4, h / 4), h / 10, h / 10);
     p.setBrush(QColor(200, 30, 30));
-    p.drawRect(w - w / 20, h - h / 20, w / 20, h / 20); // a red mark in the far corner
+    p.drawRect(w - 40, h - 30, 40, 30); // a red mark in the far corner
     p.end();
     const QString path = currentSandbox().dir(QStringLiteral("fotos")) + QStringLiteral("/grande.jpg");
     EXPECT_TRUE(img.save(path, "JPG", 90));
@@ -54,16 +55,17 @@ TEST_F(WalkthroughTest, LargePhotoFromFitToFullScreen)
     const QString path = WritePhoto(W, H);
     f->Show();
     f->Move(0, 0, 1024 * kT, 768 * kT);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(CargaImagen(f->imaImagen, path));
     ArchivoActual = path;
     ModoArchivo = AbiertoArchivo;
     HayImagen = true;
-    AjustarSiempre = true;
 
     // Fit.
     f->mnuViewFit_Click();
-    EXPECT_EQ(f->Zoom, 10);
+    EXPECT_EQ(f->Zoom, FitZoom(f->picFondo.ScaleWidth(), f->picFondo.ScaleHeight(), W * kT, H * kT));
     EXPECT_FALSE(f->hscImagen.Visible());
+    EXPECT_FALSE(f->vscImagen.Visible());
     Grab(*f, "1-fit.png");
 
     // Zoom in to 1000 %.
@@ -93,31 +95,43 @@ TEST_F(WalkthroughTest, LargePhotoFromFitToFullScreen)
     }
 
     // Drag a selection inside the visible part.
-    const float x0 = -f->imaImagen.Left() + 100 * kT, y0 = -f->imaImagen.Top() + 80 * kT;
+    // Across the red mark's corner: 201 x 201 screen pixels, 20 x 20 image pixels.
+    const float x0 = -f->imaImagen.Left() + vw - 500 * kT, y0 = -f->imaImagen.Top() + vh - 400 * kT;
     f->imaImagen_MouseDown(1, 0, x0, y0);
-    f->imaImagen_MouseMove(1, 0, x0 + 300 * kT, y0 + 200 * kT);
-    f->imaImagen_MouseUp(1, 0, x0 + 300 * kT, y0 + 200 * kT);
+    f->imaImagen_MouseMove(1, 0, x0 + 200 * kT, y0 + 200 * kT);
+    f->imaImagen_MouseUp(1, 0, x0 + 200 * kT, y0 + 200 * kT);
     ASSERT_TRUE(HaySeleccion);
-    EXPECT_FLOAT_EQ(SeleccionImagen.SelAncho, 30 * kT); // 301 screen pixels at 1000 %
+    EXPECT_FLOAT_EQ(SeleccionImagen.SelAncho, 20 * kT);
+    EXPECT_FLOAT_EQ(SeleccionImagen.SelAlto, 20 * kT);
     Grab(*f, "3-selection.png");
 
     // Seen at 100 %, then Zoom to Selection: back to 1000 % with the selection's centre in
     // the middle.
     f->mnuViewOriginalSize_Click();
-    EXPECT_FLOAT_EQ(f->SelAnchoVista, std::floor(301 * kT * 0.1 + 7.5));
+    EXPECT_FLOAT_EQ(f->SelAnchoVista, std::floor(201 * kT * 0.1 + 7.5));
     f->mnuViewZoomToSelection_Click();
     EXPECT_TRUE(HaySeleccion);
     EXPECT_EQ(f->Zoom, 1000);
-    const float cx = f->imaImagen.Left() + f->SelXVista + f->SelAnchoVista / 2;
-    EXPECT_NEAR(cx, (f->hscImagen.Visible() ? f->hscImagen.Width() : f->picFondo.ScaleWidth()) / 2,
-                2 * kT);
+    // The bars centre the image-space rectangle, within an image pixel of the drawn one,
+    // unless the image's far edge stops them.
+    auto centred = [&](tk::ScrollBar &bar, float start, float length, float visible) {
+        const float c = start + length / 2;
+        return std::abs(c - visible / 2) <= kT * f->Zoom / 100 || bar.Value() == bar.Max();
+    };
+    EXPECT_TRUE(centred(f->hscImagen, f->imaImagen.Left() + f->SelXVista, f->SelAnchoVista,
+                        f->hscImagen.Width()));
+    EXPECT_TRUE(centred(f->vscImagen, f->imaImagen.Top() + f->SelYVista, f->SelAltoVista,
+                        f->vscImagen.Height()));
+    // The whole selection is in view.
+    EXPECT_GE(f->imaImagen.Left() + f->SelXVista, 0);
+    EXPECT_LE(f->imaImagen.Left() + f->SelXVista + f->SelAnchoVista, f->hscImagen.Width() + kT);
     Grab(*f, "4-zoomselection.png");
 
     // Full screen shows the selected part alone; then back.
     expectModal<FrmFull>([](FrmFull &full) {
         QCoreApplication::processEvents();
         full.ColocaImagen();
-        EXPECT_EQ(full.imaImagen.ImageWidth(), 30 * 15);
+        EXPECT_EQ(full.imaImagen.ImageWidth(), 20 * 15);
         Grab(full, "5-fullscreen.png");
         full.Timer1_Timer();
         full.picFondo_Click();

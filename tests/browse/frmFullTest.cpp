@@ -2,6 +2,7 @@
 #include "browse/ZoomMath.h"
 #include "browse/frmFull.h"
 #include "tests/browse/ViewFixture.h"
+#include "tests/support/Sandbox.h"
 #include "toolkit/Keys.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,14 @@ TEST_F(FullScreenTest, SelectionIgnoredInThumbnails)
     IndiceActual = 0;
     f->mnuViewFullScreen_Click(); // no current thumbnail: nothing opens
     EXPECT_EQ(modalShows(), 1);
+}
+
+TEST_F(FullScreenTest, SelectionIgnoredOnAMetafile)
+{
+    showPicture(400, 300);
+    drag(100 * kT, 50 * kT, 139 * kT, 79 * kT);
+    ArchivoActual = currentSandbox().dir(QStringLiteral("meta")) + QStringLiteral("/dibujo.wmf");
+    inFullScreen([](FrmFull &full) { EXPECT_EQ(full.imaImagen.ImageWidth(), 400 * 15); });
 }
 
 TEST_F(FullScreenTest, GuardAndCloseKeys)

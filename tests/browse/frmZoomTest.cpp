@@ -5,6 +5,8 @@
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
 
+#include <QTest>
+
 namespace zt {
 namespace {
 
@@ -128,7 +130,7 @@ TEST_F(ZoomDialogTest, EnterEscapeCloseBoxAndHelp)
         d.Form_KeyPress(ka);
         EXPECT_EQ(ka, 0);
         d.Show();
-        d.routeKeyPress(&d.cboZoom, tk::vbKeyEscape, 0, QStringLiteral("\x1b"));
+        QTest::keyClick(d.cboZoom.widget(), Qt::Key_Escape);
         EXPECT_FALSE(frmZoom.IsLoaded());
         EXPECT_TRUE(Cancelado);
     }

@@ -3,12 +3,23 @@
 
 #include "browse/CargaImagen.h"
 #include "edit/modDeshacer.h"
+#include "shell/ToolbarButtons.h"
 
 #include <QImage>
 #include <set>
 
 namespace zt {
 namespace {
+
+// The text (tooltip) of the toolbar button with that number.
+QString TextoBoton(int32_t numero)
+{
+    const ToolbarModel &m = frmMain->tooMain.Estado();
+    for (int32_t i = 1; i <= m.NumEntradas(); ++i)
+        if (const TipoBoton *b = m.Entrada(i); b && !ToolbarModel::EsSeparador(*b) && b->Numero == numero)
+            return b->Texto;
+    return QStringLiteral("<none>");
+}
 
 class Deshacer : public FrmMainTest {
 protected:
@@ -33,7 +44,11 @@ TEST_F(Deshacer, BaseStateAfterALoad)
     EXPECT_FALSE(PuedeRehacer());
     EXPECT_EQ(f->mnuEditUndo.Caption(), QStringLiteral("&Undo"));
     EXPECT_EQ(f->mnuEditRedo.Caption(), QStringLiteral("&Redo"));
-    EXPECT_EQ(f->picUndo[PilaDeshacer[0].Ranura].Picture().size(), QSize(8, 6));
+    EXPECT_EQ(ImagenDeshacer(PilaDeshacer[0].Ranura).Size(), QSize(8, 6));
+    EXPECT_EQ(f->picUndo[PilaDeshacer[0].Ranura].Width(), 8 * 15);
+    EXPECT_EQ(f->picUndo[PilaDeshacer[0].Ranura].Height(), 6 * 15);
+    EXPECT_EQ(TextoBoton(BotonDeshacer), QStringLiteral("Undo"));
+    EXPECT_EQ(TextoBoton(BotonRehacer), QStringLiteral("Redo"));
 }
 
 TEST_F(Deshacer, EditsRaiseModificadoUpToTwoAndNameTheUndo)
@@ -85,9 +100,70 @@ TEST_F(Deshacer, EmptyingKeepsTheCaptionsAndReleasesTheImages)
     EXPECT_EQ(CuentaDeshacer, 0);
     EXPECT_FALSE(PuedeDeshacer());
     EXPECT_EQ(f->mnuEditUndo.Caption(), QStringLiteral("&Undo Brightness"));
-    for (int i = 0; i < kMaxDeshacer; ++i)
+    for (int i = 0; i < kMaxDeshacer; ++i) {
         EXPECT_TRUE(f->picUndo[i].Picture().isNull());
+        EXPECT_TRUE(ImagenDeshacer(i).IsEmpty());
+    }
     EXPECT_EQ(Modificado, 1);
+}
+
+TEST_F(Deshacer, TheToolbarTooltipsFollowTheCaptions)
+{
+    AnadeDeshacer(f->imaImagen, QStringLiteral("Contrast"));
+    AnadeDeshacer(f->imaImagen, QStringLiteral("Brightness"));
+    EXPECT_EQ(TextoBoton(BotonDeshacer), QStringLiteral("Undo Brightness"));
+    EXPECT_EQ(TextoBoton(BotonRehacer), QStringLiteral("Redo"));
+    PosDeshacer = 1;
+    ActualizaDeshacer();
+    EXPECT_EQ(TextoBoton(BotonDeshacer), QStringLiteral("Undo Contrast"));
+    EXPECT_EQ(TextoBoton(BotonRehacer), QStringLiteral("Redo Brightness"));
+}
+
+// The slot each new state takes: the first one no entry of the undo chain names, so a
+// full stack reuses the slot of the state it drops.
+TEST_F(Deshacer, SlotsAreTakenInOrderAndReusedWhenTheStackIsFull)
+{
+    const int32_t esperadas[] = {1, 2, 3, 4, 5, 6, 7, 0, 1, 2};
+    int n = 1;
+    for (int32_t ranura : esperadas) {
+        AnadeDeshacer(f->imaImagen, QStringLiteral("Edit %1").arg(n));
+        SCOPED_TRACE(n);
+        EXPECT_EQ(PilaDeshacer[static_cast<size_t>(PosDeshacer)].Ranura, ranura);
+        EXPECT_EQ(PosDeshacer, std::min(n, 7));
+        ++n;
+    }
+    EXPECT_EQ(PilaDeshacer[0].Descripcion, QStringLiteral("Edit 3"));
+}
+
+TEST_F(Deshacer, AFullStackUndoneOnceGivesTheRedoSlotToTheNewEdit)
+{
+    for (int i = 1; i <= 8; ++i)
+        AnadeDeshacer(f->imaImagen, QStringLiteral("Edit %1").arg(i));
+    const int32_t ranuraRehacer = PilaDeshacer[7].Ranura;
+    PosDeshacer = 6;
+    AnadeDeshacer(f->imaImagen, QStringLiteral("Negative"));
+    EXPECT_EQ(PosDeshacer, 7);
+    EXPECT_EQ(CuentaDeshacer, 8);
+    EXPECT_EQ(PilaDeshacer[7].Ranura, ranuraRehacer);
+    EXPECT_EQ(PilaDeshacer[7].Descripcion, QStringLiteral("Negative"));
+    EXPECT_EQ(PilaDeshacer[6].Descripcion, QStringLiteral("Edit 7"));
+}
+
+// An image that could not be kept is never restored as if it had been: Undo from it is
+// fine, Redo back to it is not offered.
+TEST_F(Deshacer, AStateThatCouldNotBeKeptIsNeverLandedOn)
+{
+    const QImage antes = f->imaImagen.Picture();
+    f->imaImagen.setPicture(QImage());
+    EXPECT_FALSE(AnadeDeshacer(f->imaImagen, QStringLiteral("Blur")));
+    EXPECT_EQ(Modificado, 1);
+    EXPECT_EQ(CuentaDeshacer, 2);
+    EXPECT_TRUE(PuedeDeshacer());
+    int bits = 0;
+    EXPECT_EQ(RestauraDeshacer(0, bits), antes);
+    PosDeshacer = 0;
+    EXPECT_FALSE(PuedeRehacer());
+    EXPECT_TRUE(RestauraDeshacer(1, bits).isNull());
 }
 
 } // namespace

@@ -423,6 +423,22 @@ TEST(Metafile, DrawKeepsInsideTheTargetAndRestoresThePainter)
     EXPECT_TRUE(Near(image.pixel(180, 180), Qt::white));
 }
 
+TEST(Metafile, DrawHonoursTheCallersClip)
+{
+    auto mf = Metafile::FromData(Wmf().windowExt(100, 100).brush(0, kRed).select(0).rectangle(0, 0, 100, 100)
+                                     .placeable(QRect(0, 0, 100, 100), 96));
+    ASSERT_TRUE(mf.has_value());
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setClipRect(QRect(0, 0, 50, 100));
+    mf->Draw(painter, QRectF(0, 0, 100, 100));
+    EXPECT_TRUE(painter.hasClipping());
+    painter.end();
+    EXPECT_TRUE(Near(image.pixel(25, 50), Qt::red));
+    EXPECT_TRUE(Near(image.pixel(75, 50), Qt::white));
+}
+
 TEST(Metafile, RenderCapsHugeSizesKeepingTheAspectRatio)
 {
     auto mf = Metafile::FromData(PlaceableSample());
@@ -500,6 +516,15 @@ TEST(Metafile, HostileInputNeverCrashes)
         QByteArray colors = Dib(8, 2, 2, {0, 1, 2, 3}, {0, 0, 0, 0});
         colors[32] = '\xFF'; colors[33] = '\xFF'; colors[34] = '\xFF'; colors[35] = '\x7F';
         e.stretchDiBits(0, 0, 10, 10, 2, 2, colors);
+        inputs << e.finish(QRect(0, 0, 10, 10), QRect(QPoint(0, 0), QPoint(100, 100)));
+    }
+    {   // PolyDraw whose point types run out in the middle of a Bezier
+        Emf e;
+        Le p;
+        p.s32(0).s32(0).s32(0).s32(0).u32(6);
+        for (int i = 0; i < 6; ++i) p.s32(i * 10).s32(i * 5);
+        p.u8(2).u8(2).u8(2).u8(4);
+        e.rec(56, p.b);
         inputs << e.finish(QRect(0, 0, 10, 10), QRect(QPoint(0, 0), QPoint(100, 100)));
     }
     QRandomGenerator rng(1234);

@@ -1,10 +1,12 @@
 // Start-up and shut-down end to end: the main window loaded with a command line and a
 // settings file in the sandbox, closed through File > Exit, and the file it leaves.
+#include "browse/frmAbrirCarpeta.h"
 #include "shell/Globals.h"
 #include "shell/StartupRules.h"
 #include "shell/frmMain.h"
 #include "shell/modIni.h"
 #include "tests/support/Dialogs.h"
+#include "tests/support/Grab.h"
 #include "tests/support/Sandbox.h"
 #include "toolkit/MsgBox.h"
 #include "toolkit/Screen.h"
@@ -107,6 +109,7 @@ TEST_F(Startup, AQuotedFolderWithATrailingSeparatorOpensThatFolder)
     ASSERT_EQ(f.lisLista.ListItems().Count(), 2);
     ASSERT_NE(f.lisLista.SelectedItem(), nullptr);
     EXPECT_EQ(f.lisLista.SelectedItem()->Index(), 1);
+    EXPECT_TRUE(HayImagen) << "the first item is shown";
     EXPECT_FALSE(f.ClicDesdeCodigo);
     EXPECT_TRUE(zt::askedDialogs().empty());
     quit();
@@ -140,15 +143,19 @@ TEST_F(Startup, AnEmptyFolderShowsAnEmptyListAndNoMessage)
 
 TEST_F(Startup, AnImageFileOpensInSingleFileMode)
 {
-    FrmMain &f = start({pics_ + "/b.png"});
+    LineaComandos = pics_ + "/b.png";
+    FrmMain &f = *frmMain;
     EXPECT_EQ(ModoArchivo, AbiertoArchivo);
     EXPECT_EQ(ModoVista, VistaImagen);
     EXPECT_EQ(ArchivoActual, pics_ + "/b.png");
     EXPECT_TRUE(CarpetaActual.isEmpty());
     EXPECT_TRUE(HayImagen);
+    // Its natural size until the first layout fits it to the pane.
     EXPECT_FLOAT_EQ(f.imaImagen.Width(), 20 * 15);
     EXPECT_FLOAT_EQ(f.imaImagen.Height(), 10 * 15);
+    EXPECT_FALSE(f.Visible());
     EXPECT_EQ(Modificado, 0);
+    f.Show();
     quit();
     const QStringList l = readLines(RutaIni());
     ASSERT_EQ(l.size(), 55);
@@ -210,10 +217,12 @@ TEST_F(Startup, StartOptionLastReopensTheRecordedFolderWithoutTouchingRecentFold
 TEST_F(Startup, StartOptionLastReopensTheRecordedFile)
 {
     writeIni(iniLines(1, pics_ + "/a.png", InicioUltimo));
-    FrmMain &f = start({});
+    FrmMain &f = *frmMain;
     EXPECT_EQ(ModoArchivo, AbiertoArchivo);
+    EXPECT_EQ(ArchivoActual, pics_ + "/a.png");
     EXPECT_TRUE(HayImagen);
     EXPECT_FLOAT_EQ(f.imaImagen.Width(), 8 * 15);
+    EXPECT_FLOAT_EQ(f.imaImagen.Height(), 6 * 15);
 }
 
 TEST_F(Startup, StartOptionLastWithAGoneFolderOrFileOpensNothingSilently)
@@ -236,15 +245,41 @@ TEST_F(Startup, StartOptionLastWithAGoneFolderOrFileOpensNothingSilently)
     }
 }
 
-TEST_F(Startup, StartOptionOpenFolderShowsTheWindowFirst)
+TEST_F(Startup, StartOptionOpenFolderClosedWithoutAChoiceLeavesNothingOpen)
 {
     writeIni(iniLines(2, pics_, InicioAbrirCarpeta));
+    bool shownFirst = false;
+    bool busy = true;
+    zt::expectModal<FrmAbrirCarpeta>([&](FrmAbrirCarpeta &d) {
+        shownFirst = frmMain->Visible();
+        busy = Ocupado;
+        d.cmdCerrar_Click();
+    });
     LineaComandos.clear();
     FrmMain &f = *frmMain;
-    EXPECT_TRUE(f.Visible()) << "shown before the Open Folder dialog";
+    EXPECT_TRUE(shownFirst) << "the main window is shown before the dialog";
+    EXPECT_FALSE(busy);
+    EXPECT_TRUE(f.Visible());
     EXPECT_FALSE(Ocupado);
     EXPECT_EQ(ModoArchivo, AbiertoNada);
+    EXPECT_EQ(ModoVista, VistaImagen);
     EXPECT_TRUE(CarpetaActual.isEmpty());
+}
+
+TEST_F(Startup, StartOptionOpenFolderOpensTheChosenFolder)
+{
+    writeIni(iniLines(0, "", InicioAbrirCarpeta));
+    zt::expectModal<FrmAbrirCarpeta>([&](FrmAbrirCarpeta &d) {
+        d.txtCarpeta.setText(pics_);
+        d.cmdAceptar_Click();
+    });
+    LineaComandos.clear();
+    FrmMain &f = *frmMain;
+    EXPECT_EQ(ModoArchivo, AbiertoCarpeta);
+    EXPECT_EQ(ModoVista, VistaListaImagen);
+    EXPECT_EQ(CarpetaActual, pics_);
+    EXPECT_EQ(f.lisLista.ListItems().Count(), 2);
+    EXPECT_FALSE(Ocupado);
 }
 
 TEST_F(Startup, TheWindowComesBackWhereItWasAndIsSavedTheSame)
@@ -306,6 +341,11 @@ TEST_F(Startup, NoSettingsFileMeansDefaultsAndAMaximisedWindow)
     EXPECT_FLOAT_EQ(PosicionVentana.Ancho, 9075);
     EXPECT_EQ(f.picFondo.BackColor(), ColorFondoImagen);
     EXPECT_FALSE(f.imaImagen.Visible());
+    // The whole pane shows the background, none of the box's colour before the settings.
+    const QImage pane = zt::grabWidget(f.picFondo.widget());
+    ASSERT_FALSE(pane.isNull());
+    EXPECT_EQ(pane.pixelColor(3, 3), QColor(153, 153, 153));
+    EXPECT_EQ(pane.pixelColor(pane.width() - 3, pane.height() - 3), QColor(153, 153, 153));
     quit();
     const QStringList l = readLines(RutaIni());
     ASSERT_EQ(l.size(), 55);
@@ -314,6 +354,19 @@ TEST_F(Startup, NoSettingsFileMeansDefaultsAndAMaximisedWindow)
     EXPECT_EQ(l[6], "438");
     EXPECT_EQ(l[7], "1");
     EXPECT_EQ(l[8], "130");
+}
+
+TEST_F(Startup, ASettingsFileThatIsNoRegularFileIsPassedOverWithoutWaiting)
+{
+    const QString path = RutaIni();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    FrmMain &f = start({});
+    EXPECT_EQ(f.WindowState(), tk::vbMaximized);
+    EXPECT_EQ(OpcionInicio, InicioNada);
+    quit();
+    EXPECT_TRUE(IsRegularFile(path));
+    EXPECT_EQ(readLines(path).size(), 55);
 }
 
 TEST_F(Startup, CancelInTheSavePromptKeepsTheProgramRunningAndTheFileUntouched)

@@ -1,4 +1,6 @@
 #include "shell/Help.h"
+#include "shell/HelpWindow.h"
+#include "toolkit/ModalHook.h"
 #include "shell/frmAcercaDe.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/Grab.h"
@@ -91,6 +93,19 @@ TEST_F(AcercaDe, KeysOpenHelpAndClose)
     k = tk::vbKeyReturn;
     f->Form_KeyDown(k, 0);
     EXPECT_FALSE(frmAcercaDe.IsLoaded());
+}
+
+TEST_F(AcercaDe, F1OpensTheAboutPageInTheHelpWindow)
+{
+    tk::ModalHook *harness = tk::modalHook();
+    tk::setModalHook(nullptr); // the real help viewer this time
+    int k = tk::vbKeyF1;
+    frmAcercaDe->Form_KeyDown(k, 0);
+    tk::setModalHook(harness);
+    HelpWindow *w = HelpWindow::instance();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->currentPage(), QUrl(QStringLiteral("qrc:/help/about.html")));
+    w->close();
 }
 
 TEST_F(AcercaDe, TheLinkOpensTheHomePage)

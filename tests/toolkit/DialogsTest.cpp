@@ -2,7 +2,15 @@
 // unexpected ones and records what was asked. File filters in the original's form.
 #include "tests/support/Dialogs.h"
 #include "toolkit/CommonDialog.h"
+#include "tests/support/Sandbox.h"
 #include "toolkit/MsgBox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -79,6 +87,58 @@ TEST(Dialogs, FilterPatternsMatchWhateverTheCase)
     EXPECT_TRUE(tk::MatchesPatterns("anything", f[1].patterns));
     EXPECT_TRUE(tk::ParseFilter("").empty());
     EXPECT_EQ(tk::ParseFilter("odd|*.x|dangling").size(), 1u);
+}
+
+// Without the hook the real dialogs appear; a timer answers them as a user would.
+TEST(Dialogs, RealMessageBoxMapsItsButtonsToTheOriginalCodes)
+{
+    tk::setModalHook(nullptr);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == "&No")
+                b->click();
+    });
+    EXPECT_EQ(tk::MsgBox("Save changes?", tk::vbYesNoCancel + tk::vbExclamation, "Save Changes"), tk::vbNo);
+    EXPECT_EQ(title, "Save Changes");
+    QTimer::singleShot(0, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->reject(); // the close box or Escape
+    });
+    EXPECT_EQ(tk::MsgBox("Sure?", tk::vbOKCancel), tk::vbCancel);
+    zt::installDialogHook();
+}
+
+TEST(Dialogs, RealOpenDialogReturnsTheChosenFileAndFilter)
+{
+    tk::setModalHook(nullptr);
+    const QString dir = zt::currentSandbox().dir("open");
+    QFile f(dir + "/Photo.JPG");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    tk::CommonDialog com;
+    com.setFilter("Jpeg images|*.jpg|All files|*.*");
+    com.setFilterIndex(1);
+    com.setInitDir(dir);
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(dir + "/Photo.JPG");
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    EXPECT_TRUE(com.ShowOpen());
+    EXPECT_EQ(com.FileName(), dir + "/Photo.JPG");
+    EXPECT_EQ(com.FilterIndex(), 1);
+    QTimer::singleShot(0, [] {
+        if (auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            dlg->reject();
+    });
+    EXPECT_FALSE(com.ShowOpen());
+    EXPECT_TRUE(com.Cancelled());
+    zt::installDialogHook();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -235,6 +236,29 @@ TEST(Form, ModalShowWithoutExpectationFailsTheTest)
     EXPECT_FALSE(frmDialog->Visible());
 }
 
+// Without the hook, as in production: a nested event loop that ends when the form is
+// hidden or unloaded from inside it.
+TEST(Form, ModalShowRunsANestedLoopUntilHiddenOrUnloaded)
+{
+    tk::setModalHook(nullptr);
+    FrmDialog *d = frmDialog.get();
+    bool ranInside = false;
+    QTimer::singleShot(0, [&] {
+        ranInside = d->Visible() && d->IsModal();
+        d->cmdAceptar.Click();
+    });
+    d->Show(tk::vbModal);
+    EXPECT_TRUE(ranInside);
+    EXPECT_EQ(d->ok, 1);
+    EXPECT_FALSE(d->Visible());
+    EXPECT_FALSE(d->IsModal());
+    QTimer::singleShot(0, [&] { frmDialog.Unload(); });
+    d->Show(tk::vbModal);
+    EXPECT_FALSE(frmDialog.IsLoaded());
+    EXPECT_TRUE(d->IsUnloaded()); // the object itself lives until the handlers are done
+    zt::installDialogHook();
+}
+
 TEST(Form, ShortcutRunsEnabledItemOnly)
 {
     class FrmMenus : public tk::Form {
@@ -276,6 +300,52 @@ TEST(Form, TwipsGeometryAtFifteenTwipsAPixel)
     d->Move(0, 0, 6000, 4500);
     EXPECT_FLOAT_EQ(d->ScaleWidth(), 6000);
     EXPECT_FLOAT_EQ(d->ScaleHeight(), 4500);
+}
+
+TEST(Form, WindowStateAndBorderStyles)
+{
+    FrmProbe *f = frmProbe.get();
+    f->Show();
+    f->setWindowState(tk::vbMaximized);
+    EXPECT_EQ(f->WindowState(), tk::vbMaximized);
+    f->setWindowState(tk::vbNormal);
+    EXPECT_EQ(f->WindowState(), tk::vbNormal);
+    f->setBorderStyle(tk::vbBSNone);
+    EXPECT_TRUE(f->window()->windowFlags() & Qt::FramelessWindowHint);
+    f->setBorderStyle(tk::vbFixedDialog);
+    EXPECT_EQ(f->window()->minimumSize(), f->window()->maximumSize()); // fixed size
+    f->Hide();
+}
+
+TEST(Form, ResizeOnShowAndOnceForEachNewSize)
+{
+    FrmProbe *f = frmProbe.get();
+    int resizes = 0;
+    f->Resize = [&] { ++resizes; };
+    f->Show();
+    EXPECT_EQ(resizes, 1);
+    f->Move(0, 0, 6000, 4000);
+    EXPECT_EQ(resizes, 2);
+    f->Move(150, 150, 6000, 4000); // moved, same size
+    QApplication::processEvents();
+    EXPECT_EQ(resizes, 2);
+    f->Hide();
+}
+
+TEST(Form, FocusMovesRaiseGotFocusAndLostFocus)
+{
+    FrmDialog *d = frmDialog.get();
+    std::vector<std::string> ev;
+    d->txtValor.GotFocus = [&] { ev.push_back("txt got"); };
+    d->txtValor.LostFocus = [&] { ev.push_back("txt lost"); };
+    d->cmdAceptar.GotFocus = [&] { ev.push_back("ok got"); };
+    d->Show();
+    QApplication::processEvents(); // the window system's activation arrives
+    d->txtValor.SetFocus();
+    d->cmdAceptar.SetFocus();
+    EXPECT_EQ(ev, (std::vector<std::string>{"txt got", "txt lost", "ok got"}));
+    EXPECT_EQ(d->ActiveControl(), &d->cmdAceptar);
+    d->Hide();
 }
 
 } // namespace

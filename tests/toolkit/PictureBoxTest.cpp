@@ -130,4 +130,33 @@ TEST(PictureBox, ShapeInsideDrawsDashedOutlineOverTheImage)
     f.Hide();
 }
 
+TEST(PictureBox, AlignFollowsTheFormAndAutoSizeFollowsThePicture)
+{
+    FrmPic f;
+    tk::PictureBox picArriba(&f);
+    picArriba.Move(0, 0, 1000, 390);
+    picArriba.setAlign(tk::vbAlignTop);
+    EXPECT_FLOAT_EQ(picArriba.Width(), f.ScaleWidth());
+    f.Move(0, 0, 9000, 4500);
+    EXPECT_FLOAT_EQ(picArriba.Width(), 9000);
+    EXPECT_FLOAT_EQ(picArriba.Height(), 390);
+    tk::PictureBox picEstado(&f);
+    picEstado.Move(0, 0, 1000, 315);
+    picEstado.setAlign(tk::vbAlignBottom);
+    EXPECT_FLOAT_EQ(picEstado.Top(), f.ScaleHeight() - 315);
+    int resizes = 0;
+    f.pic.Resize = [&] { ++resizes; };
+    f.pic.setAutoSize(true);
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    f.pic.setPicture(img);
+    EXPECT_FLOAT_EQ(f.pic.Width(), 40 * 15);
+    EXPECT_FLOAT_EQ(f.pic.Height(), 30 * 15);
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(f.pic.Point(15 * 39, 15 * 29), tk::vbBlack);
+    f.pic.setBackColor(tk::vbWhite);
+    f.pic.Cls(); // keeps the picture as the background
+    EXPECT_EQ(f.pic.Point(0, 0), tk::vbBlack);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The screen object: twips per pixel at 96 DPI and the one program-wide pointer.
 #include "toolkit/Screen.h"
 #include "toolkit/App.h"
+#include "toolkit/Clipboard.h"
 #include "toolkit/Constants.h"
 
 #include <QCursor>
@@ -47,6 +48,19 @@ TEST(Screen, ColoursKeepRedInTheLowByte)
     EXPECT_EQ(tk::ToQColor(tk::RGB(1, 2, 3)), QColor(1, 2, 3));
     EXPECT_EQ(tk::FromQColor(QColor(10, 20, 30)), tk::RGB(10, 20, 30));
     EXPECT_TRUE(tk::ToQColor(tk::vbButtonFace).isValid());
+}
+
+TEST(Screen, ClipboardKeepsAnImage)
+{
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    tk::Clipboard::SetData(img);
+    EXPECT_TRUE(tk::Clipboard::GetFormat(tk::vbCFBitmap));
+    const QImage back = tk::Clipboard::GetData();
+    EXPECT_EQ(back.size(), QSize(3, 2));
+    EXPECT_EQ(back.pixelColor(1, 1), QColor(Qt::blue));
+    tk::Clipboard::Clear();
+    EXPECT_FALSE(tk::Clipboard::GetFormat(tk::vbCFBitmap));
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+#include "browse/FolderScan.h"
+
+#include "shell/modMain_paths.h"
+
+#include <QFile>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<const char *, 22> kExtensiones = {
+    "bmp", "cal", "cur", "dcx", "dib", "emf", "gif", "ico", "jpg", "jpe", "jpeg",
+    "jif", "pbm", "pcx", "pgm", "png", "ppm", "rle", "tga", "tif", "wmf", "wpg"};
+
+// A regular file, following a link; the entry's own type when the stream gives it, so that
+// most files need no stat at all.
+bool esArchivo(int dirFd, const struct dirent *e)
+{
+    if (e->d_type == DT_REG)
+        return true;
+    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+        return false;
+    struct stat st {};
+    if (::fstatat(dirFd, e->d_name, &st, 0) != 0)
+        return false;
+    return S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+const QStringList &ExtensionesImagen()
+{
+    static const QStringList list = [] {
+        QStringList l;
+        for (const char *e : kExtensiones)
+            l << QString::fromLatin1(e);
+        return l;
+    }();
+    return list;
+}
+
+bool EsExtensionImagen(const QString &sExtension)
+{
+    if (sExtension.size() < 3 || sExtension.size() > 4)
+        return false;
+    return std::any_of(kExtensiones.begin(), kExtensiones.end(),
+                       [&](const char *e) { return sExtension == QLatin1String(e); });
+}
+
+bool RecorreCarpeta(const QString &sCarpeta, const std::function<bool(const QString &)> &visit)
+{
+    if (sCarpeta.isEmpty() || sCarpeta.contains(QChar(u'\0')))
+        return false;
+    const QByteArray native = QFile::encodeName(sCarpeta);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir)
+        return false;
+    const int fd = ::dirfd(dir);
+    while (const struct dirent *e = ::readdir(dir)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+            continue;
+        if (!esArchivo(fd, e))
+            continue;
+        if (!visit(QFile::decodeName(n)))
+            break;
+    }
+    ::closedir(dir);
+    return true;
+}
+
+QStringList ArchivosDeCarpeta(const QString &sCarpeta, bool soloImagenes)
+{
+    QStringList names;
+    RecorreCarpeta(sCarpeta, [&](const QString &n) {
+        if (!soloImagenes || EsExtensionImagen(SacaExtension(n)))
+            names.append(n);
+        return true;
+    });
+    return names;
+}
+
+bool CarpetaTieneArchivos(const QString &sCarpeta, bool soloImagenes)
+{
+    bool found = false;
+    RecorreCarpeta(sCarpeta, [&](const QString &n) {
+        found = !soloImagenes || EsExtensionImagen(SacaExtension(n));
+        return !found;
+    });
+    return found;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Reading a folder's files for the file list and for the Open Folder dialog's image check:
+// regular files only (hidden ones too; folders, devices, pipes and broken links never),
+// taken straight from the directory stream so that a large folder costs one pass.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The 22 extensions the list shows while SoloImagenes is on, in lower case.
+const QStringList &ExtensionesImagen();
+// The extension (as SacaExtension returns it) is one of the 22.
+bool EsExtensionImagen(const QString &sExtension);
+
+// Calls visit with the real name of every listable file of the folder, in the directory's
+// own order, until visit returns false. False when the folder could not be read.
+bool RecorreCarpeta(const QString &sCarpeta, const std::function<bool(const QString &)> &visit);
+
+// The real names of the files LlenaLista lists: all of them, or with soloImagenes only
+// those with an image extension. Unsorted; empty when the folder cannot be read.
+QStringList ArchivosDeCarpeta(const QString &sCarpeta, bool soloImagenes);
+
+// True at the first file that ArchivosDeCarpeta would list.
+bool CarpetaTieneArchivos(const QString &sCarpeta, bool soloImagenes);

@@ -1,0 +1,312 @@
+#include "browse/frmAbrirCarpeta.h"
+
+#include "browse/FolderScan.h"
+#include "browse/modRecientes.h"
+#include "shell/Globals.h"
+#include "shell/Help.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+#include "shell/modMain_paths.h"
+#include "toolkit/Keys.h"
+#include "toolkit/MsgBox.h"
+#include "toolkit/Runtime.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetricsF>
+
+#include <algorithm>
+
+namespace {
+constexpr float kAnchoCliente = 7320;
+constexpr float kAltoCliente = 6225;
+} // namespace
+
+FrmAbrirCarpeta::FrmAbrirCarpeta()
+{
+    InitializeComponent();
+    Load = [this] { Form_Load(); };
+    KeyDown = [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    KeyPress = [this](int &KeyAscii) { Form_KeyPress(KeyAscii); };
+    QueryUnload = [this](int &Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
+    tabPestana.Click = [this] { tabPestana_Click(); };
+    folCarpeta.Change = [this] { folCarpeta_SelectionChange(); };
+    txtCarpeta.GotFocus = [this] { txtCarpeta_GotFocus(); };
+    cmdAceptar.Click = [this] { cmdAceptar_Click(); };
+    cmdCerrar.Click = [this] { cmdCerrar_Click(); };
+    cmdBorrar.Click = [this] { cmdBorrar_Click(); };
+    cmdBorrarTodo.Click = [this] { cmdBorrarTodo_Click(); };
+    lisRecientes.DblClick = [this] { lisRecientes_DblClick(); };
+    tmrSalir.Timer = [this] { tmrSalir_Timer(); };
+}
+
+void FrmAbrirCarpeta::InitializeComponent()
+{
+    setName(QStringLiteral("frmAbrirCarpeta"));
+    setCaption(QStringLiteral("Open Folder"));
+    setBorderStyle(tk::vbFixedDialog);
+    setKeyPreview(true);
+    Move(0, 0, kAnchoCliente, kAltoCliente);
+
+    tabPestana.setName(QStringLiteral("tabPestana"));
+    tabPestana.Move(120, 120, 7095, 5535);
+    tabPestana.Add(-1, QString(), QStringLiteral("Existing"));
+    tabPestana.Add(-1, QString(), QStringLiteral("Recent"));
+    tabPestana.setTabIndex(0);
+
+    for (int i = 0; i <= 1; ++i) {
+        tk::PictureBox &p = picPestana[i];
+        p.setName(QStringLiteral("picPestana"));
+        p.setBorderStyle(0);
+        p.Move(225, 540, 6855, 4980);
+        p.setVisible(i == 0);
+    }
+
+    Label1.setName(QStringLiteral("Label1"));
+    Label1.setCaption(QStringLiteral("&Folder:"));
+    Label1.Move(60, 60, 480, 195);
+    Label1.setTabIndex(1);
+
+    txtCarpeta.setName(QStringLiteral("txtCarpeta"));
+    txtCarpeta.Move(60, 300, 6735, 315);
+    txtCarpeta.setTabIndex(2);
+
+    folCarpeta.setName(QStringLiteral("folCarpeta"));
+    folCarpeta.Move(60, 720, 6735, 4200);
+    folCarpeta.setTabIndex(3);
+
+    Label2.setName(QStringLiteral("Label2"));
+    Label2.setCaption(QStringLiteral("&Folder:"));
+    Label2.Move(60, 60, 480, 195);
+    Label2.setTabIndex(4);
+
+    lisRecientes.setName(QStringLiteral("lisRecientes"));
+    lisRecientes.Move(45, 285, 6765, 4155);
+    lisRecientes.setView(tk::lvwReport);
+    lisRecientes.setHideColumnHeaders(true);
+    lisRecientes.setFullRowSelect(true);
+    lisRecientes.setLabelEdit(tk::lvwManual);
+    lisRecientes.setHideSelection(false);
+    lisRecientes.setTabIndex(5);
+
+    cmdBorrar.setName(QStringLiteral("cmdBorrar"));
+    cmdBorrar.setCaption(QStringLiteral("Remove"));
+    cmdBorrar.Move(45, 4545, 1095, 375);
+    cmdBorrar.setTabIndex(6);
+
+    cmdBorrarTodo.setName(QStringLiteral("cmdBorrarTodo"));
+    cmdBorrarTodo.setCaption(QStringLiteral("Remove All"));
+    cmdBorrarTodo.Move(1245, 4545, 1095, 375);
+    cmdBorrarTodo.setTabIndex(7);
+
+    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
+    cmdAceptar.setCaption(QStringLiteral("OK"));
+    cmdAceptar.Move(5400, 5760, 855, 375);
+    cmdAceptar.setTabIndex(8);
+
+    cmdCerrar.setName(QStringLiteral("cmdCerrar"));
+    cmdCerrar.setCaption(QStringLiteral("Close"));
+    cmdCerrar.Move(6360, 5760, 855, 375);
+    cmdCerrar.setCancel(true);
+    cmdCerrar.setTabIndex(9);
+
+    tmrSalir.setName(QStringLiteral("tmrSalir"));
+    tmrSalir.setInterval(1);
+    tmrSalir.setEnabled(false);
+}
+
+void FrmAbrirCarpeta::Form_Load()
+{
+    PunteroEspera();
+    LeeTwipsPorPixel();
+    PonFuente(*this);
+    // The frame is known only now: the client area keeps its designed size.
+    const float ancho = kAnchoCliente + (Width() - ScaleWidth());
+    const float alto = kAltoCliente + (Height() - ScaleHeight());
+    float x = Left(), y = Top();
+    if (frmMain.IsLoaded()) {
+        x = frmMain->Left() + (frmMain->Width() - ancho) / 2;
+        y = frmMain->Top() + (frmMain->Height() - alto) / 2;
+    }
+    Move(x, y, ancho, alto);
+
+    picPestana[0].setVisible(true);
+    picPestana[1].setVisible(false);
+    EscribeLista();
+    // The tree starts at the user's home folder, where a Linux user's pictures live.
+    folCarpeta.setPath(QDir::homePath());
+    txtCarpeta.setText(folCarpeta.Path());
+    PunteroNormal();
+}
+
+float FrmAbrirCarpeta::anchoTexto(const QString &s) const
+{
+    return float(QFontMetricsF(Font()).horizontalAdvance(s)) * TwipsPorPixelX;
+}
+
+void FrmAbrirCarpeta::AjustaColumnaRecientes()
+{
+    float widest = 0;
+    const tk::ListItemCollection &items = lisRecientes.ListItems();
+    for (int i = 1; i <= items.Count(); ++i)
+        widest = std::max(widest, anchoTexto(items(i).Text()));
+    lisRecientes.ColumnHeaders().setWidth(1, widest + 20 * TwipsPorPixelX);
+}
+
+void FrmAbrirCarpeta::EscribeLista()
+{
+    LeeTwipsPorPixel();
+    lisRecientes.setHideColumnHeaders(true);
+    lisRecientes.ListItems().Clear();
+    lisRecientes.ColumnHeaders().Clear();
+    lisRecientes.ColumnHeaders().Add(-1, QString(), QString(), lisRecientes.Width() - 30 * TwipsPorPixelX);
+    for (const QString &r : Recientes) {
+        if (r.isEmpty())
+            break;
+        lisRecientes.ListItems().Add(-1, QString(), r);
+    }
+    AjustaColumnaRecientes();
+    if (tk::ListItem *sel = lisRecientes.SelectedItem()) {
+        sel->setSelected(false);
+        lisRecientes.setSelectedItem(nullptr);
+    }
+}
+
+bool FrmAbrirCarpeta::enExistentes() const { return tabPestana.SelectedItem() != 2; }
+
+void FrmAbrirCarpeta::tabPestana_Click()
+{
+    const bool existentes = enExistentes();
+    picPestana[0].setVisible(existentes);
+    picPestana[1].setVisible(!existentes);
+}
+
+void FrmAbrirCarpeta::folCarpeta_SelectionChange() { txtCarpeta.setText(folCarpeta.Path()); }
+
+void FrmAbrirCarpeta::txtCarpeta_GotFocus() { SeleccionaTexto(txtCarpeta); }
+
+bool FrmAbrirCarpeta::HayImagenes(const QString &sCarpeta) const
+{
+    return CarpetaTieneArchivos(sCarpeta, SoloImagenes);
+}
+
+void FrmAbrirCarpeta::EnfocaPestana()
+{
+    if (enExistentes())
+        txtCarpeta.SetFocus();
+    else
+        lisRecientes.SetFocus();
+}
+
+void FrmAbrirCarpeta::cmdAceptar_Click()
+{
+    QString candidata;
+    if (enExistentes()) {
+        candidata = tk::Trim(txtCarpeta.Text());
+    } else if (const tk::ListItem *sel = lisRecientes.SelectedItem()) {
+        candidata = tk::Trim(sel->Text());
+    }
+
+    const auto rechaza = [this](const QString &mensaje) {
+        PunteroNormal();
+        tk::MsgBox(mensaje, tk::vbOKOnly + tk::vbExclamation, Caption());
+        if (enExistentes())
+            txtCarpeta.SetFocus();
+    };
+    if (candidata.isEmpty()) {
+        rechaza(QStringLiteral("Please select a folder"));
+        return;
+    }
+    const QString carpeta = QuitaBarraFinal(candidata);
+    if (!EsCarpeta(carpeta)) {
+        rechaza(QStringLiteral("Folder not found"));
+        return;
+    }
+    PunteroEspera();
+    if (!HayImagenes(carpeta)) {
+        rechaza(QStringLiteral("No image found"));
+        return;
+    }
+
+    AnadeReciente(carpeta);
+    CarpetaElegida = carpeta;
+    Cancelado = false;
+    EnfocaPestana();
+    Hide();
+    Refresh();
+    QCoreApplication::processEvents();
+    EscribeLista();
+    PunteroNormal();
+}
+
+void FrmAbrirCarpeta::cmdCerrar_Click()
+{
+    CarpetaElegida.clear();
+    Cancelado = true;
+    EnfocaPestana();
+    Hide();
+    Refresh();
+    QCoreApplication::processEvents();
+}
+
+void FrmAbrirCarpeta::cmdBorrar_Click()
+{
+    LeeTwipsPorPixel();
+    const tk::ListItem *sel = lisRecientes.SelectedItem();
+    if (!sel)
+        return;
+    int s = sel->Index();
+    if (s < 1 || s > kMaxRecientes)
+        return;
+    for (int k = s - 1; k < kMaxRecientes - 1; ++k)
+        Recientes[size_t(k)] = Recientes[size_t(k) + 1];
+    Recientes[kMaxRecientes - 1].clear();
+
+    lisRecientes.ListItems().Remove(s);
+    s = std::min(s, lisRecientes.ListItems().Count());
+    if (s > 0)
+        lisRecientes.ListItems()(s).setSelected(true);
+    AjustaColumnaRecientes();
+}
+
+void FrmAbrirCarpeta::cmdBorrarTodo_Click()
+{
+    if (BorraRecientes(Caption()))
+        EscribeLista();
+}
+
+void FrmAbrirCarpeta::lisRecientes_DblClick()
+{
+    if (lisRecientes.SelectedItem())
+        cmdAceptar_Click();
+}
+
+void FrmAbrirCarpeta::tmrSalir_Timer()
+{
+    tmrSalir.setEnabled(false);
+    cmdAceptar_Click();
+}
+
+void FrmAbrirCarpeta::Form_KeyDown(int &KeyCode, int Shift)
+{
+    if (Shift != 0)
+        return;
+    if (KeyCode == tk::vbKeyF1)
+        MuestraAyuda(QStringLiteral("Open Folder"));
+    else if (KeyCode == tk::vbKeyReturn)
+        tmrSalir.setEnabled(true);
+}
+
+void FrmAbrirCarpeta::Form_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii == 13 || KeyAscii == 27)
+        KeyAscii = 0;
+}
+
+void FrmAbrirCarpeta::Form_QueryUnload(int &Cancel, int UnloadMode)
+{
+    if (UnloadMode == tk::vbFormControlMenu) {
+        Cancel = 1;
+        cmdCerrar_Click();
+    }
+}

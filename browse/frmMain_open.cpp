@@ -1,0 +1,120 @@
+// File > Open File, File > Open Folder and Tools > Clear List of Recent Folders.
+#include "browse/CargaImagen.h"
+#include "browse/OpenFilter.h"
+#include "browse/frmAbrirCarpeta.h"
+#include "browse/modRecientes.h"
+#include "edit/modDeshacer.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+#include "shell/modMenus.h"
+#include "toolkit/MsgBox.h"
+
+#include <QCoreApplication>
+
+void FrmMain::mnuFileOpenFile_Click()
+{
+    if (!PreguntaGuardar())
+        return;
+
+    comMain.setCancelError(true);
+    comMain.setDialogTitle(QStringLiteral("Open File"));
+    comMain.setFileName(QString());
+    comMain.setFilter(FiltroAbrirArchivo());
+    comMain.setFilterIndex(1);
+    comMain.setFlags(tk::cdlOFNFileMustExist | tk::cdlOFNHideReadOnly);
+    const bool elegido = comMain.ShowOpen();
+    imaImagen.Refresh();
+    QCoreApplication::processEvents();
+    if (!elegido)
+        return;
+    PunteroEspera();
+
+    const QString archivo = comMain.FileName();
+    if (!CargaImagen(imaMain, archivo)) {
+        PunteroNormal();
+        tk::MsgBox(QStringLiteral("Can't open file"), tk::vbOKOnly + tk::vbExclamation, QStringLiteral("Open File"));
+        return;
+    }
+
+    ArchivoActual = archivo;
+    ModoArchivo = AbiertoArchivo;
+    ModoVista = VistaImagen;
+    ActualizaMenus();
+
+    HayImagen = false;
+    QuitaSeleccion();
+    VaciaDeshacer();
+    ItemCargado = 0;
+    Zoom = 100;
+    imaImagen.setVisible(false);
+    ColocaControles();
+
+    if (CargaImagen(imaImagen, ArchivoActual)) {
+        Zoom = AjustarSiempre ? CalculaZoomAjuste() : 100;
+        MuestraSeleccion();
+        PonArea();
+        imaImagen.ZoomFactor(float(Zoom) / 100.0f);
+        imaImagen.setWidth(SacaAnchoImagen(imaImagen) * float(Zoom) / 100.0f);
+        imaImagen.setHeight(SacaAltoImagen(imaImagen) * float(Zoom) / 100.0f);
+        imaImagen.Refresh();
+        RedibujaMetarchivo(imaImagen, ArchivoActual);
+        HayImagen = true;
+    }
+
+    ColocaControles();
+    if (HayImagen)
+        AnadeDeshacer(imaImagen, QString());
+    PunteroNormal();
+}
+
+void FrmMain::mnuFileOpenFolder_Click()
+{
+    if (!PreguntaGuardar())
+        return;
+
+    QCoreApplication::processEvents();
+    frmAbrirCarpeta->Show(tk::vbModal, this);
+    imaImagen.Refresh();
+    QCoreApplication::processEvents();
+    if (Cancelado)
+        return;
+
+    PunteroEspera();
+    CarpetaActual = CarpetaElegida;
+    ModoArchivo = AbiertoCarpeta;
+    ModoVista = VistaListaImagen;
+    ActualizaMenus();
+
+    HayImagen = false;
+    QuitaSeleccion();
+    VaciaDeshacer();
+    ItemCargado = 0;
+    Zoom = 100;
+    imaImagen.setVisible(false);
+    imaImagen.Refresh();
+
+    lisLista.ListItems().Clear();
+    Abriendo = true;
+    PintaEstado(QString());
+    QCoreApplication::processEvents();
+
+    LlenaLista();
+    ColocaControles();
+
+    if (tk::ListItem *primero = lisLista.ListItems().Item(1)) {
+        lisLista.setSelectedItem(primero);
+        primero->EnsureVisible();
+        ClicDesdeCodigo = false;
+        lisLista_ItemClick(*primero);
+    }
+
+    lisLista.SetFocus();
+    PunteroNormal();
+}
+
+void FrmMain::mnuToolsBorrarListaReciente_Click()
+{
+    if (BorraRecientes(QStringLiteral("Clear List of Recent Folders")))
+        frmAbrirCarpeta->EscribeLista();
+}

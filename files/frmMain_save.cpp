@@ -1,0 +1,163 @@
+// File > Save and File > Save As: where the shown image is written, and what the window
+// shows afterwards.
+#include "edit/modDeshacer.h"
+#include "files/modGuardar.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+#include "shell/modMain_paths.h"
+#include "toolkit/CommonDialog.h"
+#include "toolkit/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool mismaCarpeta(const QString &ruta, const QString &carpeta)
+{
+    return QDir::cleanPath(QFileInfo(ruta).absolutePath()) == QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
+}
+
+// The 1-based index of the list item whose real name is nombre, 0 when none.
+int32_t buscaItem(const tk::ListView &lista, const QString &nombre)
+{
+    for (int32_t i = 1; i <= lista.ListItems().Count(); ++i) {
+        const tk::ListItem *item = lista.ListItems().Item(i);
+        if (item && (item->Tag().isEmpty() ? item->Text() : item->Tag()) == nombre)
+            return i;
+    }
+    return 0;
+}
+
+void avisaFallo(const QString &ruta, const QString &titulo)
+{
+    tk::MsgBox(QStringLiteral("Can't save file") + SacaAvisoSoloLectura(ruta, false), tk::vbOKOnly + tk::vbExclamation,
+               titulo);
+}
+
+} // namespace
+
+QString FrmMain::RutaCargada() const
+{
+    if (ModoArchivo == AbiertoArchivo)
+        return ArchivoActual;
+    if (ModoArchivo != AbiertoCarpeta || ItemCargado == 0)
+        return QString();
+    if (!ArchivoFueraCarpeta.isEmpty() && GeneracionFueraCarpeta == GeneracionDeshacer())
+        return ArchivoFueraCarpeta;
+    const std::optional<QString> nombre = itemName(ItemCargado);
+    return nombre ? UneRuta(CarpetaActual, *nombre) : QString();
+}
+
+void FrmMain::mnuFileSave_Click() { GuardaArchivo(); }
+
+void FrmMain::mnuFileSaveAs_Click() { GuardaArchivoComo(); }
+
+bool FrmMain::GuardaArchivo()
+{
+    if (ModoVista == VistaThumbnails || !HayImagen || ModoArchivo == AbiertoNada ||
+        (ModoArchivo == AbiertoCarpeta && ItemCargado == 0))
+        return false;
+    const QString ruta = RutaCargada();
+    if (SoloGuardarComo(SacaExtension(ruta)))
+        return GuardaArchivoComo();
+
+    PunteroEspera();
+    QuitaSeleccion();
+    const bool guardado = GuardaImagen(imaImagen, ruta);
+    imaImagen.Refresh();
+    ColocaControles();
+    if (!guardado) {
+        PunteroNormal();
+        avisaFallo(ruta, QStringLiteral("Save"));
+        return false;
+    }
+    const bool fuera = !ArchivoFueraCarpeta.isEmpty() && GeneracionFueraCarpeta == GeneracionDeshacer();
+    VaciaDeshacer();
+    AnadeDeshacer(imaImagen, QString());
+    // The file holds the edits now, whether or not the new base state could be kept.
+    Modificado = 0;
+    if (fuera)
+        GeneracionFueraCarpeta = GeneracionDeshacer();
+    PunteroNormal();
+    return true;
+}
+
+bool FrmMain::GuardaArchivoComo()
+{
+    if (!HayImagen || ModoArchivo == AbiertoNada)
+        return false;
+    if (ModoArchivo == AbiertoCarpeta && (ModoVista == VistaThumbnails || ItemCargado == 0))
+        return false;
+    const QString anterior = RutaCargada();
+
+    comMain.setCancelError(true);
+    comMain.setDialogTitle(QStringLiteral("Save As"));
+    comMain.setFilter(FiltroGuardar());
+    comMain.setFlags(tk::cdlOFNOverwritePrompt | tk::cdlOFNHideReadOnly);
+    comMain.setDefaultExt(QString());
+    comMain.setFileName(QuitaExtension(anterior));
+    comMain.setFilterIndex(IndiceFiltroGuardar(SacaExtension(anterior)));
+    const bool elegido = comMain.ShowSave();
+    imaImagen.Refresh();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!elegido) {
+        Cancelado = true;
+        return false;
+    }
+
+    const QString dado = comMain.FileName();
+    const QString nueva = RutaConExtension(dado, comMain.FilterIndex());
+    // The dialog asked about the name as typed; the name with its extension added is
+    // another file, and replacing it needs its own question.
+    if (nueva != dado && QFileInfo::exists(nueva) &&
+        tk::MsgBox(SacaNombre(nueva) + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                   tk::vbYesNo + tk::vbExclamation, QStringLiteral("Save As")) != tk::vbYes) {
+        Cancelado = true;
+        return false;
+    }
+
+    PunteroEspera();
+    QuitaSeleccion();
+    if (!GuardaImagen(imaImagen, nueva)) {
+        imaImagen.Refresh();
+        ColocaControles();
+        PunteroNormal();
+        avisaFallo(nueva, QStringLiteral("Save As"));
+        return false;
+    }
+    imaImagen.Refresh();
+
+    bool fuera = false;
+    if (ModoArchivo == AbiertoArchivo) {
+        ArchivoActual = nueva;
+    } else {
+        const QString nombreAnterior = itemName(ItemCargado).value_or(QString());
+        LlenaLista();
+        ItemCargado = 0;
+        // The shown image is the file just written: it must be the loaded item, or a later
+        // Save would overwrite the original that Save As kept.
+        int32_t indice = mismaCarpeta(nueva, CarpetaActual) ? buscaItem(lisLista, NamePart(nueva)) : 0;
+        if (indice == 0) {
+            // Written outside the list: the old item stays selected, but Save goes on
+            // writing to the new file for as long as this image is shown.
+            indice = buscaItem(lisLista, nombreAnterior);
+            fuera = true;
+        }
+        if (tk::ListItem *item = lisLista.ListItems().Item(indice)) {
+            lisLista.setSelectedItem(item);
+            item->EnsureVisible();
+            ItemCargado = indice;
+        }
+    }
+    ColocaControles();
+    VaciaDeshacer();
+    AnadeDeshacer(imaImagen, QString());
+    Modificado = 0;
+    ArchivoFueraCarpeta = fuera ? nueva : QString();
+    GeneracionFueraCarpeta = fuera ? GeneracionDeshacer() : -1;
+    PunteroNormal();
+    return true;
+}

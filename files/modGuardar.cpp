@@ -1,0 +1,121 @@
+#include "files/modGuardar.h"
+
+#include "imaging/ImagingControl.h"
+#include "imaging/codecs/Codecs.h"
+#include "shell/modMain_paths.h"
+
+#include <QFile>
+
+#include <array>
+#include <sys/stat.h>
+
+namespace {
+
+struct EntradaFiltro {
+    const char *texto;
+    const char *extension;
+};
+
+// In the dialog's order; the index of an entry is its place, from 1.
+constexpr std::array<EntradaFiltro, 12> kFiltro{{
+    {"Bitmap (*.bmp)|*.bmp|", "bmp"},
+    {"Paintbrush dcx (*.dcx)|*.dcx|", "dcx"},
+    {"Dib (*.dib)|*.dib|", "dib"},
+    {"Jpeg (*.jpg)|*.jpg|", "jpg"},
+    {"Portable bitmap (*.pbm)|*.pbm|", "pbm"},
+    {"Paintbrush pcx (*.pcx)|*.pcx|", "pcx"},
+    {"Portable graymap (*.pgm)|*.pgm|", "pgm"},
+    {"Png (*.png)|*.png|", "png"},
+    {"Portable pixmap (*.ppm)|*.ppm|", "ppm"},
+    {"Targa (*.tga)|*.tga|", "tga"},
+    {"Tiff (*.tif)|*.tif|", "tif"},
+    {"Word Perfect graphic bitmap (*.wpg)|*.wpg|", "wpg"},
+}};
+
+} // namespace
+
+QString FiltroGuardar()
+{
+    QString s;
+    for (const EntradaFiltro &e : kFiltro)
+        s += QLatin1String(e.texto);
+    return s;
+}
+
+int32_t IndiceFiltroGuardar(const QString &sExtension)
+{
+    if (sExtension == QLatin1String("jpeg") || sExtension == QLatin1String("jif"))
+        return 4;
+    for (size_t i = 0; i < kFiltro.size(); ++i)
+        if (sExtension == QLatin1String(kFiltro[i].extension))
+            return static_cast<int32_t>(i) + 1;
+    return 1;
+}
+
+QString ExtensionFiltroGuardar(int32_t indice)
+{
+    if (indice < 1 || indice > static_cast<int32_t>(kFiltro.size()))
+        return QStringLiteral("bmp");
+    return QLatin1String(kFiltro[static_cast<size_t>(indice - 1)].extension);
+}
+
+bool SoloGuardarComo(const QString &sExtension)
+{
+    static const std::array<const char *, 7> kSoloComo{"cal", "cur", "emf", "gif", "ico", "rle", "wmf"};
+    for (const char *e : kSoloComo)
+        if (sExtension == QLatin1String(e))
+            return true;
+    return false;
+}
+
+int32_t TipoGuardar(const QString &sRuta)
+{
+    return SacaExtension(sRuta) == QLatin1String("jpeg") ? img::SaveTypeJpeg : img::SaveTypeByExtension;
+}
+
+QString RutaConExtension(const QString &sRuta, int32_t indiceFiltro)
+{
+    if (sRuta.isEmpty() || sRuta.endsWith(QLatin1Char('/')))
+        return sRuta;
+    if (img::SaveFormatForExtension(SacaExtension(sRuta)))
+        return sRuta;
+    // A trailing dot ("photo.") adds no second one.
+    const QString sep = sRuta.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
+    return sRuta + sep + ExtensionFiltroGuardar(indiceFiltro);
+}
+
+void PonCalidadJPEG(img::ImagingControl &ima)
+{
+    ima.setSaveJPEGLumFactor(13);
+    ima.setSaveJPEGChromFactor(13);
+    ima.setSaveJPEGSetting(0);
+}
+
+bool EsSoloLectura(const QString &sArchivo)
+{
+    if (sArchivo.isEmpty())
+        return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(sArchivo).constData(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+QString SacaAvisoSoloLectura(const QString &sArchivo, bool bDestino)
+{
+    if (!EsSoloLectura(sArchivo))
+        return QString();
+    return bDestino ? QStringLiteral(". Destination file is as marked as read-only")
+                    : QStringLiteral(". File is marked as read-only");
+}
+
+bool GuardaImagen(img::ImagingControl &ima, const QString &sRuta)
+{
+    ima.setSaveFileName(sRuta);
+    ima.setSaveFileType(TipoGuardar(sRuta));
+    PonCalidadJPEG(ima);
+    if (EsSoloLectura(sRuta))
+        return false;
+    ima.SaveFile();
+    return ima.LastError() == 0;
+}

@@ -1,0 +1,284 @@
+// The file list of the main window: the scan into sorted, folded items that keep the real
+// names, the column width, the item click with its prompt and failures, and File > Close.
+#include "browse/CargaImagen.h"
+#include "edit/modDeshacer.h"
+#include "tests/browse/BrowseFixtures.h"
+#include "tests/shell/FrmMainFixture.h"
+#include "tests/support/Dialogs.h"
+#include "toolkit/MsgBox.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileListTest : public zt::FrmMainTest {
+protected:
+    void SetUp() override
+    {
+        FrmMainTest::SetUp();
+        // Loading the window read the settings' defaults.
+        AjustarSiempre = false;
+        SoloImagenes = true;
+        dir = zt::SandboxFolder("fotos");
+        CarpetaActual = dir;
+        ModoArchivo = AbiertoCarpeta;
+        ModoVista = VistaListaImagen;
+        f->ItemCargado = 0;
+        f->ClicDesdeCodigo = false;
+        f->Zoom = 100;
+    }
+    QStringList texts() const
+    {
+        QStringList l;
+        for (int i = 1; i <= f->lisLista.ListItems().Count(); ++i)
+            l << f->lisLista.ListItems()(i).Text();
+        return l;
+    }
+    QStringList tags() const
+    {
+        QStringList l;
+        for (int i = 1; i <= f->lisLista.ListItems().Count(); ++i)
+            l << f->lisLista.ListItems()(i).Tag();
+        return l;
+    }
+    void click(int i)
+    {
+        f->lisLista.setSelectedItem(f->lisLista.ListItems().Item(i));
+        if (tk::ListItem *it = f->lisLista.SelectedItem())
+            f->lisLista_ItemClick(*it);
+    }
+    QString dir;
+};
+
+TEST_F(FileListTest, ScanListsImagesSortedIgnoringCaseWithFoldedNames)
+{
+    zt::WriteText(dir, "b.png");
+    zt::WriteText(dir, "PHOTO.JPG");
+    zt::WriteText(dir, "a.gif");
+    zt::WriteText(dir, "Zeta.bmp");
+    zt::WriteText(dir, "notes.txt");
+    zt::WriteText(dir, ".hidden.png");
+    QDir(dir).mkdir("sub");
+
+    f->ItemCargado = 3;
+    f->LlenaLista();
+    EXPECT_EQ(texts(), (QStringList{".hidden.png", "a.gif", "b.png", "Photo.jpg", "Zeta.bmp"}));
+    EXPECT_EQ(tags(), (QStringList{".hidden.png", "a.gif", "b.png", "PHOTO.JPG", "Zeta.bmp"}));
+    EXPECT_EQ(f->ItemCargado, 0);
+    EXPECT_EQ(f->lisLista.SelectedItem(), nullptr);
+    EXPECT_TRUE(f->lisLista.HideColumnHeaders());
+    EXPECT_EQ(f->lisLista.ColumnHeaders().Count(), 1);
+    EXPECT_EQ(f->lisLista.ColumnHeaders().Text(1), "File");
+
+    SoloImagenes = false;
+    f->LlenaLista();
+    EXPECT_EQ(texts(), (QStringList{".hidden.png", "a.gif", "b.png", "notes.txt", "Photo.jpg", "Zeta.bmp"}));
+}
+
+TEST_F(FileListTest, NamesDifferingOnlyInCaseAreTwoItems)
+{
+    zt::WriteText(dir, "a.png");
+    zt::WriteText(dir, "A.png");
+    zt::WriteText(dir, "PHOTO.JPG");
+    zt::WriteText(dir, "Photo.jpg");
+    f->LlenaLista();
+    EXPECT_EQ(texts(), (QStringList{"A.png", "a.png", "Photo.jpg", "Photo.jpg"}));
+    EXPECT_EQ(tags(), (QStringList{"A.png", "a.png", "PHOTO.JPG", "Photo.jpg"}));
+}
+
+TEST_F(FileListTest, AMissingFolderLeavesTheListEmpty)
+{
+    zt::WriteText(dir, "a.png");
+    f->LlenaLista();
+    ASSERT_EQ(f->lisLista.ListItems().Count(), 1);
+    CarpetaActual = dir + "/gone";
+    f->LlenaLista();
+    EXPECT_EQ(f->lisLista.ListItems().Count(), 0);
+    EXPECT_NEAR(f->lisLista.ColumnHeaders().Width(1), 20 * 15, 15);
+}
+
+TEST_F(FileListTest, TheColumnFitsTheWidestTextPlusTwentyPixels)
+{
+    const QStringList names = {"iiiiiiiiiiiiiiiiiiii.png", "WWWWWWWW.png", "a.png", "Ünïcödé.png", "日本語の写真.png"};
+    for (const QString &n : names)
+        zt::WriteText(dir, n);
+    f->LlenaLista();
+    const QFontMetricsF fm(f->Font());
+    qreal widest = 0;
+    for (const QString &t : texts())
+        widest = std::max(widest, fm.horizontalAdvance(t));
+    EXPECT_NEAR(f->lisLista.ColumnHeaders().Width(1), widest * 15 + 300, 15);
+
+    // A new name for the selected item counts instead of its text.
+    const QString longName = QString(60, u'M') + ".png";
+    f->lisLista.setSelectedItem(f->lisLista.ListItems().Item(1));
+    f->AjustaColumna(longName);
+    EXPECT_NEAR(f->lisLista.ColumnHeaders().Width(1), fm.horizontalAdvance(longName) * 15 + 300, 15);
+    // Without a selection the new name has no item to stand for.
+    f->lisLista.setSelectedItem(nullptr);
+    f->AjustaColumna(longName);
+    EXPECT_NEAR(f->lisLista.ColumnHeaders().Width(1), widest * 15 + 300, 15);
+}
+
+class ItemClickTest : public FileListTest {
+protected:
+    void SetUp() override
+    {
+        FileListTest::SetUp();
+        zt::WritePicture(dir, "A.png", 8, 6);
+        zt::WritePicture(dir, "B.PNG", 10, 4, "PNG", QColor(40, 90, 200));
+        zt::WriteText(dir, "C.png", "not a picture");
+        f->LlenaLista();
+        ASSERT_EQ(texts(), (QStringList{"A.png", "B.png", "C.png"}));
+    }
+};
+
+TEST_F(ItemClickTest, APickedItemIsLoadedAsTheBaseState)
+{
+    click(1);
+    EXPECT_TRUE(HayImagen);
+    EXPECT_EQ(f->ItemCargado, 1);
+    EXPECT_EQ(f->Zoom, 100);
+    EXPECT_FLOAT_EQ(f->imaImagen.Width(), 8 * 15);
+    EXPECT_FLOAT_EQ(f->imaImagen.Height(), 6 * 15);
+    EXPECT_EQ(CuentaDeshacer, 1);
+    EXPECT_FALSE(PuedeDeshacer());
+    EXPECT_EQ(Modificado, 0);
+
+    // Listed as B.png, opened through its real name B.PNG.
+    click(2);
+    EXPECT_TRUE(HayImagen);
+    EXPECT_EQ(f->ItemCargado, 2);
+    EXPECT_FLOAT_EQ(f->imaImagen.Width(), 10 * 15);
+    EXPECT_EQ(f->imaImagen.Picture().pixel(0, 0), qRgb(40, 90, 200));
+}
+
+TEST_F(ItemClickTest, PickingTheShownItemAgainDoesNothing)
+{
+    click(1);
+    Modificado = 1;
+    click(1); // an unexpected save prompt would fail the test
+    EXPECT_EQ(Modificado, 1);
+    EXPECT_TRUE(zt::askedDialogs().empty());
+}
+
+TEST_F(ItemClickTest, CancelInThePromptReturnsTheSelectionToTheShownItem)
+{
+    click(1);
+    Modificado = 1;
+    zt::expectMsgBox("'A.png' has changed. Do you want to save changes?", tk::vbCancel);
+    click(2);
+    EXPECT_EQ(f->ItemCargado, 1);
+    ASSERT_NE(f->lisLista.SelectedItem(), nullptr);
+    EXPECT_EQ(f->lisLista.SelectedItem()->Index(), 1);
+    EXPECT_TRUE(HayImagen);
+    EXPECT_FLOAT_EQ(f->imaImagen.Width(), 8 * 15);
+
+    // No answers the prompt and the other item loads.
+    zt::expectMsgBox("'A.png' has changed. Do you want to save changes?", tk::vbNo);
+    click(2);
+    EXPECT_EQ(f->ItemCargado, 2);
+    EXPECT_EQ(Modificado, 0);
+}
+
+TEST_F(ItemClickTest, AFailedLoadShowsNothingAndPickingItAgainDoesNothing)
+{
+    click(1);
+    click(3);
+    EXPECT_FALSE(HayImagen);
+    EXPECT_EQ(f->ItemCargado, 3);
+    EXPECT_FALSE(f->imaImagen.Visible());
+    EXPECT_EQ(f->Zoom, 100);
+    EXPECT_EQ(CuentaDeshacer, 0);
+
+    click(3);
+    EXPECT_EQ(f->ItemCargado, 3);
+    EXPECT_FALSE(HayImagen);
+
+    // Once it can be read, picking another item and then it again loads it.
+    zt::WritePicture(dir, "C.png", 5, 5);
+    click(3);
+    EXPECT_FALSE(HayImagen);
+    click(1);
+    click(3);
+    EXPECT_TRUE(HayImagen);
+    EXPECT_FLOAT_EQ(f->imaImagen.Width(), 5 * 15);
+}
+
+TEST_F(ItemClickTest, NothingSelectedClearsTheLoadedItem)
+{
+    click(2);
+    f->lisLista.setSelectedItem(nullptr);
+    tk::ListItem &any = f->lisLista.ListItems()(1);
+    f->lisLista_ItemClick(any);
+    EXPECT_EQ(f->ItemCargado, 0);
+}
+
+TEST_F(ItemClickTest, AClickFromCodeLoadsButDoesNotLayOut)
+{
+    f->Show();
+    f->ClicDesdeCodigo = true;
+    click(1);
+    f->ClicDesdeCodigo = false;
+    EXPECT_TRUE(HayImagen);
+    EXPECT_FALSE(f->imaImagen.Visible());
+    click(2);
+    EXPECT_TRUE(f->imaImagen.Visible());
+    f->Hide();
+}
+
+TEST_F(ItemClickTest, ALoadedIndexBeyondTheListIsNeverRead)
+{
+    click(1);
+    Modificado = 1;
+    // The list shrank behind the loaded item's back.
+    f->ItemCargado = 99;
+    f->lisLista.setSelectedItem(f->lisLista.ListItems().Item(2));
+    zt::expectMsgBox("'' has changed. Do you want to save changes?", tk::vbCancel);
+    f->lisLista_ItemClick(f->lisLista.ListItems()(2));
+    EXPECT_EQ(f->ItemCargado, 99);
+    ASSERT_NE(f->lisLista.SelectedItem(), nullptr);
+    EXPECT_EQ(f->lisLista.SelectedItem()->Index(), 2);
+}
+
+TEST_F(ItemClickTest, AlwaysFitOpensAtTheFitPercentage)
+{
+    AjustarSiempre = true;
+    click(1);
+    EXPECT_EQ(f->Zoom, f->CalculaZoomAjuste());
+    EXPECT_FLOAT_EQ(f->imaImagen.Width(), 8 * 15 * f->Zoom / 100.0f);
+}
+
+TEST_F(ItemClickTest, CloseReturnsToNothingOpenAndKeepsTheList)
+{
+    click(1);
+    f->mnuFileClose_Click();
+    EXPECT_EQ(ModoArchivo, AbiertoNada);
+    EXPECT_EQ(ModoVista, VistaImagen);
+    EXPECT_TRUE(CarpetaActual.isEmpty());
+    EXPECT_TRUE(ArchivoActual.isEmpty());
+    EXPECT_FALSE(HayImagen);
+    EXPECT_FALSE(f->imaImagen.Visible());
+    EXPECT_EQ(CuentaDeshacer, 0);
+    EXPECT_EQ(f->lisLista.ListItems().Count(), 3);
+    EXPECT_EQ(f->ItemCargado, 1);
+
+    // With nothing open Close does nothing, asks nothing.
+    Modificado = 1;
+    f->mnuFileClose_Click();
+    EXPECT_TRUE(zt::askedDialogs().empty());
+}
+
+TEST_F(ItemClickTest, CloseWithEditsAsksFirst)
+{
+    click(1);
+    Modificado = 1;
+    zt::expectMsgBox("'A.png' has changed. Do you want to save changes?", tk::vbCancel);
+    f->mnuFileClose_Click();
+    EXPECT_EQ(ModoArchivo, AbiertoCarpeta);
+    EXPECT_TRUE(HayImagen);
+}
+
+} // namespace

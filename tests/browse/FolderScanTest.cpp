@@ -1,0 +1,115 @@
+// The folder scan: regular files only (hidden ones too), the 22 image extensions in any
+// letter case, and the first-match check of the Open Folder dialog.
+#include "browse/FolderScan.h"
+
+#include "tests/browse/BrowseFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace {
+
+QStringList Sorted(QStringList l)
+{
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+TEST(FolderScan, ExtensionsAreTheTwentyTwoInLowerCase)
+{
+    EXPECT_EQ(ExtensionesImagen().size(), 22);
+    struct Case {
+        const char *ext;
+        bool image;
+    };
+    const Case cases[] = {{"bmp", true},  {"cal", true}, {"cur", true},  {"dcx", true},  {"dib", true},
+                          {"emf", true},  {"gif", true}, {"ico", true},  {"jpg", true},  {"jpe", true},
+                          {"jpeg", true}, {"jif", true}, {"pbm", true},  {"pcx", true},  {"pgm", true},
+                          {"png", true},  {"ppm", true}, {"rle", true},  {"tga", true},  {"tif", true},
+                          {"wmf", true},  {"wpg", true}, {"JPG", false}, {"tiff", false}, {"txt", false},
+                          {"", false},    {"jp", false}, {"jpegs", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(EsExtensionImagen(QString::fromLatin1(c.ext)), c.image) << c.ext;
+}
+
+class FolderScanTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = zt::SandboxFolder("scan");
+        zt::WriteText(dir, "Photo.JPG");
+        zt::WriteText(dir, "a.gif");
+        zt::WriteText(dir, "notes.txt");
+        zt::WriteText(dir, ".hidden.png");
+        zt::WriteText(dir, "shot.jpe");
+        zt::WriteText(dir, "noext");
+        QDir(dir).mkdir("sub.jpg");
+        zt::WriteText(dir + "/sub.jpg", "inner.png");
+        QFile::link(dir + "/a.gif", dir + "/link.gif");
+        QFile::link(dir + "/sub.jpg", dir + "/dirlink.png");
+        QFile::link(dir + "/missing.png", dir + "/broken.png");
+        ::mkfifo(QFile::encodeName(dir + "/pipe.png").constData(), 0600);
+    }
+    QString dir;
+};
+
+TEST_F(FolderScanTest, ImagesOnlyListsImageFilesWhateverTheirCase)
+{
+    EXPECT_EQ(Sorted(ArchivosDeCarpeta(dir, true)),
+              (QStringList{".hidden.png", "Photo.JPG", "a.gif", "link.gif", "shot.jpe"}));
+}
+
+TEST_F(FolderScanTest, AllFilesListsEveryRegularFileButNoFolderPipeOrBrokenLink)
+{
+    EXPECT_EQ(Sorted(ArchivosDeCarpeta(dir, false)),
+              (QStringList{".hidden.png", "Photo.JPG", "a.gif", "link.gif", "noext", "notes.txt", "shot.jpe"}));
+}
+
+TEST_F(FolderScanTest, NamesDifferingOnlyInCaseAreTwoFiles)
+{
+    zt::WriteText(dir, "A.GIF");
+    const QStringList l = ArchivosDeCarpeta(dir, true);
+    EXPECT_TRUE(l.contains("a.gif"));
+    EXPECT_TRUE(l.contains("A.GIF"));
+}
+
+TEST(FolderScan, AMissingOrUnreadableFolderGivesNothing)
+{
+    EXPECT_TRUE(ArchivosDeCarpeta(zt::currentSandbox().root() + "/none", false).isEmpty());
+    EXPECT_TRUE(ArchivosDeCarpeta(QString(), false).isEmpty());
+    const QString file = zt::WriteText(zt::SandboxFolder("f"), "x.png");
+    EXPECT_TRUE(ArchivosDeCarpeta(file, false).isEmpty());
+    EXPECT_FALSE(RecorreCarpeta(file, [](const QString &) { return true; }));
+}
+
+TEST(FolderScan, FirstMatchCheck)
+{
+    const QString empty = zt::SandboxFolder("empty");
+    EXPECT_FALSE(CarpetaTieneArchivos(empty, true));
+    EXPECT_FALSE(CarpetaTieneArchivos(empty, false));
+
+    const QString texts = zt::SandboxFolder("texts");
+    zt::WriteText(texts, "a.txt");
+    QDir(texts).mkdir("pics.png");
+    EXPECT_FALSE(CarpetaTieneArchivos(texts, true));
+    EXPECT_TRUE(CarpetaTieneArchivos(texts, false));
+
+    zt::WriteText(texts, "B.TIF");
+    EXPECT_TRUE(CarpetaTieneArchivos(texts, true));
+}
+
+TEST(FolderScan, TheVisitCanStopTheScan)
+{
+    const QString d = zt::SandboxFolder("many");
+    for (int i = 0; i < 10; ++i)
+        zt::WriteText(d, QStringLiteral("f%1.png").arg(i));
+    int seen = 0;
+    EXPECT_TRUE(RecorreCarpeta(d, [&](const QString &) { return ++seen < 3; }));
+    EXPECT_EQ(seen, 3);
+}
+
+} // namespace

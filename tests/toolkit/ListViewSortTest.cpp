@@ -1,0 +1,78 @@
+// The list view's bulk add and its sort: ignoring case, ties ordered by exact text and Tag,
+// and the selection staying on its item.
+#include "toolkit/Form.h"
+#include "toolkit/ListView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrmSorted : public tk::Form {
+public:
+    tk::ListView lisLista{this};
+    FrmSorted() { lisLista.ColumnHeaders().Add(-1, "", "File", 3000); }
+    QStringList texts() const
+    {
+        QStringList l;
+        for (int i = 1; i <= lisLista.ListItems().Count(); ++i)
+            l << lisLista.ListItems()(i).Text() + "|" + lisLista.ListItems()(i).Tag();
+        return l;
+    }
+};
+
+TEST(ListViewSort, BulkAddAppendsWithTagsAndIndexes)
+{
+    FrmSorted f;
+    f.lisLista.ListItems().Add(-1, "", "first");
+    f.lisLista.ListItems().AddBulk({"b", "a", "c"}, {"tb", "ta"});
+    ASSERT_EQ(f.lisLista.ListItems().Count(), 4);
+    EXPECT_EQ(f.texts(), (QStringList{"first|", "b|tb", "a|ta", "c|"}));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(f.lisLista.ListItems()(i).Index(), i);
+    f.lisLista.ListItems().AddBulk({});
+    EXPECT_EQ(f.lisLista.ListItems().Count(), 4);
+}
+
+TEST(ListViewSort, SortedIgnoresCaseAndBreaksTiesByTextThenTag)
+{
+    FrmSorted f;
+    f.lisLista.ListItems().AddBulk({"b.png", "Photo.jpg", "a.png", "A.png", "Photo.jpg", "_x", "10.png", "9.png"},
+                                   {"b", "Photo.jpg", "a", "A", "PHOTO.JPG", "_", "10", "9"});
+    f.lisLista.setSortKey(0);
+    f.lisLista.setSorted(true);
+    EXPECT_TRUE(f.lisLista.Sorted());
+    EXPECT_EQ(f.texts(), (QStringList{"10.png|10", "9.png|9", "_x|_", "A.png|A", "a.png|a", "b.png|b",
+                                      "Photo.jpg|PHOTO.JPG", "Photo.jpg|Photo.jpg"}));
+    for (int i = 1; i <= f.lisLista.ListItems().Count(); ++i)
+        EXPECT_EQ(f.lisLista.ListItems()(i).Index(), i);
+}
+
+TEST(ListViewSort, TheSelectionStaysOnItsItem)
+{
+    FrmSorted f;
+    f.lisLista.ListItems().AddBulk({"c", "b", "a"});
+    tk::ListItem *b = f.lisLista.ListItems().Item(2);
+    f.lisLista.setSelectedItem(b);
+    f.lisLista.setSorted(true);
+    EXPECT_EQ(f.lisLista.SelectedItem(), b);
+    EXPECT_EQ(b->Index(), 2);
+    tk::ListItem *c = f.lisLista.ListItems().Item(3);
+    EXPECT_EQ(c->Text(), "c");
+    f.lisLista.setSelectedItem(c);
+    f.lisLista.setSorted(true);
+    EXPECT_EQ(f.lisLista.SelectedItem(), c);
+}
+
+TEST(ListViewSort, SortsOnASubItemColumn)
+{
+    FrmSorted f;
+    f.lisLista.ListItems().AddBulk({"x", "y", "z"});
+    f.lisLista.ListItems()(1).setSubItems(1, "B");
+    f.lisLista.ListItems()(2).setSubItems(1, "a");
+    f.lisLista.ListItems()(3).setSubItems(1, "C");
+    f.lisLista.setSortKey(1);
+    f.lisLista.setSorted(true);
+    EXPECT_EQ(f.texts(), (QStringList{"y|", "x|", "z|"}));
+}
+
+} // namespace

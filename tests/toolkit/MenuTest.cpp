@@ -1,0 +1,92 @@
+// Menus: captions and separators, a top-level menu's Click as it opens, pop-ups of a
+// menu owned by another (hidden) form, and the check mark only code changes.
+#include "tests/support/Dialogs.h"
+#include "toolkit/Form.h"
+#include "toolkit/Menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrmMenus : public tk::Form {
+public:
+    tk::Menu mnuFile{this, "&File"};
+    tk::Menu mnuFileOpen{&mnuFile, "&Open..."};
+    tk::Menu mnuFileSep{&mnuFile, "-"};
+    tk::Menu mnuFileRecent{&mnuFile, "&Recent"};
+    tk::Menu mnuFileRecent1{&mnuFileRecent, "one"};
+    tk::Menu mnuList{this, "List"};
+    tk::Menu mnuListOpen{&mnuList, "&Open"};
+    int fileClicks = 0, opened = 0, listOpened = 0;
+    FrmMenus()
+    {
+        mnuList.setVisible(false); // shown only as a pop-up
+        mnuFile.Click = [this] { ++fileClicks; };
+        mnuFileOpen.Click = [this] { ++opened; };
+        mnuListOpen.Click = [this] { ++listOpened; };
+    }
+};
+
+TEST(Menu, TreeSeparatorsAndOpeningRaisesTheMenusClick)
+{
+    FrmMenus f;
+    EXPECT_TRUE(f.mnuFileSep.IsSeparator());
+    EXPECT_TRUE(f.mnuFileSep.action()->isSeparator());
+    EXPECT_EQ(f.mnuFile.Items().size(), 3u);
+    EXPECT_EQ(f.mnuFileRecent.Items().size(), 1u);
+    ASSERT_NE(f.menuBar(), nullptr);
+    EXPECT_EQ(f.menuBar()->actions().size(), 2);
+    f.Show();
+    f.mnuFile.menu()->popup(QPoint(0, 0));
+    EXPECT_EQ(f.fileClicks, 1);
+    f.mnuFile.menu()->hide();
+    f.mnuFileOpen.action()->trigger();
+    EXPECT_EQ(f.opened, 1);
+    f.mnuFileOpen.setEnabled(false);
+    f.mnuFileOpen.click();
+    EXPECT_EQ(f.opened, 1);
+    f.Hide();
+}
+
+TEST(Menu, CheckMarkChangesOnlyFromCode)
+{
+    FrmMenus f;
+    f.mnuFileOpen.setChecked(true);
+    EXPECT_TRUE(f.mnuFileOpen.action()->isChecked());
+    f.mnuFileOpen.action()->trigger(); // a user's choice does not toggle it
+    EXPECT_TRUE(f.mnuFileOpen.Checked());
+    EXPECT_TRUE(f.mnuFileOpen.action()->isChecked());
+    f.mnuFileOpen.setChecked(false);
+    EXPECT_FALSE(f.mnuFileOpen.action()->isChecked());
+}
+
+TEST(Menu, PopupOfAnotherFormsMenuRaisesItsClickAndTheChosenItem)
+{
+    FrmMenus owner; // hidden
+    FrmMenus shown;
+    shown.Show();
+    zt::choosePopupItem(&owner.mnuListOpen);
+    shown.PopupMenu(owner.mnuList);
+    ASSERT_EQ(zt::shownPopups().size(), 1u);
+    EXPECT_EQ(zt::shownPopups()[0], &owner.mnuList);
+    EXPECT_EQ(owner.listOpened, 1);
+    EXPECT_EQ(shown.listOpened, 0);
+    shown.Hide();
+}
+
+TEST(Menu, FormRunsAShortcutsCommand)
+{
+    FrmMenus f;
+    f.mnuFileOpen.setShortcut(QKeySequence(Qt::Key_F9));
+    EXPECT_TRUE(f.RunShortcut(tk::vbKeyF9, 0));
+    EXPECT_EQ(f.opened, 1);
+    EXPECT_FALSE(f.RunShortcut(tk::vbKeyF8, 0));
+    f.mnuFile.setEnabled(false); // a disabled menu disables its items' keys too
+    EXPECT_TRUE(f.RunShortcut(tk::vbKeyF9, 0));
+    EXPECT_EQ(f.opened, 1);
+}
+
+} // namespace
