@@ -7,11 +7,11 @@
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
 #include "toolkit/Runtime.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetricsF>
 
@@ -234,7 +234,7 @@ void FrmAbrirCarpeta::cmdAceptar_Click()
     EnfocaPestana();
     Hide();
     Refresh();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     EscribeLista();
     PunteroNormal();
 }
@@ -246,7 +246,7 @@ void FrmAbrirCarpeta::cmdCerrar_Click()
     EnfocaPestana();
     Hide();
     Refresh();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
 }
 
 void FrmAbrirCarpeta::cmdBorrar_Click()

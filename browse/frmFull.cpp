@@ -8,9 +8,8 @@
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/Runtime.h"
-
-#include <QCoreApplication>
 
 #include <limits>
 
@@ -74,8 +73,6 @@ void FrmFull::Form_Load()
     PuedeCerrar = false;
     Timer1.setEnabled(true);
     picFondo.setBackColor(ColorFondoPantallaCompleta);
-    // The colour change reaches what the box already holds only through a clear.
-    picFondo.Cls();
     setBackColor(ColorFondoPantallaCompleta);
 
     img::ImagingControl &origen = frmMain->imaImagen;
@@ -223,7 +220,7 @@ void FrmFull::Cierra()
 {
     Hide();
     Refresh();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     tk::Unload(this);
 }
 
@@ -232,5 +229,5 @@ void FrmFull::Form_Unload(int &Cancel)
     (void)Cancel;
     imaImagen.setVisible(false);
     imaImagen.Refresh();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
 }

@@ -2,8 +2,7 @@
 #include "browse/frmFull.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
-
-#include <QCoreApplication>
+#include "toolkit/DoEvents.h"
 
 void FrmMain::mnuViewFullScreen_Click()
 {
@@ -11,13 +10,13 @@ void FrmMain::mnuViewFullScreen_Click()
         return;
     if (ModoVista == VistaThumbnails && IndiceActual == 0)
         return;
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     imaImagen.setVisible(false);
     imaImagen.Refresh();
     frmFull->Show(tk::vbModal, this);
     imaImagen.setVisible(HayImagen);
     imaImagen.Refresh();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
 }
 
 void FrmMain::imaImagen_DblClick()

@@ -12,17 +12,44 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 // An item keeps the file's real name in its Tag; its Text is the name as shown.
 QString nombreReal(const tk::ListItem &item) { return item.Tag().isEmpty() ? item.Text() : item.Tag(); }
 
-bool esLatin1(const QString &s)
+bool tieneMinusculaAscii(const QString &s)
 {
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x100; });
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
 }
 
+// Text widths the way the original measured them: the sum of the characters' advances,
+// without kerning. Characters of scripts that need shaping, combining marks and those
+// outside the basic plane are measured with the whole text instead. A table of advances
+// keeps a folder of 100,000 names from costing 100,000 shapings.
+class MedidorTexto {
+public:
+    explicit MedidorTexto(const QFont &font) : fm_(font) { avance_.fill(-1); }
+    qreal ancho(const QString &s)
+    {
+        qreal w = 0;
+        for (QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u >= avance_.size() || (u >= 0x300 && u < 0x370))
+                return fm_.horizontalAdvance(s);
+            qreal &a = avance_[u];
+            if (a < 0)
+                a = fm_.horizontalAdvance(c);
+            w += a;
+        }
+        return w;
+    }
+
+private:
+    QFontMetricsF fm_;
+    std::array<qreal, 0x590> avance_{};
+};
 } // namespace
 
 void FrmMain::LlenaLista()
@@ -38,8 +65,9 @@ void FrmMain::LlenaLista()
     const QStringList reales = ArchivosDeCarpeta(CarpetaActual, SoloImagenes);
     QStringList textos;
     textos.reserve(reales.size());
+    // A name with a small letter is never in capitals only, and keeps its text as it is.
     for (const QString &n : reales)
-        textos.append(SacaNombre(n));
+        textos.append(tieneMinusculaAscii(n) ? n : SacaNombre(n));
     lisLista.ListItems().AddBulk(textos, reales);
 
     AjustaColumna(QString());
@@ -56,28 +84,19 @@ void FrmMain::LlenaLista()
 void FrmMain::AjustaColumna(const QString &sNuevoNombre)
 {
     LeeTwipsPorPixel();
-    const QFontMetricsF fm(Font());
+    MedidorTexto medidor(Font());
     const tk::ListItemCollection &items = lisLista.ListItems();
     int s = 0;
     qreal widest = 0;
     if (!sNuevoNombre.isEmpty()) {
         if (const tk::ListItem *sel = lisLista.SelectedItem()) {
             s = sel->Index();
-            widest = fm.horizontalAdvance(sNuevoNombre);
+            widest = medidor.ancho(sNuevoNombre);
         }
     }
-    // A text in the font's own characters is at most its length times the font's widest
-    // glyph, so only texts that could beat the widest so far are measured: a folder of
-    // 100,000 names costs a few hundred measurements, not one per name.
-    const qreal maxChar = fm.maxWidth();
-    for (int i = 1; i <= items.Count(); ++i) {
-        if (i == s)
-            continue;
-        const QString t = items(i).Text();
-        if (maxChar > 0 && qreal(t.size()) * maxChar <= widest && esLatin1(t))
-            continue;
-        widest = std::max(widest, fm.horizontalAdvance(t));
-    }
+    for (int i = 1; i <= items.Count(); ++i)
+        if (i != s)
+            widest = std::max(widest, medidor.ancho(items(i).Text()));
     lisLista.ColumnHeaders().setWidth(1, float(widest) * TwipsPorPixelX + 20 * TwipsPorPixelX);
 }
 

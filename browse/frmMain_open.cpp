@@ -8,9 +8,8 @@
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/modMenus.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/MsgBox.h"
-
-#include <QCoreApplication>
 
 void FrmMain::mnuFileOpenFile_Click()
 {
@@ -25,7 +24,7 @@ void FrmMain::mnuFileOpenFile_Click()
     comMain.setFlags(tk::cdlOFNFileMustExist | tk::cdlOFNHideReadOnly);
     const bool elegido = comMain.ShowOpen();
     imaImagen.Refresh();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     if (!elegido)
         return;
     PunteroEspera();
@@ -73,10 +72,10 @@ void FrmMain::mnuFileOpenFolder_Click()
     if (!PreguntaGuardar())
         return;
 
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     frmAbrirCarpeta->Show(tk::vbModal, this);
     imaImagen.Refresh();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     if (Cancelado)
         return;
 
@@ -97,7 +96,7 @@ void FrmMain::mnuFileOpenFolder_Click()
     lisLista.ListItems().Clear();
     Abriendo = true;
     PintaEstado(QString());
-    QCoreApplication::processEvents();
+    tk::DoEvents();
 
     LlenaLista();
     ColocaControles();

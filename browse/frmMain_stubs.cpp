@@ -3,17 +3,3 @@
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 
-void FrmMain::mnuViewThumbnails_Click()
-{
-    if (ModoArchivo != AbiertoCarpeta || ModoVista == VistaThumbnails)
-        return;
-}
-
-void FrmMain::ColocaBarrasThumbnails()
-{
-    hscThumbnails.setVisible(false);
-    vscThumbnails.setVisible(false);
-    picCuadroThumbnails.setVisible(false);
-}
-
-void FrmMain::Form_KeyDown(int &, int) {}

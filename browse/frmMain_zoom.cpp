@@ -9,9 +9,8 @@
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "shell/modMenus.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/MsgBox.h"
-
-#include <QCoreApplication>
 
 namespace {
 // The zoom commands act only on an image shown in one of the image views.
@@ -114,10 +113,10 @@ void FrmMain::mnuViewZoom_Click()
     ZoomDialogo = Zoom;
     // A dialog that closes without answering counts as cancelled.
     Cancelado = true;
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     frmZoom->Show(tk::vbModal, this);
     imaImagen.Refresh();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     if (Cancelado)
         return;
     AplicaZoom(ZoomDialogo, PistaZoom::Cambiado);

@@ -5,10 +5,9 @@
 #include "shell/Help.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
-
-#include <QCoreApplication>
 
 namespace {
 constexpr float kAnchoCliente = 2520;
@@ -113,7 +112,7 @@ void FrmZoom::Cierra()
 {
     Hide();
     Refresh();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     tk::Unload(this);
 }
 

@@ -7,9 +7,9 @@
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "toolkit/CommonDialog.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/MsgBox.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -102,7 +102,7 @@ bool FrmMain::GuardaArchivoComo()
     comMain.setFilterIndex(IndiceFiltroGuardar(SacaExtension(anterior)));
     const bool elegido = comMain.ShowSave();
     imaImagen.Refresh();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    tk::DoEvents(tk::UserInput::Excluded);
     if (!elegido) {
         Cancelado = true;
         return false;

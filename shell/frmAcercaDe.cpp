@@ -3,10 +3,10 @@
 #include "shell/Artwork.h"
 #include "shell/Help.h"
 #include "shell/modMain.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/Keys.h"
 #include "toolkit/Screen.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
@@ -120,7 +120,7 @@ void FrmAcercaDe::cmdCerrar_Click()
 {
     Hide();
     Refresh();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     tk::Unload(this);
 }
 

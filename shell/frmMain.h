@@ -402,6 +402,19 @@ public:
 
     void mnuViewThumbnails_Click();
     void ColocaBarrasThumbnails();
+    float CalculaFactorPantalla();
+    void PintaThumbnails(int32_t Pagina);
+    void MarcaThumbnail(int32_t Pagina, int32_t Indice, bool Seleccionado);
+    int32_t CuentaPaginas();
+    void MuestraPagina();
+    void picBoton_Click(int Index);
+    void picThumbnails_MouseDown(int Button, int Shift, float X, float Y);
+    void picThumbnails_MouseUp(int Button, int Shift, float X, float Y);
+    void picThumbnails_DblClick();
+    void hscThumbnails_Change();
+    void vscThumbnails_Change();
+    // Worker threads decoding a page's files: 0 one per core, 1 as a single thread.
+    int HilosThumbnails = 0;
     // Cell and thumbnail sizes, whole pixels.
     int32_t AnchoCelda = 0;
     int32_t AltoCelda = 0;

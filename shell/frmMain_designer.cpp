@@ -265,8 +265,12 @@ void FrmMain::InitializeComponent()
     picPagina.Move(0, 0, 9000, 900);
     picBoton[0].setBorderStyle(0);
     picBoton[0].setAutoRedraw(true);
+    picBoton[0].setVisible(false);
+    for (int i = 1; i <= 4; ++i)
+        picBoton.Load(i);
     lblPagina.setName(QStringLiteral("lblPagina"));
     lblPagina.setBackStyle(tk::vbTransparent);
+    lblPagina.setAutoSize(true);
     hscThumbnails.setName(QStringLiteral("hscThumbnails"));
     hscThumbnails.Move(0, 0, 4800, kGruesoBarra);
     hscThumbnails.setVisible(false);
@@ -374,6 +378,16 @@ void FrmMain::WireEvents()
     imaImagen.DblClick = [this] { imaImagen_DblClick(); };
     picFondo.DblClick = [this] { picFondo_DblClick(); };
     hscImagen.Change = [this] { hscImagen_Change(); };
+    picBoton.setWiring([this](int i, tk::PictureBox &p) { p.Click = [this, i] { picBoton_Click(i); }; });
+    picThumbnails.MouseDown = [this](int Button, int Shift, float X, float Y) {
+        picThumbnails_MouseDown(Button, Shift, X, Y);
+    };
+    picThumbnails.MouseUp = [this](int Button, int Shift, float X, float Y) {
+        picThumbnails_MouseUp(Button, Shift, X, Y);
+    };
+    picThumbnails.DblClick = [this] { picThumbnails_DblClick(); };
+    hscThumbnails.Change = [this] { hscThumbnails_Change(); };
+    vscThumbnails.Change = [this] { vscThumbnails_Change(); };
     vscImagen.Change = [this] { vscImagen_Change(); };
 
     for (const MenuDesign &d : kMenus) {

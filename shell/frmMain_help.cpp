@@ -2,8 +2,7 @@
 #include "shell/Help.h"
 #include "shell/frmAcercaDe.h"
 #include "shell/frmMain.h"
-
-#include <QCoreApplication>
+#include "toolkit/DoEvents.h"
 
 void FrmMain::mnuHelpHelpTopics_Click() { MuestraAyuda(QString()); }
 
@@ -11,8 +10,8 @@ void FrmMain::mnuHelpHomepage_Click() { AbrePaginaInicio(); }
 
 void FrmMain::mnuHelpAbout_Click()
 {
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     frmAcercaDe->Show(tk::vbModal, this);
     imaImagen.Refresh();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
 }

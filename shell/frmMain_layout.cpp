@@ -4,10 +4,10 @@
 #include "shell/MainLayout.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/Runtime.h"
 #include "toolkit/Screen.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // A layout that runs inside a command lets the window repaint, never the user act.
 void letPendingEventsRun()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    tk::DoEvents(tk::UserInput::Excluded);
 }
 
 constexpr int kMaxRondas = 3;

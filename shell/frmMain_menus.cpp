@@ -8,6 +8,7 @@
 #include "shell/frmMenuBotonView.h"
 #include "shell/modMain.h"
 #include "shell/modMenus.h"
+#include "toolkit/DoEvents.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -250,5 +251,5 @@ void ActualizaMenus()
     f.mnuViewAlwaysFit.setChecked(AjustarSiempre);
     f.tooMain.PintaBoton(BotonAjustarSiempre);
     f.LlamaMenuClick();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    tk::DoEvents(tk::UserInput::Excluded);
 }

@@ -11,18 +11,18 @@
 #include "shell/modIni.h"
 #include "shell/modMain.h"
 #include "shell/modMenus.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/MsgBox.h"
 #include "toolkit/Runtime.h"
 #include "toolkit/Screen.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMainWindow>
 
 namespace {
 
 // No user input runs in the middle of start-up or shut-down.
-void letPendingEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void letPendingEventsRun() { tk::DoEvents(tk::UserInput::Excluded); }
 
 QRect pixelsOf(const TipoPosicionVentana &r)
 {
@@ -91,7 +91,6 @@ void FrmMain::Form_Load()
     lisLista.setTop(tk::Screen::Height());
     picFondo.setTop(tk::Screen::Height());
     picFondo.setBackColor(ColorFondoImagen);
-    picFondo.Cls(); // a new background colour clears what the box held, as the original's did
 
     imaImagen.setVisible(false);
     imaImagen.setBackColor(tk::RGB(255, 255, 255));

@@ -6,9 +6,8 @@
 #include "shell/frmMenuBotonView.h"
 #include "shell/modMain.h"
 #include "toolkit/Constants.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/Runtime.h"
-
-#include <QCoreApplication>
 
 void FrmMain::CreaToolbar()
 {
@@ -30,7 +29,7 @@ void FrmMain::CreaToolbar()
 
 void FrmMain::tooMain_ClicBoton(int32_t Numero)
 {
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     LeeTwipsPorPixel();
     switch (Numero) {
     case BotonAbrirCarpeta: mnuFileOpenFolder_Click(); break;

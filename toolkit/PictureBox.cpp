@@ -165,6 +165,20 @@ void PictureBox::setBackColor(int32_t c)
         pal.setColor(QPalette::Window, ToQColor(c));
         canvas_->setPalette(pal);
     }
+    // A new back colour erases what the box holds, as the original's did; the Picture
+    // stays, and so do CurrentX/CurrentY.
+    if (!store_.isNull())
+        erase();
+}
+
+void PictureBox::erase()
+{
+    store_.fill(ToQColor(BackColor()));
+    if (!picture_.isNull()) {
+        QPainter g(&store_);
+        g.drawImage(0, 0, picture_);
+    }
+    changed();
 }
 
 void PictureBox::Refresh()
@@ -199,13 +213,8 @@ int pix(float v)
 void PictureBox::Cls()
 {
     ensureStoreSize();
-    store_.fill(ToQColor(BackColor()));
-    if (!picture_.isNull()) {
-        QPainter g(&store_);
-        g.drawImage(0, 0, picture_);
-    }
     currentX_ = currentY_ = 0;
-    changed();
+    erase();
 }
 
 void PictureBox::Line(float x1, float y1, float x2, float y2, int32_t color, LineKind kind)
@@ -332,12 +341,7 @@ void PictureBox::setPicture(const QImage &pic)
         Move(Left(), Top(), (pic.width() + 2 * b) * twipsPerPixelX(), (pic.height() + 2 * b) * twipsPerPixelY());
     }
     ensureStoreSize();
-    store_.fill(ToQColor(BackColor()));
-    if (!pic.isNull()) {
-        QPainter g(&store_);
-        g.drawImage(0, 0, pic);
-    }
-    changed();
+    erase();
 }
 
 void PictureBox::setAutoSize(bool a)

@@ -66,6 +66,8 @@ public:
     void setDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
     int DrawStyle() const { return drawStyle_; }
     void setDrawStyle(int s) { drawStyle_ = s; }
+    // Also erases the drawing to the new colour (the Picture is drawn again), as Cls does,
+    // but leaves CurrentX/CurrentY where they were.
     void setBackColor(int32_t c) override;
     void Refresh() override;
     void Move(float left, float top, float width = -1, float height = -1) override;
@@ -103,6 +105,8 @@ private:
     void relayout();
     void ensureStoreSize();
     void changed();
+    // The store filled with BackColor and the Picture drawn on it.
+    void erase();
     void layoutDocked();
     QPen pen(int32_t color) const;
     PictureBoxWidget *box_ = nullptr;

@@ -38,17 +38,48 @@ void Device::patBlt(const QRectF& rect, uint32_t rop)
     p_.setRenderHint(QPainter::Antialiasing, true);
 }
 
-void Device::blit(const QRectF& dest, const QImage& image, uint32_t rop, const QTransform& xf)
+void Device::blit(const QRectF&, const QImage& image, uint32_t rop, const QTransform& xf)
 {
     Rop3 r = DecodeRop3(rop);
-    if (r.skip)
+    if (r.skip || image.isNull())
         return;
-    p_.setWorldTransform(xf * base_);
+    const double w = image.width(), h = image.height();
+    const bool axisAligned = xf.m12() == 0 && xf.m21() == 0;
+    QImage picture = image;
+    QTransform t = xf;
+    if (axisAligned && (xf.m11() < 0 || xf.m22() < 0)) {
+        // Mirrored here: Qt's raster engine has faulted on negatively scaled images.
+        picture = image.mirrored(xf.m11() < 0, xf.m22() < 0);
+        t = QTransform(std::abs(xf.m11()), 0, 0, std::abs(xf.m22()), xf.dx() + (xf.m11() < 0 ? xf.m11() * w : 0),
+                       xf.dy() + (xf.m22() < 0 ? xf.m22() * h : 0));
+    }
+    const QRectF placed = t.mapRect(QRectF(0, 0, w, h));
+    if (!Finite(placed.left()) || !Finite(placed.top()) || !Finite(placed.width()) || !Finite(placed.height())
+        || placed.width() < 1e-3 || placed.height() < 1e-3)
+        return;
+    if (!axisAligned && (std::abs(placed.left()) > kCoordLimit || std::abs(placed.top()) > kCoordLimit
+                         || placed.width() > kCoordLimit || placed.height() > kCoordLimit))
+        return;
+
     if (r.mode != QPainter::CompositionMode_SourceOver && raster_)
         p_.setCompositionMode(r.mode);
-    const bool down = std::abs(xf.m11()) < 0.999 || std::abs(xf.m22()) < 0.999;
+    const bool down = placed.width() < w * 0.999 || placed.height() < h * 0.999;
     p_.setRenderHint(QPainter::SmoothPixmapTransform, r.mode == QPainter::CompositionMode_SourceOver && (down || s_.stretchMode == 4));
-    p_.drawImage(dest, image);
+    if (axisAligned) {
+        // Only the part near the target is drawn, in target units: no huge scaled spans.
+        const QRectF area = clipToTarget_ ? target_.adjusted(-2, -2, 2, 2) : placed;
+        const QRectF visible = placed.intersected(area);
+        if (!visible.isEmpty()) {
+            const double sx = w / placed.width(), sy = h / placed.height();
+            const QRectF source((visible.left() - placed.left()) * sx, (visible.top() - placed.top()) * sy,
+                                visible.width() * sx, visible.height() * sy);
+            p_.setWorldTransform(base_);
+            p_.drawImage(visible, picture, source);
+        }
+    } else {
+        p_.setWorldTransform(t * base_);
+        p_.drawImage(QRectF(0, 0, w, h), picture);
+    }
     p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p_.setWorldTransform(base_);

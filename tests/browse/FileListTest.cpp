@@ -109,17 +109,24 @@ TEST_F(FileListTest, TheColumnFitsTheWidestTextPlusTwentyPixels)
     qreal widest = 0;
     for (const QString &t : texts())
         widest = std::max(widest, fm.horizontalAdvance(t));
-    EXPECT_NEAR(f->lisLista.ColumnHeaders().Width(1), widest * 15 + 300, 15);
+    // Measured as the original did, without kerning: never narrower than the drawn text,
+    // a few pixels wider at most.
+    const auto fits = [&](qreal textWidth) {
+        const float w = f->lisLista.ColumnHeaders().Width(1);
+        EXPECT_GE(w, textWidth * 15 + 300 - 15);
+        EXPECT_LE(w, textWidth * 15 + 300 + 4 * 15);
+    };
+    fits(widest);
 
     // A new name for the selected item counts instead of its text.
     const QString longName = QString(60, u'M') + ".png";
     f->lisLista.setSelectedItem(f->lisLista.ListItems().Item(1));
     f->AjustaColumna(longName);
-    EXPECT_NEAR(f->lisLista.ColumnHeaders().Width(1), fm.horizontalAdvance(longName) * 15 + 300, 15);
+    fits(fm.horizontalAdvance(longName));
     // Without a selection the new name has no item to stand for.
     f->lisLista.setSelectedItem(nullptr);
     f->AjustaColumna(longName);
-    EXPECT_NEAR(f->lisLista.ColumnHeaders().Width(1), widest * 15 + 300, 15);
+    fits(widest);
 }
 
 class ItemClickTest : public FileListTest {

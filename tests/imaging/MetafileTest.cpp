@@ -403,6 +403,30 @@ TEST(Metafile, DibsOfEveryDepthDecode)
     }
 }
 
+TEST(Metafile, NegativeDestinationSizesMirrorTheBitmap)
+{
+    struct Case {
+        int x, y, w, h;
+        QRgb topLeft;
+    } cases[] = {
+        {0, 0, 64, 64, kQuad[0]},
+        {0, 64, 64, -64, kQuad[2]},  // upside down: the bottom row comes first
+        {64, 0, -64, 64, kQuad[1]},  // left to right reversed
+    };
+    for (const Case& c : cases) {
+        Wmf w;
+        w.windowOrg(0, 0).windowExt(64, 64).stretchDib(c.x, c.y, c.w, c.h, 2, 2, Dib(24, 2, 2, kQuad));
+        auto mf = Metafile::FromData(w.placeable(QRect(0, 0, 64, 64), 96));
+        ASSERT_TRUE(mf.has_value());
+        for (int s : {1, 2}) {
+            QImage image = mf->Render(QSize(64 * s, 64 * s), Qt::transparent);
+            EXPECT_TRUE(Near(image.pixel(16 * s, 16 * s), c.topLeft, 10)) << c.w << "x" << c.h << " at " << s;
+        }
+        // Drawn small over a transparent background: once a fault inside Qt's raster engine.
+        EXPECT_FALSE(mf->Render(QSize(37, 23), Qt::transparent).isNull());
+    }
+}
+
 TEST(Metafile, DrawKeepsInsideTheTargetAndRestoresThePainter)
 {
     Wmf w;

@@ -77,6 +77,20 @@ TEST(Menu, PopupOfAnotherFormsMenuRaisesItsClickAndTheChosenItem)
     shown.Hide();
 }
 
+TEST(Menu, PopupAtAPointAsksTheHookToo)
+{
+    FrmMenus owner; // hidden
+    FrmMenus shown;
+    shown.Show();
+    zt::choosePopupItem(&owner.mnuListOpen);
+    shown.PopupMenu(owner.mnuList, 1500, 300); // returns at once: the hook answered
+    ASSERT_EQ(zt::shownPopups().size(), 1u);
+    EXPECT_EQ(zt::shownPopups()[0], &owner.mnuList);
+    EXPECT_EQ(owner.listOpened, 1);
+    EXPECT_FALSE(owner.mnuList.menu()->isVisible());
+    shown.Hide();
+}
+
 TEST(Menu, FormRunsAShortcutsCommand)
 {
     FrmMenus f;

@@ -89,6 +89,31 @@ TEST(PictureBox, PaintPictureScalesIntoTheStore)
     f.pic.PaintPicture(QImage(), 0, 0); // nothing to draw, no harm
 }
 
+TEST(PictureBox, NewBackColorErasesTheDrawingButKeepsPictureAndPosition)
+{
+    FrmPic f;
+    f.pic.Cls();
+    QImage logo(4, 4, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    f.pic.setPicture(logo);
+    f.pic.Line(150, 150, 450, 450, tk::vbRed, tk::PictureBox::BoxFilled);
+    f.pic.setCurrentX(300);
+    f.pic.setCurrentY(450);
+    f.Show();
+    f.pic.setBackColor(tk::vbBlack);
+    EXPECT_EQ(f.pic.Point(300, 300), tk::vbBlack); // the red box is gone
+    EXPECT_EQ(f.pic.Point(15 * 99, 15 * 99), tk::vbBlack);
+    EXPECT_EQ(f.pic.Point(15, 15), tk::vbBlue); // the Picture is drawn again
+    EXPECT_FLOAT_EQ(f.pic.CurrentX(), 300);
+    EXPECT_FLOAT_EQ(f.pic.CurrentY(), 450);
+    const QImage shown = f.pic.widget()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(20, 20), QColor(0, 0, 0));
+    // Growing after the change fills the new area with the new colour too.
+    f.pic.Move(0, 0, 3000, 3000);
+    EXPECT_EQ(f.pic.Point(2250, 2250), tk::vbBlack);
+    f.Hide();
+}
+
 TEST(PictureBox, MouseEventsInTwipsWithHeldButtons)
 {
     FrmPic f;

@@ -1,0 +1,182 @@
+// The undo stack on a 24-megapixel picture: the memory that eight states (a load and seven
+// edits) cost, and the time of one Undo as the user waits for it (Edit > Undo through the
+// main window, the repaint included). Each state is kept exactly; the one shown shares the
+// viewer's pixels and the others are packed (edit/UndoImage.h).
+#include "browse/CargaImagen.h"
+#include "edit/modDeshacer.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+namespace {
+
+constexpr int kAncho = 6000;
+constexpr int kAlto = 4000;
+
+// Gradients, edges and grain that is different in each channel (sensor noise is), so that
+// packing gets no help the photograph would not give it.
+QImage Foto()
+{
+    QImage im(kAncho, kAlto, QImage::Format_ARGB32);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> grano(-4, 4);
+    for (int y = 0; y < kAlto; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(im.scanLine(y));
+        for (int x = 0; x < kAncho; ++x) {
+            const int band = ((x / 97) ^ (y / 61)) & 1 ? 40 : 0;
+            const int tri = (x + y) % 511 > 255 ? 511 - (x + y) % 511 : (x + y) % 511;
+            row[x] = qRgb(std::clamp(x * 200 / kAncho + band + grano(rng), 0, 255),
+                          std::clamp(y * 180 / kAlto + 30 + grano(rng), 0, 255),
+                          std::clamp(tri / 2 + 60 + grano(rng), 0, 255));
+        }
+    }
+    return im;
+}
+
+FrmMain &Ventana()
+{
+    static bool listo = false;
+    FrmMain &f = *frmMain;
+    if (!listo) {
+        listo = true;
+        AjustarSiempre = false;
+        ModoVista = VistaImagen;
+        ModoArchivo = AbiertoArchivo;
+        f.Show();
+        f.Move(0, 0, 1280 * 15, 800 * 15);
+        f.imaImagen.setPicture(Foto());
+        f.imaImagen.setTag(TagTamano(kAncho * 15, kAlto * 15));
+        HayImagen = true;
+        f.mnuViewFit_Click();
+        QCoreApplication::processEvents();
+    }
+    return f;
+}
+
+// Seven edits that keep the size and change every pixel's place.
+void Edita(FrmMain &f, int i)
+{
+    if (i % 2)
+        f.imaImagen.Mirror();
+    else
+        f.imaImagen.Flip();
+    AnadeDeshacer(f.imaImagen, i % 2 ? QStringLiteral("Mirror") : QStringLiteral("Flip"));
+}
+
+void LlenaPila(FrmMain &f)
+{
+    VaciaDeshacer();
+    AnadeDeshacer(f.imaImagen, QString());
+    for (int i = 1; i <= 7; ++i)
+        Edita(f, i);
+}
+
+void ContadoresMemoria(benchmark::State &state, FrmMain &f)
+{
+    const double imagen = static_cast<double>(f.imaImagen.Picture().sizeInBytes());
+    const double pila = static_cast<double>(MemoriaDeshacer(f.imaImagen.Picture()));
+    state.counters["image_MB"] = imagen / 1e6;
+    state.counters["stack_MB"] = pila / 1e6;
+    state.counters["images_worth"] = pila / imagen;
+}
+
+// One edit's recording: the state is kept (shared) and packed, the state left released.
+void BM_RecordEdit(benchmark::State &state)
+{
+    FrmMain &f = Ventana();
+    LlenaPila(f);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.imaImagen.Mirror();
+        state.ResumeTiming();
+        AnadeDeshacer(f.imaImagen, QStringLiteral("Mirror"));
+        ++i;
+    }
+    ContadoresMemoria(state, f);
+}
+
+// Edit > Undo from a full stack, one step at a time; at the bottom the stack is redone to
+// the top untimed.
+void BM_Undo(benchmark::State &state)
+{
+    FrmMain &f = Ventana();
+    LlenaPila(f);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        if (!PuedeDeshacer()) {
+            state.PauseTiming();
+            while (PuedeRehacer())
+                f.mnuEditRedo_Click();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        f.mnuEditUndo_Click();
+        QCoreApplication::processEvents();
+    }
+    ContadoresMemoria(state, f);
+}
+
+// The stack's memory with its eight states, at the top and after walking down and up.
+void BM_StackMemory(benchmark::State &state)
+{
+    FrmMain &f = Ventana();
+    for (auto _ : state) {
+        LlenaPila(f);
+        for (int i = 0; i < 7; ++i)
+            f.mnuEditUndo_Click();
+        for (int i = 0; i < 3; ++i)
+            f.mnuEditRedo_Click();
+    }
+    ContadoresMemoria(state, f);
+}
+
+// Packing and unpacking alone, on the same picture.
+void BM_Pack(benchmark::State &state)
+{
+    const QImage foto = Ventana().imaImagen.Picture();
+    UndoImage::Packed p;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UndoImage::PackPicture(foto, p));
+    size_t bytes = 0;
+    for (const auto &b : p.bands)
+        bytes += b.size();
+    state.counters["packed_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["of_image"] = static_cast<double>(bytes) / static_cast<double>(foto.sizeInBytes());
+}
+
+void BM_Unpack(benchmark::State &state)
+{
+    const QImage foto = Ventana().imaImagen.Picture();
+    UndoImage::Packed p;
+    UndoImage::PackPicture(foto, p);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UndoImage::UnpackPicture(p));
+}
+
+BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RecordEdit)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_StackMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tk::Form::DestroyAll();
+    return 0;
+}

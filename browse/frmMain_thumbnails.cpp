@@ -1,0 +1,469 @@
+// The thumbnails view: entering it, painting a page of twelve cells with its paging bar,
+// marking the current cell, turning pages, the mouse on the canvas and the pane's bars.
+#include "browse/ThumbnailLoader.h"
+#include "browse/ThumbnailMath.h"
+#include "browse/CargaImagen.h"
+#include "files/frmTexto.h"
+#include "shell/Globals.h"
+#include "shell/RecortaTexto.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+#include "shell/modMain_paths.h"
+#include "shell/modMenus.h"
+#include "toolkit/Runtime.h"
+#include "toolkit/Screen.h"
+
+#include <QCoreApplication>
+
+#include <vector>
+
+namespace {
+
+constexpr int32_t kPorPagina = 12;
+const char *const kCaptionsBoton[5] = {"<< First", "< Previous", "Next >", "Last >>", "Go to Page..."};
+constexpr int32_t kTextoActivo = tk::RGB(255, 255, 255);
+constexpr int32_t kTextoApagado = tk::RGB(187, 187, 187);
+
+void ProcesaPendientes() { QCoreApplication::processEvents(); }
+
+} // namespace
+
+float FrmMain::CalculaFactorPantalla()
+{
+    LeeTwipsPorPixel();
+    const float h = tk::SngDiv(tk::Screen::Height(), TwipsPorPixelY);
+    return FactorPantallaDeAltura(h);
+}
+
+int32_t FrmMain::CuentaPaginas() { return PaginasDeItems(lisLista.ListItems().Count()); }
+
+void FrmMain::mnuViewThumbnails_Click()
+{
+    LeeTwipsPorPixel();
+    if (ModoArchivo != AbiertoCarpeta || ModoVista == VistaThumbnails)
+        return;
+    if (!PreguntaGuardar())
+        return;
+    PunteroEspera();
+    ModoVista = VistaThumbnails;
+    ActualizaMenus();
+    if (const tk::ListItem *sel = lisLista.SelectedItem()) {
+        PaginaActual = (sel->Index() - 1) / kPorPagina + 1;
+        IndiceActual = sel->Index();
+    } else {
+        PaginaActual = 1;
+        IndiceActual = 0;
+    }
+    const GeometriaThumbnails g = GeometriaDeFactor(CalculaFactorPantalla());
+    AnchoCelda = g.AnchoCelda;
+    AltoCelda = g.AltoCelda;
+    picThumbnails.setWidth(TwipsPorPixelX * float(AnchoCelda) * 4);
+    picThumbnails.setHeight(60 * TwipsPorPixelY + TwipsPorPixelY * float(AltoCelda) * 3);
+    picThumbnails.setVisible(false);
+    picThumbnails.Refresh();
+    PintaEstado(QString());
+    ColocaControles();
+    ProcesaPendientes();
+    PintaThumbnails(PaginaActual);
+    PunteroNormal();
+}
+
+void FrmMain::PintaThumbnails(int32_t Pagina)
+{
+    Ocupado = true;
+    LeeTwipsPorPixel();
+    const float tx = TwipsPorPixelX, ty = TwipsPorPixelY;
+    const GeometriaThumbnails g = GeometriaDeFactor(CalculaFactorPantalla());
+    AnchoCelda = g.AnchoCelda;
+    AltoCelda = g.AltoCelda;
+    AnchoThumb = g.AnchoThumb;
+    AltoThumb = g.AltoThumb;
+    const float W = tx * float(AnchoCelda) * 4;
+    const float H = 60 * ty + ty * float(AltoCelda) * 3;
+
+    picFondoThumbnails.setBackColor(ColorFondoThumbnails);
+    picThumbnails.setBackColor(ColorFondoThumbnails);
+    picPagina.setBackColor(ColorFondoThumbnails);
+    picThumbnails.setWidth(W);
+    picThumbnails.setHeight(H);
+    picThumbnails.Line(0, 0, W, H, picThumbnails.BackColor(), tk::PictureBox::BoxFilled);
+    picThumbnails.Refresh();
+
+    const int32_t paginas = CuentaPaginas();
+    picPagina.Move(0, 0, W, 60 * ty);
+    picPagina.Cls();
+    const int32_t colorTexto = CalculaColorTextoThumbnails();
+    lblPagina.setForeColor(colorTexto);
+    picThumbnails.setForeColor(colorTexto);
+
+    // The paging bar: five buttons of one size, then the page label on their text line.
+    float wMax = 0;
+    for (int i = 0; i < 5; ++i) {
+        const float w = picBoton[i].TextWidth(QString::fromLatin1(kCaptionsBoton[i]));
+        if (w > wMax)
+            wMax = w;
+    }
+    const float hT = picBoton[0].TextHeight(QString::fromLatin1(kCaptionsBoton[0]));
+    const bool activo[5] = {PaginaActual > 1, PaginaActual > 1, PaginaActual < paginas, PaginaActual < paginas,
+                            paginas > 1};
+    float xb = 120;
+    const float yb = (picPagina.ScaleHeight() - (hT + 120)) / 2;
+    float yT = 0;
+    for (int i = 0; i < 5; ++i) {
+        tk::PictureBox &b = picBoton[i];
+        const QString caption = QString::fromLatin1(kCaptionsBoton[i]);
+        b.Move(xb, yb - 60, wMax + 180, hT + 120);
+        b.setBackColor(CalculaColorBoton(ColorFondoThumbnails));
+        b.Cls();
+        b.Refresh();
+        b.setCurrentX(AjustaAPixel((b.ScaleWidth() - b.TextWidth(caption)) / 2, tx));
+        yT = AjustaAPixel((b.ScaleHeight() - b.TextHeight(caption)) / 2, ty);
+        b.setCurrentY(yT);
+        b.setForeColor(activo[i] ? kTextoActivo : kTextoApagado);
+        b.Print(caption);
+        b.setVisible(true);
+        xb = xb + wMax + 240;
+    }
+    xb = xb + 480;
+    lblPagina.Move(xb, picBoton[0].Top() + yT);
+    lblPagina.setCaption(QStringLiteral("Page ") + tk::FormatGrouped(Pagina) + QStringLiteral(" of ") +
+                         tk::FormatGrouped(paginas));
+    lblPagina.Refresh();
+
+    picPagina.setVisible(true);
+    picThumbnails.setVisible(true);
+    picPagina.Refresh();
+    picThumbnails.Refresh();
+    ProcesaPendientes();
+    ColocaBarrasThumbnails();
+
+    // The page's files are decoded together on worker threads; the cells are painted here,
+    // in order, each as soon as its file is ready.
+    const float bw = tx * float(AnchoThumb);
+    const float bh = ty * float(AltoThumb);
+    const int64_t primero = (int64_t(Pagina) - 1) * kPorPagina + 1;
+    std::vector<PedidoThumb> pedidos(kPorPagina);
+    for (int k = 0; k < kPorPagina; ++k) {
+        const int64_t n = primero + k;
+        if (n >= 1 && n <= lisLista.ListItems().Count())
+            pedidos[size_t(k)] = PedidoThumb{UneRuta(CarpetaActual, itemName(int32_t(n)).value_or(QString())), bw,
+                                             bh, tx, ty};
+    }
+    CargaPaginaThumbs carga(pedidos, HilosThumbnails);
+
+    const float tA = picThumbnails.TextHeight(QStringLiteral("A"));
+    QImage ultima;
+    for (int k = 0; k < kPorPagina; ++k) {
+        const int64_t n = primero + k;
+        const int r = k / 4 + 1, c = k % 4 + 1;
+        ThumbCargado t = carga.Espera(size_t(k));
+        if (n < 1 || n > lisLista.ListItems().Count() || pedidos[size_t(k)].ruta.isEmpty())
+            continue;
+        const QString ruta = pedidos[size_t(k)].ruta;
+        const float x = AjustaAPixel(float(c - 1) * float(AnchoCelda) * tx + (tx * float(AnchoCelda) - bw) / 2, tx);
+        const float hB = bh + 3 * ty + 2 * tA + ty;
+        const float y = AjustaAPixel(float(r - 1) * float(AltoCelda) * ty + (ty * float(AltoCelda) - hB) / 2, ty) +
+                        60 * ty;
+        if (CargaEnInterfaz(ruta)) {
+            t = ThumbCargado();
+            if (CargaImagen(imaMain, ruta)) {
+                t.W0 = tk::CLng(imaMain.ImageWidth());
+                t.H0 = tk::CLng(imaMain.ImageHeight());
+                AjustaCargado(t, imaMain.Picture(), imaMain.BitsPerPixel(), imaMain.engine().hasAlpha(), bw, bh, tx,
+                              ty);
+            }
+        }
+        if (t.cargado) {
+            if (t.W0 > 0 && t.H0 > 0 && !t.imagen.isNull()) {
+                const float w = float(t.ajuste.w) * tx, h = float(t.ajuste.h) * ty;
+                picThumbnails.PaintPicture(t.imagen, x + (bw - w) / 2, y + (bh - h) / 2, w, h);
+                ultima = t.imagen;
+            }
+            QString tamano = tk::FormatGrouped(tk::IntDiv(t.W0, tx).value_or(0)) + QStringLiteral(" x ") +
+                             tk::FormatGrouped(tk::IntDiv(t.H0, ty).value_or(0));
+            tamano = RecortaTexto(picThumbnails, tamano, bw);
+            picThumbnails.setCurrentX(x + (bw - picThumbnails.TextWidth(tamano)) / 2);
+            picThumbnails.setCurrentY(bh + y + 4 * ty + tA + ty);
+            picThumbnails.Print(tamano);
+        }
+        const QString nombre = RecortaTexto(picThumbnails, SacaNombre(UneRuta(CarpetaActual,
+                                                                               lisLista.ListItems()(int32_t(n)).Text())),
+                                            bw);
+        picThumbnails.setCurrentX(x + (bw - picThumbnails.TextWidth(nombre)) / 2);
+        picThumbnails.setCurrentY(bh + y + 4 * ty);
+        picThumbnails.Print(nombre);
+        picThumbnails.Refresh();
+    }
+    // The hidden control ends holding the page's last picture, as after loading each in turn.
+    if (!ultima.isNull())
+        imaMain.setPicture(ultima);
+
+    Ocupado = false;
+    if (IndiceActual != 0)
+        MarcaThumbnail(Pagina, IndiceActual, true);
+    picThumbnails.Refresh();
+    PintaEstado(QString());
+}
+
+void FrmMain::MarcaThumbnail(int32_t Pagina, int32_t Indice, bool Seleccionado)
+{
+    LeeTwipsPorPixel();
+    const float tx = TwipsPorPixelX, ty = TwipsPorPixelY;
+    if (Indice > lisLista.ListItems().Count() || Indice < 1)
+        return;
+    const int64_t m = (int64_t(Pagina) - 1) * kPorPagina + 1;
+    const int64_t d = int64_t(Indice) - m;
+    const int64_t fila = (d >= 0 ? d / 4 : -((-d + 3) / 4)) + 1;
+    const int64_t columna = d % 4 + 1;
+    if (fila < 1 || fila > 3 || columna < 1 || columna > 4)
+        return;
+    const float bw = tx * float(AnchoThumb), bh = ty * float(AltoThumb);
+    const float tA = picThumbnails.TextHeight(QStringLiteral("A"));
+    const float x =
+            AjustaAPixel(float(columna - 1) * float(AnchoCelda) * tx + (tx * float(AnchoCelda) - bw) / 2, tx);
+    const float hB = bh + 3 * ty + 2 * tA + ty;
+    const float y =
+            AjustaAPixel(float(fila - 1) * float(AltoCelda) * ty + (ty * float(AltoCelda) - hB) / 2, ty) + 60 * ty;
+    const QString nombre =
+            RecortaTexto(picThumbnails, SacaNombre(lisLista.ListItems()(Indice).Text()), bw);
+
+    picThumbnails.Line(x - 6 * tx, y + bh + 3 * ty, x + bw + 6 * tx - tx, y + bh + 3 * ty + tA + 3 * ty - ty,
+                       picThumbnails.BackColor(), tk::PictureBox::BoxFilled);
+    const float ancho = picThumbnails.TextWidth(nombre);
+    if (Seleccionado) {
+        float xt = AjustaAPixel(x + (bw - ancho) / 2, tx);
+        if (xt < x)
+            xt = x;
+        float xr = xt + ancho - tx;
+        if (xr > x + bw - tx)
+            xr = x + bw - tx;
+        picThumbnails.Line(xt - 3 * tx, y + bh + 4 * ty, xr + 3 * tx, y + bh + 4 * ty + tA, tk::vbHighlight,
+                           tk::PictureBox::BoxFilled);
+    }
+    picThumbnails.setCurrentX(x + (bw - ancho) / 2);
+    picThumbnails.setCurrentY(y + bh + 4 * ty);
+    if (Seleccionado) {
+        // The current cell is scrolled into view; the bars' Change moves the canvas.
+        if (hscThumbnails.Visible()) {
+            if (float(hscThumbnails.Value()) * tx > x)
+                hscThumbnails.setValue(tk::IntDiv(x, tx).value_or(hscThumbnails.Value()));
+            else if (float(hscThumbnails.Value()) * tx + hscThumbnails.Width() < x + tx * float(AnchoCelda))
+                hscThumbnails.setValue(tk::IntDiv(x + tx * float(AnchoCelda) - hscThumbnails.Width(), tx)
+                                               .value_or(hscThumbnails.Value()));
+        }
+        if (vscThumbnails.Visible()) {
+            if (float(vscThumbnails.Value()) * ty > y)
+                vscThumbnails.setValue(tk::IntDiv(y, ty).value_or(vscThumbnails.Value()));
+            else if (float(vscThumbnails.Value()) * ty + vscThumbnails.Height() < y + ty * float(AltoCelda))
+                vscThumbnails.setValue(tk::IntDiv(y + ty * float(AltoCelda) - vscThumbnails.Height(), ty)
+                                               .value_or(vscThumbnails.Value()));
+        }
+        picThumbnails.setForeColor(tk::vbHighlightText);
+    } else {
+        picThumbnails.setForeColor(CalculaColorTextoThumbnails());
+    }
+    picThumbnails.Print(nombre);
+    picThumbnails.setForeColor(CalculaColorTextoThumbnails());
+    picThumbnails.Refresh();
+}
+
+void FrmMain::MuestraPagina()
+{
+    const int32_t n = lisLista.ListItems().Count();
+    int64_t i = (int64_t(PaginaActual) - 1) * kPorPagina + 1;
+    if (i < 1)
+        i = 1;
+    else if (i > n)
+        i = n;
+    IndiceActual = int32_t(i);
+    if (IndiceActual == 0) {
+        if (tk::ListItem *sel = lisLista.SelectedItem()) {
+            sel->setSelected(false);
+            lisLista.setSelectedItem(nullptr);
+            tk::ListItem ninguno;
+            lisLista_ItemClick(ninguno);
+            ItemCargado = 0;
+        }
+    } else if (tk::ListItem *item = lisLista.ListItems().Item(IndiceActual)) {
+        lisLista.setSelectedItem(item);
+        item->EnsureVisible();
+        lisLista_ItemClick(*item);
+    }
+    PintaThumbnails(PaginaActual);
+}
+
+void FrmMain::picBoton_Click(int Index)
+{
+    if (Ocupado)
+        return;
+    Ocupado = true;
+    switch (Index) {
+    case 0:
+    case 1:
+        if (PaginaActual > 1) {
+            PunteroEspera();
+            PaginaActual = Index == 0 ? 1 : PaginaActual - 1;
+            MuestraPagina();
+            PunteroNormal();
+        }
+        break;
+    case 2:
+    case 3:
+        if (PaginaActual < CuentaPaginas()) {
+            PunteroEspera();
+            PaginaActual = Index == 2 ? PaginaActual + 1 : CuentaPaginas();
+            MuestraPagina();
+            PunteroNormal();
+        }
+        break;
+    case 4: {
+        const int32_t paginas = CuentaPaginas();
+        if (paginas <= 1)
+            break;
+        ModoTexto = QStringLiteral("GoToPage");
+        NumPaginas = paginas;
+        // A dialog that closes without answering counts as cancelled.
+        Cancelado = true;
+        frmTexto.Load();
+        frmTexto->setCaption(QStringLiteral("Go to Page"));
+        frmTexto->lblTexto.setCaption(QStringLiteral("&Page: (1 to ") + tk::FormatGrouped(NumPaginas) +
+                                      QStringLiteral(")"));
+        frmTexto->txtTexto.setText(QString::number(PaginaActual));
+        ProcesaPendientes();
+        frmTexto->Show(tk::vbModal, this);
+        imaImagen.Refresh();
+        ProcesaPendientes();
+        if (!Cancelado && PaginaElegida >= 1 && PaginaElegida <= CuentaPaginas()) {
+            PunteroEspera();
+            PaginaActual = PaginaElegida;
+            MuestraPagina();
+            PunteroNormal();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    Ocupado = false;
+}
+
+void FrmMain::picThumbnails_MouseDown(int, int, float X, float Y)
+{
+    // A press while a page is painted (or a prompt of this view is open) is not a new
+    // choice: it would start a load in the middle of the other one.
+    if (Ocupado)
+        return;
+    PunteroEspera();
+    LeeTwipsPorPixel();
+    const std::optional<CeldaThumb> celda =
+            CeldaEnPunto(X, Y, TwipsPorPixelX, TwipsPorPixelY, AnchoCelda, AltoCelda);
+    if (!celda) {
+        PunteroNormal();
+        return;
+    }
+    Ocupado = true;
+    if (IndiceActual != 0) {
+        MarcaThumbnail(PaginaActual, IndiceActual, false);
+        PintaEstado(QString());
+    }
+    IndiceActual = 0;
+    PintaEstado(QString());
+    const int64_t i = (int64_t(PaginaActual) - 1) * kPorPagina + 1 + (celda->fila - 1) * 4 + celda->columna - 1;
+    if (i >= 1 && i <= lisLista.ListItems().Count()) {
+        IndiceActual = int32_t(i);
+        MarcaThumbnail(PaginaActual, IndiceActual, true);
+        PintaEstado(QString());
+        tk::ListItem *item = lisLista.ListItems().Item(IndiceActual);
+        lisLista.setSelectedItem(item);
+        item->EnsureVisible();
+        ClicDesdeCodigo = true;
+        lisLista_ItemClick(*item);
+        ClicDesdeCodigo = false;
+    } else if (tk::ListItem *sel = lisLista.SelectedItem()) {
+        sel->setSelected(false);
+        lisLista.setSelectedItem(nullptr);
+        ClicDesdeCodigo = true;
+        tk::ListItem ninguno;
+        lisLista_ItemClick(ninguno);
+        ClicDesdeCodigo = false;
+    }
+    Ocupado = false;
+    PunteroNormal();
+}
+
+void FrmMain::picThumbnails_MouseUp(int Button, int, float, float)
+{
+    if (Ocupado)
+        return;
+    if (Button == tk::vbRightButton) {
+        PunteroNormal();
+        PopupMenu(mnuList);
+    }
+}
+
+void FrmMain::picThumbnails_DblClick()
+{
+    if (Ocupado)
+        return;
+    PantallaCompletaPorDobleClic = true;
+    mnuListFullScreen_Click();
+    PantallaCompletaPorDobleClic = false;
+}
+
+void FrmMain::ColocaBarrasThumbnails()
+{
+    const float A = picFondoThumbnails.ScaleWidth(), B = picFondoThumbnails.ScaleHeight();
+    const float C = picThumbnails.Width(), D = picThumbnails.Height();
+    const float tv = vscThumbnails.Width(), th = hscThumbnails.Height();
+    const BarrasThumbs b = CalculaBarrasThumbnails(A, B, C, D, tv, th, TwipsPorPixelX, TwipsPorPixelY);
+    if (!b.horizontal && !b.vertical) {
+        hscThumbnails.setVisible(false);
+        vscThumbnails.setVisible(false);
+        picCuadroThumbnails.setVisible(false);
+        hscThumbnails.Refresh();
+        vscThumbnails.Refresh();
+        picCuadroThumbnails.Refresh();
+        return;
+    }
+    if (b.horizontal) {
+        hscThumbnails.Move(0, B - th, b.vertical ? A - tv : A);
+        hscThumbnails.setValue(0);
+        AjustaScroll(hscThumbnails, 100);
+        if (b.maxH)
+            hscThumbnails.setMax(*b.maxH);
+        hscThumbnails.setVisible(true);
+    } else {
+        hscThumbnails.setVisible(false);
+    }
+    if (b.vertical) {
+        vscThumbnails.Move(A - tv, 0, tv, b.horizontal ? B - th : B);
+        vscThumbnails.setValue(0);
+        AjustaScroll(vscThumbnails, 100);
+        if (b.maxV)
+            vscThumbnails.setMax(*b.maxV);
+        vscThumbnails.setVisible(true);
+    } else {
+        vscThumbnails.setVisible(false);
+    }
+    if (b.horizontal && b.vertical) {
+        picCuadroThumbnails.Move(A - tv, B - th, tv, th);
+        picCuadroThumbnails.setVisible(true);
+    } else {
+        picCuadroThumbnails.setVisible(false);
+    }
+    hscThumbnails.Refresh();
+    vscThumbnails.Refresh();
+    picCuadroThumbnails.Refresh();
+}
+
+void FrmMain::hscThumbnails_Change()
+{
+    LeeTwipsPorPixel();
+    picThumbnails.setLeft(-float(hscThumbnails.Value()) * TwipsPorPixelX);
+}
+
+void FrmMain::vscThumbnails_Change()
+{
+    LeeTwipsPorPixel();
+    picThumbnails.setTop(-float(vscThumbnails.Value()) * TwipsPorPixelY);
+}

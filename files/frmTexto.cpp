@@ -1,0 +1,159 @@
+#include "files/frmTexto.h"
+
+#include "files/modRenombrar.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+#include "shell/modMain_paths.h"
+#include "toolkit/Keys.h"
+#include "toolkit/MsgBox.h"
+#include "toolkit/Runtime.h"
+
+#include <QCoreApplication>
+
+namespace {
+constexpr float kAnchoCliente = 3120;
+constexpr float kAltoCliente = 1920;
+} // namespace
+
+std::optional<int32_t> PaginaDeTexto(const QString &s) { return tk::LocaleToLong(s); }
+
+FrmTexto::FrmTexto()
+{
+    InitializeComponent();
+    Load = [this] { Form_Load(); };
+    KeyDown = [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    KeyPress = [this](int &KeyAscii) { Form_KeyPress(KeyAscii); };
+    QueryUnload = [this](int &Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
+    txtTexto.GotFocus = [this] { txtTexto_GotFocus(); };
+    txtTexto.KeyPress = [this](int &KeyAscii) { txtTexto_KeyPress(KeyAscii); };
+    cmdAceptar.Click = [this] { cmdAceptar_Click(); };
+    cmdCancelar.Click = [this] { cmdCancelar_Click(); };
+}
+
+void FrmTexto::InitializeComponent()
+{
+    setName(QStringLiteral("frmTexto"));
+    setBorderStyle(tk::vbFixedDialog);
+    setKeyPreview(true);
+    Move(0, 0, kAnchoCliente, kAltoCliente);
+
+    lblTexto.setName(QStringLiteral("lblTexto"));
+    lblTexto.setAutoSize(true);
+    lblTexto.Move(120, 120);
+    lblTexto.setTabIndex(0);
+
+    txtTexto.setName(QStringLiteral("txtTexto"));
+    txtTexto.Move(120, 360, 2895, 315);
+    txtTexto.setTabIndex(1);
+
+    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
+    cmdAceptar.setCaption(QStringLiteral("OK"));
+    cmdAceptar.Move(1200, 1440, 855, 375);
+    cmdAceptar.setTabIndex(2);
+
+    cmdCancelar.setName(QStringLiteral("cmdCancelar"));
+    cmdCancelar.setCaption(QStringLiteral("Cancel"));
+    cmdCancelar.Move(2160, 1440, 855, 375);
+    cmdCancelar.setCancel(true);
+    cmdCancelar.setTabIndex(3);
+}
+
+void FrmTexto::Form_Load()
+{
+    PonFuente(*this);
+    // The frame is known only now: the client area keeps its designed size, centred on
+    // the main window.
+    const float ancho = kAnchoCliente + (Width() - ScaleWidth());
+    const float alto = kAltoCliente + (Height() - ScaleHeight());
+    float x = Left(), y = Top();
+    if (frmMain.IsLoaded()) {
+        x = frmMain->Left() + (frmMain->Width() - ancho) / 2;
+        y = frmMain->Top() + (frmMain->Height() - alto) / 2;
+    }
+    Move(x, y, ancho, alto);
+}
+
+void FrmTexto::txtTexto_GotFocus() { SeleccionaTexto(txtTexto); }
+
+void FrmTexto::txtTexto_KeyPress(int &KeyAscii)
+{
+    if (ModoTexto != QLatin1String("GoToPage"))
+        return;
+    if (KeyAscii >= 32 && !(KeyAscii >= '0' && KeyAscii <= '9'))
+        KeyAscii = 0;
+}
+
+void FrmTexto::Rechaza(const QString &mensaje)
+{
+    PunteroNormal();
+    tk::MsgBox(mensaje, tk::vbExclamation | tk::vbOKOnly, Caption());
+    txtTexto.SetFocus();
+    // The focus may already have been in the box, so no GotFocus selects it.
+    SeleccionaTexto(txtTexto);
+}
+
+void FrmTexto::cmdAceptar_Click()
+{
+    const QString s = tk::Trim(txtTexto.Text());
+    if (ModoTexto == QLatin1String("Rename")) {
+        if (s.isEmpty())
+            return;
+        if (!EsNombreValido(s)) {
+            Rechaza(MensajeNombreNoValido());
+            return;
+        }
+        const QString nueva = UneRuta(FolderPart(ArchivoDialogo), s);
+        if (!RenombraArchivo(ArchivoDialogo, nueva))
+            return;
+        ArchivoDialogo = nueva;
+    } else if (ModoTexto == QLatin1String("GoToPage")) {
+        if (s.isEmpty())
+            return;
+        const int32_t n = PaginaDeTexto(s).value_or(-1);
+        if (n < 1 || n > NumPaginas) {
+            Rechaza(QStringLiteral("Please enter a number between 1 and ") + QString::number(NumPaginas));
+            return;
+        }
+        PaginaElegida = n;
+    }
+    Cancelado = false;
+    Cierra();
+}
+
+void FrmTexto::cmdCancelar_Click()
+{
+    Cancelado = true;
+    Cierra();
+}
+
+void FrmTexto::Cierra()
+{
+    Hide();
+    QCoreApplication::processEvents();
+    tk::Unload(this);
+}
+
+void FrmTexto::Form_KeyDown(int &KeyCode, int Shift)
+{
+    if (Shift != 0)
+        return;
+    if (KeyCode == tk::vbKeyReturn)
+        cmdAceptar_Click();
+    else if (KeyCode == tk::vbKeyEscape)
+        // The cancel button's key: Form_KeyPress swallows its character before the
+        // button could see it, so the button is pressed here.
+        cmdCancelar.setValue(true);
+}
+
+void FrmTexto::Form_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii == 13 || KeyAscii == 27)
+        KeyAscii = 0;
+}
+
+void FrmTexto::Form_QueryUnload(int &, int UnloadMode)
+{
+    if (UnloadMode != tk::vbFormCode)
+        cmdCancelar_Click();
+}

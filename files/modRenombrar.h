@@ -1,0 +1,16 @@
+#pragma once
+// Renaming a file within its folder: the names a file system cannot hold, the checks made
+// before a rename with their messages, and the extension-change test shared with Copy To
+// and Move To.
+#include <QString>
+
+// True when the trimmed name is not empty and holds none of \ / : * ? " < > |.
+bool EsNombreValido(const QString &sNombre);
+// The message shown when EsNombreValido refuses a name.
+QString MensajeNombreNoValido();
+// The extensions of the two files differ; jpg and jpeg count as one.
+bool DifiereExtension(const QString &sArchivo1, const QString &sArchivo2);
+// Renames sViejo to sNuevo (full paths); true when the file now has the new name or nothing
+// had to be done. Each refusal and failure is told to the user under the title "Rename".
+// An existing file is never replaced.
+bool RenombraArchivo(const QString &sViejo, const QString &sNuevo);

@@ -1,0 +1,423 @@
+// File > Save, File > Save As and the save-changes prompt's saving answers, driven through
+// the main window's handlers on files written in the sandbox.
+#include "tests/shell/FrmMainFixture.h"
+
+#include "browse/CargaImagen.h"
+#include "edit/modDeshacer.h"
+#include "files/modGuardar.h"
+#include "imaging/codecs/Codecs.h"
+#include "tests/support/Sandbox.h"
+#include "toolkit/Screen.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+
+namespace zt {
+namespace {
+
+const int kAviso = tk::vbOKOnly + tk::vbExclamation;
+
+QImage Pattern(int w, int h)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb((x * 40) % 256, (y * 60) % 256, ((x + y) * 25) % 256));
+    return img;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QImage readPicture(const QString &path)
+{
+    const img::LoadResult r = img::LoadImageFile(path);
+    return r.ok() ? r.loaded.image.convertToFormat(QImage::Format_ARGB32) : QImage();
+}
+
+void makeReadOnly(const QString &path) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0); }
+
+class Guardar : public FrmMainTest {
+protected:
+    void SetUp() override
+    {
+        FrmMainTest::SetUp();
+        dir = currentSandbox().dir(QStringLiteral("fotos"));
+        otra = currentSandbox().dir(QStringLiteral("otra"));
+    }
+    QString writePicture(const QString &name, const QImage &picture, const QString &folder = QString())
+    {
+        const QString path = (folder.isEmpty() ? dir : folder) + QLatin1Char('/') + name;
+        const auto format = img::SaveFormatForExtension(SacaExtension(path));
+        EXPECT_TRUE(format && img::SaveImageFile(picture, path, *format, img::SaveOptions()));
+        return path;
+    }
+    void showLoaded(const QString &path)
+    {
+        ASSERT_TRUE(CargaImagen(f->imaImagen, path));
+        HayImagen = true;
+        VaciaDeshacer();
+        AnadeDeshacer(f->imaImagen, QString());
+    }
+    void openFile(const QString &path)
+    {
+        ModoArchivo = AbiertoArchivo;
+        ArchivoActual = path;
+        showLoaded(path);
+    }
+    // The open folder with item `indice` loaded.
+    void openFolderItem(int32_t indice)
+    {
+        ModoArchivo = AbiertoCarpeta;
+        ModoVista = VistaListaImagen;
+        CarpetaActual = dir;
+        f->LlenaLista();
+        tk::ListItem *item = f->lisLista.ListItems().Item(indice);
+        ASSERT_NE(item, nullptr);
+        f->lisLista.setSelectedItem(item);
+        f->ItemCargado = indice;
+        showLoaded(UneRuta(dir, item->Tag().isEmpty() ? item->Text() : item->Tag()));
+    }
+    // An edit, as the Image commands record it.
+    void edit()
+    {
+        f->imaImagen.Mirror();
+        AnadeDeshacer(f->imaImagen, QStringLiteral("Mirror"));
+    }
+    QString selectedName() const
+    {
+        const tk::ListItem *s = f->lisLista.SelectedItem();
+        return s ? s->Text() : QString();
+    }
+    QString dir, otra;
+};
+
+TEST_F(Guardar, SaveWritesTheEditsBackAndRestartsTheStack)
+{
+    const QString path = writePicture(QStringLiteral("a.png"), Pattern(20, 10));
+    openFile(path);
+    edit();
+    edit();
+    HaySeleccion = true;
+    f->mnuFileSave_Click();
+    EXPECT_TRUE(askedDialogs().empty());
+    EXPECT_EQ(readPicture(path), Pattern(20, 10)); // mirrored twice
+    f->imaImagen.Mirror();
+    AnadeDeshacer(f->imaImagen, QStringLiteral("Mirror"));
+    f->mnuFileSave_Click();
+    EXPECT_EQ(readPicture(path), f->imaImagen.Picture());
+    EXPECT_NE(readPicture(path), Pattern(20, 10));
+    EXPECT_EQ(Modificado, 0);
+    EXPECT_EQ(CuentaDeshacer, 1);
+    EXPECT_EQ(PosDeshacer, 0);
+    EXPECT_FALSE(PuedeDeshacer());
+    EXPECT_EQ(f->mnuEditUndo.Caption(), QStringLiteral("&Undo"));
+    EXPECT_FALSE(HaySeleccion);
+    EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
+}
+
+TEST_F(Guardar, SaveOfAFormatItCannotWriteBackTurnsIntoSaveAs)
+{
+    for (const char *ext : {"gif", "ico", "cur", "wmf", "emf", "rle", "cal"}) {
+        SCOPED_TRACE(ext);
+        ModoArchivo = AbiertoArchivo;
+        ArchivoActual = dir + QStringLiteral("/anim.") + QLatin1String(ext);
+        f->imaImagen.setPicture(Pattern(5, 5));
+        HayImagen = true;
+        Cancelado = false;
+        expectCancel();
+        f->mnuFileSave_Click();
+        ASSERT_NE(lastAsked(), nullptr);
+        EXPECT_EQ(lastAsked()->kind, AskedDialog::Save);
+        EXPECT_EQ(lastAsked()->title, QStringLiteral("Save As"));
+        EXPECT_TRUE(Cancelado);
+        EXPECT_FALSE(QFileInfo::exists(ArchivoActual));
+    }
+}
+
+TEST_F(Guardar, SaveOverAReadOnlyFileReportsAndKeepsTheEdits)
+{
+    const QString path = writePicture(QStringLiteral("ro.png"), Pattern(8, 8));
+    openFile(path);
+    edit();
+    const QByteArray antes = readFile(path);
+    makeReadOnly(path);
+    expectMsgBox(QStringLiteral("Can't save file. File is marked as read-only"), tk::vbOK);
+    f->mnuFileSave_Click();
+    ASSERT_NE(lastAsked(), nullptr);
+    EXPECT_EQ(lastAsked()->style, kAviso);
+    EXPECT_EQ(lastAsked()->title, QStringLiteral("Save"));
+    EXPECT_EQ(readFile(path), antes);
+    EXPECT_EQ(Modificado, 1);
+    EXPECT_EQ(CuentaDeshacer, 2);
+    EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
+}
+
+TEST_F(Guardar, AFailedWriteReportsWithoutTheNoticeAndLeavesTheFile)
+{
+    const QString path = dir + QStringLiteral("/wide.pcx");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("original");
+    out.close();
+    ModoArchivo = AbiertoArchivo;
+    ArchivoActual = path;
+    f->imaImagen.setPicture(Pattern(70000, 1)); // wider than PCX can say
+    HayImagen = true;
+    Modificado = 1;
+    expectMsgBox(QStringLiteral("Can't save file"), tk::vbOK);
+    EXPECT_FALSE(f->GuardaArchivo());
+    EXPECT_EQ(readFile(path), QByteArray("original"));
+    EXPECT_EQ(Modificado, 1);
+}
+
+TEST_F(Guardar, SaveDoesNothingWhereItDoesNotApply)
+{
+    const QString path = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
+    openFolderItem(1);
+    edit();
+    const QByteArray antes = readFile(path);
+    ModoVista = VistaThumbnails;
+    EXPECT_FALSE(f->GuardaArchivo());
+    ModoVista = VistaListaImagen;
+    f->ItemCargado = 0;
+    EXPECT_FALSE(f->GuardaArchivo());
+    f->ItemCargado = 1;
+    HayImagen = false;
+    EXPECT_FALSE(f->GuardaArchivo());
+    HayImagen = true;
+    ModoArchivo = AbiertoNada;
+    EXPECT_FALSE(f->GuardaArchivo());
+    EXPECT_EQ(readFile(path), antes);
+    EXPECT_TRUE(askedDialogs().empty());
+}
+
+TEST_F(Guardar, SaveAsWritesEveryFormatAndTheNewFileBecomesTheOpenOne)
+{
+    const QString original = writePicture(QStringLiteral("a.png"), Pattern(12, 9));
+    const struct {
+        const char *ext;
+        int32_t indice;
+    } casos[] = {{"bmp", 1}, {"dcx", 2}, {"dib", 3}, {"jpg", 4}, {"jpeg", 4}, {"pbm", 5}, {"pcx", 6},
+                 {"pgm", 7}, {"png", 8}, {"ppm", 9}, {"tga", 10}, {"tif", 11}, {"wpg", 12}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ext);
+        openFile(original);
+        edit();
+        const QString nueva = otra + QStringLiteral("/out.") + QLatin1String(c.ext);
+        expectSave(nueva, c.indice);
+        f->mnuFileSaveAs_Click();
+        const AskedDialog *d = lastAsked();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->title, QStringLiteral("Save As"));
+        EXPECT_EQ(d->filter, FiltroGuardar());
+        EXPECT_EQ(d->flags, 6);
+        EXPECT_EQ(d->fileName, dir + QStringLiteral("/a"));
+        EXPECT_EQ(d->filterIndex, 8);
+        EXPECT_EQ(ArchivoActual, nueva);
+        EXPECT_EQ(f->imaImagen.SaveFileType(), c.ext == QLatin1String("jpeg") ? 8 : 0);
+        EXPECT_EQ(readPicture(nueva).size(), QSize(12, 9));
+        EXPECT_EQ(Modificado, 0);
+        EXPECT_EQ(CuentaDeshacer, 1);
+        EXPECT_EQ(readPicture(original), Pattern(12, 9));
+    }
+}
+
+TEST_F(Guardar, SaveAsPreselectsTheEntryOfTheCurrentExtension)
+{
+    const struct {
+        const char *name;
+        int32_t indice;
+    } casos[] = {{"a.jpe", 1}, {"a.jif", 4}, {"a.JPEG", 4}, {"a.tiff", 1}, {"a", 1}, {"a.pcx", 6},
+                 {"a.gif", 1}, {"a.wpg", 12}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.name);
+        ModoArchivo = AbiertoArchivo;
+        ArchivoActual = dir + QLatin1Char('/') + QLatin1String(c.name);
+        f->imaImagen.setPicture(Pattern(3, 3));
+        HayImagen = true;
+        expectCancel();
+        f->mnuFileSaveAs_Click();
+        ASSERT_NE(lastAsked(), nullptr);
+        EXPECT_EQ(lastAsked()->filterIndex, c.indice);
+        EXPECT_EQ(lastAsked()->fileName, dir + QStringLiteral("/a"));
+    }
+}
+
+TEST_F(Guardar, SaveAsCancelledChangesNothing)
+{
+    const QString path = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
+    openFile(path);
+    edit();
+    HaySeleccion = true;
+    expectCancel();
+    f->mnuFileSaveAs_Click();
+    EXPECT_TRUE(Cancelado);
+    EXPECT_TRUE(HaySeleccion);
+    EXPECT_EQ(CuentaDeshacer, 2);
+    EXPECT_EQ(Modificado, 1);
+    EXPECT_EQ(ArchivoActual, path);
+}
+
+TEST_F(Guardar, ANameTypedWithoutExtensionIsSavedInTheChosenFormat)
+{
+    openFile(writePicture(QStringLiteral("a.bmp"), Pattern(8, 8)));
+    expectSave(dir + QStringLiteral("/nuevo"), 8);
+    f->mnuFileSaveAs_Click();
+    const QString png = dir + QStringLiteral("/nuevo.png");
+    EXPECT_EQ(ArchivoActual, png);
+    EXPECT_TRUE(readFile(png).startsWith("\x89PNG"));
+    EXPECT_EQ(readPicture(png), Pattern(8, 8));
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/nuevo")));
+}
+
+TEST_F(Guardar, TheFileWithTheAddedExtensionIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const QString original = writePicture(QStringLiteral("a.bmp"), Pattern(8, 8));
+    const QString png = dir + QStringLiteral("/nuevo.png");
+    QFile out(png);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("old");
+    out.close();
+    openFile(original);
+    const QString pregunta = QStringLiteral("nuevo.png already exists.\nDo you want to replace it?");
+    expectSave(dir + QStringLiteral("/nuevo"), 8);
+    expectMsgBox(pregunta, tk::vbNo);
+    f->mnuFileSaveAs_Click();
+    EXPECT_TRUE(Cancelado);
+    EXPECT_EQ(readFile(png), QByteArray("old"));
+    EXPECT_EQ(ArchivoActual, original);
+
+    expectSave(dir + QStringLiteral("/nuevo"), 8);
+    expectMsgBox(pregunta, tk::vbYes);
+    f->mnuFileSaveAs_Click();
+    EXPECT_EQ(readPicture(png), Pattern(8, 8));
+    EXPECT_EQ(ArchivoActual, png);
+}
+
+TEST_F(Guardar, SaveAsOverAReadOnlyFileReportsAndKeepsTheCurrentFile)
+{
+    const QString path = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
+    const QString ro = writePicture(QStringLiteral("ro.png"), Pattern(2, 2));
+    makeReadOnly(ro);
+    openFile(path);
+    edit();
+    expectSave(ro);
+    expectMsgBox(QStringLiteral("Can't save file. File is marked as read-only"), tk::vbOK);
+    f->mnuFileSaveAs_Click();
+    EXPECT_EQ(lastAsked()->title, QStringLiteral("Save As"));
+    EXPECT_EQ(lastAsked()->style, kAviso);
+    EXPECT_EQ(ArchivoActual, path);
+    EXPECT_EQ(readPicture(ro), Pattern(2, 2));
+    EXPECT_EQ(Modificado, 1);
+    EXPECT_EQ(CuentaDeshacer, 2);
+}
+
+// The shown image is the file just written, so that a later Save goes there and never
+// over the original Save As was meant to keep.
+TEST_F(Guardar, SaveAsIntoTheOpenFolderMakesTheNewFileTheLoadedItem)
+{
+    const QString a = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
+    writePicture(QStringLiteral("b.png"), Pattern(4, 4));
+    openFolderItem(1);
+    edit();
+    expectSave(dir + QStringLiteral("/c.png"));
+    f->mnuFileSaveAs_Click();
+    EXPECT_EQ(f->lisLista.ListItems().Count(), 3);
+    EXPECT_EQ(selectedName(), QStringLiteral("c.png"));
+    EXPECT_EQ(f->ItemCargado, 3);
+    EXPECT_EQ(f->RutaCargada(), dir + QStringLiteral("/c.png"));
+    EXPECT_EQ(CarpetaActual, dir);
+
+    edit();
+    f->mnuFileSave_Click();
+    EXPECT_EQ(readPicture(dir + QStringLiteral("/c.png")), Pattern(8, 8));
+    EXPECT_EQ(readPicture(a), Pattern(8, 8));
+    EXPECT_EQ(Modificado, 0);
+}
+
+TEST_F(Guardar, SaveAsElsewhereKeepsTheOldItemSelectedButSavesGoToTheNewFile)
+{
+    const QString a = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
+    writePicture(QStringLiteral("b.png"), Pattern(4, 4));
+    openFolderItem(1);
+    edit();
+    const QString x = otra + QStringLiteral("/x.png");
+    expectSave(x);
+    f->mnuFileSaveAs_Click();
+    EXPECT_EQ(f->lisLista.ListItems().Count(), 2);
+    EXPECT_EQ(selectedName(), QStringLiteral("a.png"));
+    EXPECT_EQ(f->ItemCargado, 1);
+    EXPECT_EQ(f->RutaCargada(), x);
+
+    edit();
+    expectMsgBox(QStringLiteral("'x.png' has changed. Do you want to save changes?"), tk::vbCancel);
+    EXPECT_FALSE(f->PreguntaGuardar());
+    f->mnuFileSave_Click();
+    EXPECT_EQ(readPicture(x), Pattern(8, 8));
+    EXPECT_EQ(f->RutaCargada(), x);
+    edit();
+    f->mnuFileSave_Click();
+    EXPECT_NE(readPicture(x), Pattern(8, 8));
+    EXPECT_EQ(readPicture(a), Pattern(8, 8));
+
+    // Another image shown: the item's own file is the loaded one again.
+    VaciaDeshacer();
+    EXPECT_EQ(f->RutaCargada(), a);
+}
+
+TEST_F(Guardar, PromptYesSavesAndLetsTheCallerGoOn)
+{
+    const QString path = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
+    openFile(path);
+    edit();
+    expectMsgBox(QStringLiteral("'a.png' has changed. Do you want to save changes?"), tk::vbYes);
+    EXPECT_TRUE(f->PreguntaGuardar());
+    EXPECT_EQ(readPicture(path), f->imaImagen.Picture());
+    EXPECT_EQ(Modificado, 0);
+    EXPECT_FALSE(Cancelado);
+}
+
+TEST_F(Guardar, PromptYesWithAFailingSaveStopsTheCaller)
+{
+    const QString path = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
+    openFile(path);
+    edit();
+    makeReadOnly(path);
+    expectMsgBox(QStringLiteral("'a.png' has changed. Do you want to save changes?"), tk::vbYes);
+    expectMsgBox(QStringLiteral("Can't save file. File is marked as read-only"), tk::vbOK);
+    EXPECT_FALSE(f->PreguntaGuardar());
+    EXPECT_EQ(Modificado, 1);
+    EXPECT_EQ(CuentaDeshacer, 2);
+}
+
+TEST_F(Guardar, PromptYesOnAGifAsksForANameAndACancelStopsAndAsksAgainLater)
+{
+    ModoArchivo = AbiertoArchivo;
+    ArchivoActual = dir + QStringLiteral("/ANIM.GIF");
+    f->imaImagen.setPicture(Pattern(6, 6));
+    f->imaImagen.setTag(TagTamano(6 * 15, 6 * 15));
+    HayImagen = true;
+    VaciaDeshacer();
+    AnadeDeshacer(f->imaImagen, QString());
+    edit();
+    const QString pregunta = QStringLiteral("'Anim.gif' has changed. Do you want to save changes?");
+    expectMsgBox(pregunta, tk::vbYes);
+    expectCancel();
+    EXPECT_FALSE(f->PreguntaGuardar());
+    EXPECT_EQ(Modificado, 1);
+
+    expectMsgBox(pregunta, tk::vbYes);
+    expectSave(dir + QStringLiteral("/anim.png"));
+    EXPECT_TRUE(f->PreguntaGuardar());
+    EXPECT_EQ(ArchivoActual, dir + QStringLiteral("/anim.png"));
+    EXPECT_EQ(readPicture(ArchivoActual), f->imaImagen.Picture());
+    EXPECT_EQ(Modificado, 0);
+}
+
+} // namespace
+} // namespace zt
