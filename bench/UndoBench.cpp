@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 
 namespace {
@@ -93,13 +92,11 @@ void BM_RecordEdit(benchmark::State &state)
 {
     FrmMain &f = Ventana();
     LlenaPila(f);
-    int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.imaImagen.Mirror();
         state.ResumeTiming();
         AnadeDeshacer(f.imaImagen, QStringLiteral("Mirror"));
-        ++i;
     }
     ContadoresMemoria(state, f);
 }
@@ -162,8 +159,8 @@ void BM_Unpack(benchmark::State &state)
         benchmark::DoNotOptimize(UndoImage::UnpackPicture(p));
 }
 
-BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime();
+BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime();
 BENCHMARK(BM_RecordEdit)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_StackMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -65,6 +65,8 @@ void FrmAbrirCarpeta::InitializeComponent()
     Label1.setName(QStringLiteral("Label1"));
     Label1.setCaption(QStringLiteral("&Folder:"));
     Label1.Move(60, 60, 480, 195);
+    // The caption keeps its whole text in whatever font stands in for Tahoma.
+    Label1.setAutoSize(true);
     Label1.setTabIndex(1);
 
     txtCarpeta.setName(QStringLiteral("txtCarpeta"));
@@ -78,6 +80,8 @@ void FrmAbrirCarpeta::InitializeComponent()
     Label2.setName(QStringLiteral("Label2"));
     Label2.setCaption(QStringLiteral("&Folder:"));
     Label2.Move(60, 60, 480, 195);
+    // The caption keeps its whole text in whatever font stands in for Tahoma.
+    Label2.setAutoSize(true);
     Label2.setTabIndex(4);
 
     lisRecientes.setName(QStringLiteral("lisRecientes"));
@@ -88,6 +92,9 @@ void FrmAbrirCarpeta::InitializeComponent()
     lisRecientes.setLabelEdit(tk::lvwManual);
     lisRecientes.setHideSelection(false);
     lisRecientes.setTabIndex(5);
+    // A list's own colours, not those of the page it sits on.
+    lisRecientes.setBackColor(tk::vbWindowBackground);
+    lisRecientes.setForeColor(tk::vbWindowText);
 
     cmdBorrar.setName(QStringLiteral("cmdBorrar"));
     cmdBorrar.setCaption(QStringLiteral("Remove"));

@@ -28,7 +28,7 @@ public:
 private:
     // The page of the tab "Recent" is element 1, loaded here so that its controls, declared
     // below, can be built inside it.
-    bool paginaRecientes_ = picPestana.Load(1);
+    [[maybe_unused]] bool paginaRecientes_ = picPestana.Load(1);
 
 public:
     // Page of the tab "Recent".

@@ -10,10 +10,9 @@
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "shell/modMenus.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/Runtime.h"
 #include "toolkit/Screen.h"
-
-#include <QCoreApplication>
 
 #include <vector>
 
@@ -24,7 +23,7 @@ const char *const kCaptionsBoton[5] = {"<< First", "< Previous", "Next >", "Last
 constexpr int32_t kTextoActivo = tk::RGB(255, 255, 255);
 constexpr int32_t kTextoApagado = tk::RGB(187, 187, 187);
 
-void ProcesaPendientes() { QCoreApplication::processEvents(); }
+void ProcesaPendientes() { tk::DoEvents(); }
 
 } // namespace
 

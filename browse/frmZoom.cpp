@@ -124,10 +124,6 @@ void FrmZoom::Form_KeyDown(int &KeyCode, int Shift)
         MuestraAyuda(QStringLiteral("Zoom Functions"));
     else if (KeyCode == tk::vbKeyReturn)
         cmdAceptar_Click();
-    else if (KeyCode == tk::vbKeyEscape)
-        // The cancel button's key: Form_KeyPress swallows its character before the
-        // button could see it, so the button is pressed here.
-        cmdCancelar.setValue(true);
 }
 
 void FrmZoom::Form_KeyPress(int &KeyAscii)

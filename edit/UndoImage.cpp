@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <exception>
 #include <thread>
 
 namespace {
@@ -12,51 +14,54 @@ namespace {
 constexpr long long kMinPixelsPerBand = 256 * 1024;
 constexpr int kZstdLevel = 1;
 
+// How a band was packed, its first byte: the colour planes and the predictor used.
+constexpr uint8_t kRestaVerde = 1; // red and blue less green: for colour that moves together
+constexpr uint8_t kPromedio = 2;   // the mean of left and up: for fine grain; else the median edge rule
+
 bool packable(QImage::Format f)
 {
     return f == QImage::Format_ARGB32 || f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }
 
 // The median edge predictor: the left or upper neighbour at an edge, else the plane's
-// local gradient.
-inline uint8_t predict(uint8_t a, uint8_t b, uint8_t c)
+// local gradient; written as the gradient clamped between the two neighbours, which is
+// the same value without a branch (noisy pictures would mispredict every one).
+inline uint8_t medianEdge(uint8_t a, uint8_t b, uint8_t c)
 {
-    const uint8_t mx = std::max(a, b);
-    const uint8_t mn = std::min(a, b);
-    if (c >= mx)
-        return mn;
-    if (c <= mn)
-        return mx;
-    return static_cast<uint8_t>(a + b - c);
+    const int mx = std::max(a, b);
+    const int mn = std::min(a, b);
+    return static_cast<uint8_t>(std::clamp(int(a) + int(b) - int(c), mn, mx));
 }
 
-// The four planes of one pixel: green, red minus green, blue minus green, alpha.
-inline void split(QRgb p, uint8_t t[4])
+template <bool kAverage>
+inline uint8_t predict(uint8_t left, uint8_t up, uint8_t upLeft)
+{
+    if constexpr (kAverage)
+        return static_cast<uint8_t>((int(left) + int(up)) >> 1);
+    else
+        return medianEdge(left, up, upLeft);
+}
+
+// The four planes of one pixel: green, red, blue (the last two less green when asked),
+// alpha.
+inline void split(QRgb p, uint8_t t[4], bool restaVerde)
 {
     const uint8_t b = static_cast<uint8_t>(p);
     const uint8_t g = static_cast<uint8_t>(p >> 8);
     const uint8_t r = static_cast<uint8_t>(p >> 16);
+    const uint8_t k = restaVerde ? g : 0;
     t[0] = g;
-    t[1] = static_cast<uint8_t>(r - g);
-    t[2] = static_cast<uint8_t>(b - g);
+    t[1] = static_cast<uint8_t>(r - k);
+    t[2] = static_cast<uint8_t>(b - k);
     t[3] = static_cast<uint8_t>(p >> 24);
 }
 
-inline QRgb join(const uint8_t t[4])
+inline QRgb join(uint8_t g, uint8_t r, uint8_t b, uint8_t a, bool restaVerde)
 {
-    const uint8_t g = t[0];
-    const uint8_t r = static_cast<uint8_t>(t[1] + g);
-    const uint8_t b = static_cast<uint8_t>(t[2] + g);
-    return (QRgb(t[3]) << 24) | (QRgb(r) << 16) | (QRgb(g) << 8) | QRgb(b);
-}
-
-inline uint8_t predictAt(const uint8_t *row, const uint8_t *up, int x, int plane, bool firstRow)
-{
-    if (firstRow)
-        return x > 0 ? row[(x - 1) * 4 + plane] : 0;
-    if (x == 0)
-        return up[plane];
-    return predict(row[(x - 1) * 4 + plane], up[x * 4 + plane], up[(x - 1) * 4 + plane]);
+    const uint8_t k = restaVerde ? g : 0;
+    r = static_cast<uint8_t>(r + k);
+    b = static_cast<uint8_t>(b + k);
+    return (QRgb(a) << 24) | (QRgb(r) << 16) | (QRgb(g) << 8) | QRgb(b);
 }
 
 // Runs fn(band) for every band, on as many threads as there are cores and bands.
@@ -71,9 +76,13 @@ void forEachBand(int bands, long long pixels, Fn &&fn)
             fn(b);
     };
     std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(std::max(0, threads - 1)));
-    for (int i = 1; i < threads; ++i)
-        workers.emplace_back(work);
+    try {
+        workers.reserve(static_cast<size_t>(std::max(0, threads - 1)));
+        for (int i = 1; i < threads; ++i)
+            workers.emplace_back(work);
+    } catch (const std::exception &) {
+        // Fewer threads than asked for: the ones running and this one share the bands.
+    }
     work();
     for (auto &w : workers)
         w.join();
@@ -88,57 +97,184 @@ int rowsPerBandFor(const QImage &picture)
     return std::max(1, static_cast<int>((picture.height() + bands - 1) / bands));
 }
 
-bool packBand(const QImage &picture, int y0, int y1, std::vector<uint8_t> &out)
+// Picks the band's way of packing from a sample of its rows: the one whose residues are
+// smallest, which is what packs smallest.
+uint8_t chooseMode(const QImage &picture, int y0, int y1)
+{
+    long long cost[4] = {0, 0, 0, 0};
+    const int w = picture.width();
+    for (int y = y0 + 1; y < y1; y += 8) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        const QRgb *up = reinterpret_cast<const QRgb *>(picture.constScanLine(y - 1));
+        for (int x = 1; x < w; ++x) {
+            for (uint8_t mode = 0; mode < 4; ++mode) {
+                uint8_t c[4], l[4], u[4], ul[4];
+                const bool sg = mode & kRestaVerde;
+                split(row[x], c, sg);
+                split(row[x - 1], l, sg);
+                split(up[x], u, sg);
+                split(up[x - 1], ul, sg);
+                for (int p = 0; p < 3; ++p) {
+                    const uint8_t pr = (mode & kPromedio) ? predict<true>(l[p], u[p], ul[p])
+                                                           : predict<false>(l[p], u[p], ul[p]);
+                    cost[mode] += std::abs(static_cast<int8_t>(c[p] - pr));
+                }
+            }
+        }
+    }
+    uint8_t best = kRestaVerde;
+    for (uint8_t mode = 0; mode < 4; ++mode)
+        if (cost[mode] < cost[best])
+            best = mode;
+    return best;
+}
+
+// Residues of one plane's row: each value less its prediction from the value to its left,
+// the one above and the one above-left; the band's first row has only the left one.
+template <bool kAverage>
+void residueRow(const uint8_t *cur, const uint8_t *up, uint8_t *dst, int w, bool firstRow)
+{
+    if (firstRow) {
+        dst[0] = cur[0];
+        for (int x = 1; x < w; ++x)
+            dst[x] = static_cast<uint8_t>(cur[x] - cur[x - 1]);
+        return;
+    }
+    dst[0] = static_cast<uint8_t>(cur[0] - up[0]);
+    for (int x = 1; x < w; ++x)
+        dst[x] = static_cast<uint8_t>(cur[x] - predict<kAverage>(cur[x - 1], up[x], up[x - 1]));
+}
+
+// The inverse, for the four planes of a row at once. Each value needs the one just made
+// to its left: kept in registers, and the four planes' chains side by side, so the loop
+// runs at the speed of the arithmetic rather than of the store and reload.
+template <bool kAverage>
+void restoreRow(const uint8_t *const res[4], uint8_t *const cur[4], const uint8_t *const up[4], int w, bool firstRow)
+{
+    if (firstRow) {
+        for (int p = 0; p < 4; ++p) {
+            uint8_t left = res[p][0];
+            cur[p][0] = left;
+            for (int x = 1; x < w; ++x) {
+                left = static_cast<uint8_t>(res[p][x] + left);
+                cur[p][x] = left;
+            }
+        }
+        return;
+    }
+    const uint8_t *r0 = res[0], *r1 = res[1], *r2 = res[2], *r3 = res[3];
+    const uint8_t *u0 = up[0], *u1 = up[1], *u2 = up[2], *u3 = up[3];
+    uint8_t *c0 = cur[0], *c1 = cur[1], *c2 = cur[2], *c3 = cur[3];
+    uint8_t l0 = static_cast<uint8_t>(r0[0] + u0[0]), l1 = static_cast<uint8_t>(r1[0] + u1[0]);
+    uint8_t l2 = static_cast<uint8_t>(r2[0] + u2[0]), l3 = static_cast<uint8_t>(r3[0] + u3[0]);
+    uint8_t ul0 = u0[0], ul1 = u1[0], ul2 = u2[0], ul3 = u3[0];
+    c0[0] = l0;
+    c1[0] = l1;
+    c2[0] = l2;
+    c3[0] = l3;
+    for (int x = 1; x < w; ++x) {
+        const uint8_t a0 = u0[x], a1 = u1[x], a2 = u2[x], a3 = u3[x];
+        l0 = static_cast<uint8_t>(r0[x] + predict<kAverage>(l0, a0, ul0));
+        l1 = static_cast<uint8_t>(r1[x] + predict<kAverage>(l1, a1, ul1));
+        l2 = static_cast<uint8_t>(r2[x] + predict<kAverage>(l2, a2, ul2));
+        l3 = static_cast<uint8_t>(r3[x] + predict<kAverage>(l3, a3, ul3));
+        c0[x] = l0;
+        c1[x] = l1;
+        c2[x] = l2;
+        c3[x] = l3;
+        ul0 = a0;
+        ul1 = a1;
+        ul2 = a2;
+        ul3 = a3;
+    }
+}
+
+template <bool kAverage>
+void residues(const QImage &picture, int y0, int y1, bool restaVerde, uint8_t *out)
 {
     const int w = picture.width();
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(y1 - y0);
-    std::vector<uint8_t> residues(4 * n);
-    std::vector<uint8_t> prev(static_cast<size_t>(w) * 4), cur(static_cast<size_t>(w) * 4);
+    const size_t sw = static_cast<size_t>(w);
+    const size_t n = sw * static_cast<size_t>(y1 - y0);
+    // Two rows of the four planes: the current one and the one above.
+    std::vector<uint8_t> rows(8 * sw);
+    uint8_t *cur = rows.data();
+    uint8_t *up = rows.data() + 4 * sw;
     for (int y = y0; y < y1; ++y) {
         const QRgb *src = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            split(src[x], &cur[static_cast<size_t>(x) * 4]);
-        const size_t rowBase = static_cast<size_t>(y - y0) * static_cast<size_t>(w);
-        for (int plane = 0; plane < 4; ++plane) {
-            uint8_t *dst = residues.data() + static_cast<size_t>(plane) * n + rowBase;
-            for (int x = 0; x < w; ++x)
-                dst[x] = static_cast<uint8_t>(cur[static_cast<size_t>(x) * 4 + plane] -
-                                              predictAt(cur.data(), prev.data(), x, plane, y == y0));
+        for (int x = 0; x < w; ++x) {
+            uint8_t t[4];
+            split(src[x], t, restaVerde);
+            for (size_t p = 0; p < 4; ++p)
+                cur[p * sw + static_cast<size_t>(x)] = t[p];
         }
-        std::swap(prev, cur);
+        const size_t rowBase = static_cast<size_t>(y - y0) * sw;
+        for (size_t p = 0; p < 4; ++p)
+            residueRow<kAverage>(cur + p * sw, up + p * sw, out + p * n + rowBase, w, y == y0);
+        std::swap(cur, up);
     }
-    std::vector<uint8_t> packed(ZSTD_compressBound(residues.size()));
-    const size_t size = ZSTD_compress(packed.data(), packed.size(), residues.data(), residues.size(), kZstdLevel);
+}
+
+// Writes rows y0 to y1 of a picture w pixels wide whose pixels start at base.
+template <bool kAverage>
+void restore(const uint8_t *residues, uchar *base, qsizetype stride, int w, int y0, int y1, bool restaVerde)
+{
+    const size_t sw = static_cast<size_t>(w);
+    const size_t n = sw * static_cast<size_t>(y1 - y0);
+    std::vector<uint8_t> rows(8 * sw);
+    uint8_t *cur = rows.data();
+    uint8_t *up = rows.data() + 4 * sw;
+    for (int y = y0; y < y1; ++y) {
+        const size_t rowBase = static_cast<size_t>(y - y0) * sw;
+        const uint8_t *res[4];
+        uint8_t *c[4];
+        const uint8_t *u[4];
+        for (size_t p = 0; p < 4; ++p) {
+            res[p] = residues + p * n + rowBase;
+            c[p] = cur + p * sw;
+            u[p] = up + p * sw;
+        }
+        restoreRow<kAverage>(res, c, u, w, y == y0);
+        QRgb *dst = reinterpret_cast<QRgb *>(base + stride * y);
+        for (int x = 0; x < w; ++x)
+            dst[x] = join(c[0][x], c[1][x], c[2][x], c[3][x], restaVerde);
+        std::swap(cur, up);
+    }
+}
+
+bool packBand(const QImage &picture, int y0, int y1, std::vector<uint8_t> &out)
+{
+    const size_t n = static_cast<size_t>(picture.width()) * static_cast<size_t>(y1 - y0);
+    const uint8_t mode = chooseMode(picture, y0, y1);
+    std::vector<uint8_t> res(4 * n);
+    if (mode & kPromedio)
+        residues<true>(picture, y0, y1, mode & kRestaVerde, res.data());
+    else
+        residues<false>(picture, y0, y1, mode & kRestaVerde, res.data());
+    std::vector<uint8_t> packed(1 + ZSTD_compressBound(res.size()));
+    packed[0] = mode;
+    const size_t size = ZSTD_compress(packed.data() + 1, packed.size() - 1, res.data(), res.size(), kZstdLevel);
     if (ZSTD_isError(size))
         return false;
-    packed.resize(size);
+    packed.resize(1 + size);
     packed.shrink_to_fit();
     out = std::move(packed);
     return true;
 }
 
-bool unpackBand(const std::vector<uint8_t> &packed, QImage &picture, int y0, int y1)
+bool unpackBand(const std::vector<uint8_t> &packed, uchar *base, qsizetype stride, int w, int y0, int y1)
 {
-    const int w = picture.width();
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(y1 - y0);
-    std::vector<uint8_t> residues(4 * n);
-    const size_t size = ZSTD_decompress(residues.data(), residues.size(), packed.data(), packed.size());
-    if (ZSTD_isError(size) || size != residues.size())
+    if (packed.empty() || packed[0] > (kRestaVerde | kPromedio))
         return false;
-    std::vector<uint8_t> prev(static_cast<size_t>(w) * 4), cur(static_cast<size_t>(w) * 4);
-    for (int y = y0; y < y1; ++y) {
-        const size_t rowBase = static_cast<size_t>(y - y0) * static_cast<size_t>(w);
-        // Left to right: each value's prediction needs the value just to its left.
-        for (int x = 0; x < w; ++x)
-            for (int plane = 0; plane < 4; ++plane)
-                cur[static_cast<size_t>(x) * 4 + plane] = static_cast<uint8_t>(
-                    residues[static_cast<size_t>(plane) * n + rowBase + static_cast<size_t>(x)] +
-                    predictAt(cur.data(), prev.data(), x, plane, y == y0));
-        QRgb *dst = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            dst[x] = join(&cur[static_cast<size_t>(x) * 4]);
-        std::swap(prev, cur);
-    }
+    const uint8_t mode = packed[0];
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(y1 - y0);
+    std::vector<uint8_t> res(4 * n);
+    const size_t size = ZSTD_decompress(res.data(), res.size(), packed.data() + 1, packed.size() - 1);
+    if (ZSTD_isError(size) || size != res.size())
+        return false;
+    if (mode & kPromedio)
+        restore<true>(res.data(), base, stride, w, y0, y1, mode & kRestaVerde);
+    else
+        restore<false>(res.data(), base, stride, w, y0, y1, mode & kRestaVerde);
     return true;
 }
 
@@ -185,13 +321,17 @@ QImage UndoImage::UnpackPicture(const Packed &packed)
     const int bands = static_cast<int>(packed.bands.size());
     if (static_cast<long long>(bands) * packed.rowsPerBand < picture.height())
         return QImage();
+    // The pixels' address is taken once here; the bands only write their own rows.
+    uchar *const base = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    const int w = picture.width();
     std::atomic<bool> ok{true};
     try {
         forEachBand(bands, static_cast<long long>(picture.width()) * picture.height(), [&](int b) {
             const int y0 = b * packed.rowsPerBand;
             const int y1 = std::min(picture.height(), y0 + packed.rowsPerBand);
             try {
-                if (y0 < y1 && !unpackBand(packed.bands[static_cast<size_t>(b)], picture, y0, y1))
+                if (y0 < y1 && !unpackBand(packed.bands[static_cast<size_t>(b)], base, stride, w, y0, y1))
                     ok = false;
             } catch (const std::bad_alloc &) {
                 ok = false;

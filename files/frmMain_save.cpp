@@ -2,6 +2,7 @@
 // shows afterwards.
 #include "edit/modDeshacer.h"
 #include "files/modGuardar.h"
+#include "imaging/codecs/Codecs.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
@@ -61,7 +62,11 @@ bool FrmMain::GuardaArchivo()
         (ModoArchivo == AbiertoCarpeta && ItemCargado == 0))
         return false;
     const QString ruta = RutaCargada();
-    if (SoloGuardarComo(SacaExtension(ruta)))
+    // Besides the formats kept for reading only, a file whose extension names no format
+    // the control writes (jfif, pnm, none at all) is given a name and a format first,
+    // rather than failing.
+    const QString ext = SacaExtension(ruta);
+    if (SoloGuardarComo(ext) || !img::SaveFormatForExtension(ext))
         return GuardaArchivoComo();
 
     PunteroEspera();

@@ -5,11 +5,10 @@
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
+#include "toolkit/DoEvents.h"
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
 #include "toolkit/Runtime.h"
-
-#include <QCoreApplication>
 
 namespace {
 constexpr float kAnchoCliente = 3120;
@@ -130,7 +129,7 @@ void FrmTexto::cmdCancelar_Click()
 void FrmTexto::Cierra()
 {
     Hide();
-    QCoreApplication::processEvents();
+    tk::DoEvents();
     tk::Unload(this);
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/MouseEvents.h"
 #include "toolkit/Runtime.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
@@ -222,8 +223,14 @@ void ImagingControl::setBackColor(int32_t colour)
 
 void ImagingControl::Refresh()
 {
-    if (display_)
-        display_->repaint();
+    if (!display_)
+        return;
+    display_->repaint();
+    // Showing a child widget queues one more paint of all of it for later; the repaint has
+    // just drawn the same, so a caller that shows the control and refreshes it (the layout
+    // after every zoom) paints the picture once, not twice.
+    if (display_->isVisible())
+        QCoreApplication::removePostedEvents(display_, QEvent::UpdateLater);
 }
 
 void ImagingControl::PaintExposed(QPainter& painter, const QRect& exposed)

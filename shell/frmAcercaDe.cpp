@@ -2,6 +2,7 @@
 
 #include "shell/Artwork.h"
 #include "shell/Help.h"
+#include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "toolkit/DoEvents.h"
 #include "toolkit/Keys.h"
@@ -12,6 +13,8 @@
 namespace {
 // Space between two stacked labels, twips.
 constexpr float kEspacioEtiquetas = 60;
+constexpr float kAnchoCliente = 4680;
+constexpr float kAltoCliente = 3465;
 } // namespace
 
 FrmAcercaDe::FrmAcercaDe()
@@ -30,7 +33,7 @@ void FrmAcercaDe::InitializeComponent()
     setCaption(QStringLiteral("About Zindora"));
     setBorderStyle(tk::vbFixedDialog);
     setKeyPreview(true);
-    Move(0, 0, 4680, 3465);
+    Move(0, 0, kAnchoCliente, kAltoCliente);
 
     picLogo.setName(QStringLiteral("picLogo"));
     picLogo.Move(120, 120, 4020, 915);
@@ -69,6 +72,16 @@ void FrmAcercaDe::InitializeComponent()
 void FrmAcercaDe::Form_Load()
 {
     PonFuente(*this);
+    // The frame is known only now: the client area keeps its designed size, and the box
+    // stands over the middle of the main window.
+    const float ancho = kAnchoCliente + (Width() - ScaleWidth());
+    const float alto = kAltoCliente + (Height() - ScaleHeight());
+    float x = Left(), y = Top();
+    if (frmMain.IsLoaded()) {
+        x = frmMain->Left() + (frmMain->Width() - ancho) / 2;
+        y = frmMain->Top() + (frmMain->Height() - alto) / 2;
+    }
+    Move(x, y, ancho, alto);
     picLogo.Cls();
     picDentro.setPicture(art::Logo());
     picDentro.Cls();
@@ -83,8 +96,8 @@ void FrmAcercaDe::Form_Load()
     QFont f = lblHomepage.Font();
     f.setUnderline(true);
     lblHomepage.setFont(f);
-    if (lblHomepage.widget())
-        lblHomepage.widget()->setCursor(art::CursorMano());
+    lblHomepage.setMouseIcon(art::CursorMano());
+    lblHomepage.setMousePointer(tk::vbCustom);
 
     ApilaEtiquetas();
 }

@@ -287,6 +287,7 @@ void FrmMain::InitializeComponent()
     picAbreArchivo.setName(QStringLiteral("picAbreArchivo"));
     picAbreArchivo.setBorderStyle(0);
     picAbreArchivo.setAutoRedraw(true);
+    picAbreArchivo.setAutoSize(true); // its Image must be the whole loaded picture
     picAbreArchivo.setVisible(false);
     picDespuesZoom.setName(QStringLiteral("picDespuesZoom"));
     picDespuesZoom.setBorderStyle(0);

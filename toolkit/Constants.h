@@ -70,6 +70,7 @@ constexpr int vbArrowHourglass = 13;
 constexpr int vbArrowQuestion = 14;
 constexpr int vbSizeAll = 15;
 constexpr int vbHandPointer = 16; // stand-in for a custom hand cursor
+constexpr int vbCustom = 99;      // the control's MouseIcon
 
 // Form::Show
 constexpr int vbModeless = 0;

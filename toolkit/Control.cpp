@@ -298,8 +298,17 @@ void Control::setMousePointer(int p)
         return;
     if (p == vbDefault)
         widget_->unsetCursor();
+    else if (p == vbCustom)
+        widget_->setCursor(mouseIcon_);
     else
         widget_->setCursor(detail::cursorShape(p));
+}
+
+void Control::setMouseIcon(const QCursor &icon)
+{
+    mouseIcon_ = icon;
+    if (mousePointer_ == vbCustom)
+        setMousePointer(vbCustom);
 }
 
 void Control::setTabIndex(int i)
@@ -335,8 +344,12 @@ bool Control::HasFocus() const
 
 void Control::Refresh()
 {
-    if (widget_)
-        widget_->repaint();
+    if (!widget_)
+        return;
+    widget_->repaint();
+    // A child just shown has one more paint of all of it queued; the repaint drew the same.
+    if (widget_->isVisible())
+        QCoreApplication::removePostedEvents(widget_, QEvent::UpdateLater);
 }
 
 void Control::ZOrder(int position)
@@ -368,6 +381,7 @@ void Control::copyLooksFrom(const Control &o)
     if (HasFont())
         setFont(o.Font());
     setEnabled(o.enabled_);
+    mouseIcon_ = o.mouseIcon_;
     setMousePointer(o.mousePointer_);
     tag_ = o.tag_;
     name_ = o.name_;

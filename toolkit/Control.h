@@ -6,6 +6,7 @@
 #include "toolkit/Events.h"
 #include "toolkit/Keys.h"
 
+#include <QCursor>
 #include <QFont>
 #include <QPointer>
 #include <QString>
@@ -73,7 +74,11 @@ public:
     void setFontBold(bool b);
 
     int MousePointer() const { return mousePointer_; }
+    // vbCustom shows MouseIcon; until one is given it shows the arrow.
     void setMousePointer(int p);
+    // A cursor drawn by the program, with its own hot spot.
+    QCursor MouseIcon() const { return mouseIcon_; }
+    void setMouseIcon(const QCursor &icon);
     int TabIndex() const { return tabIndex_; }
     void setTabIndex(int i);
     bool TabStop() const;
@@ -135,6 +140,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     int mousePointer_ = vbDefault;
+    QCursor mouseIcon_;
     int tabIndex_ = 0;
     QObject *filter_ = nullptr;
 };

@@ -684,6 +684,22 @@ CommandButton *findButton(Form *form, bool wantDefault)
     }
     return nullptr;
 }
+
+// The button that takes a dialog key before the form's key handlers see it: Enter goes to
+// the focused button or else the default one, Escape to the cancel one.
+CommandButton *dialogButtonFor(Form *form, Control *target, int qtKey, int shift)
+{
+    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {
+        if (shift & (vbShiftMask | vbCtrlMask | vbAltMask))
+            return nullptr;
+        if (auto *focused = dynamic_cast<CommandButton *>(target); focused && focused->Enabled())
+            return focused;
+        return findButton(form, true);
+    }
+    if (qtKey == Qt::Key_Escape && !(shift & (vbCtrlMask | vbAltMask)))
+        return findButton(form, false);
+    return nullptr;
+}
 } // namespace
 
 bool KeyRouter::eventFilter(QObject *obj, QEvent *e)
@@ -738,6 +754,12 @@ bool KeyRouter::eventFilter(QObject *obj, QEvent *e)
         return false;
     }
 
+    if (CommandButton *b = dialogButtonFor(form, target, ke->key(), shift)) {
+        // KeyDown and KeyPress never see this key, so a form that swallows the
+        // characters of Enter and Escape still has working buttons.
+        b->button()->click();
+        return true;
+    }
     if (kc != 0 && !editingKey(kc, shift, w) && form->RunShortcut(kc, shift))
         return true;
     if (kc != 0) {
@@ -760,22 +782,6 @@ bool KeyRouter::eventFilter(QObject *obj, QEvent *e)
     }
     if (!guard || form->IsUnloaded())
         return true;
-    // Default and Cancel buttons: Enter clicks the focused button or the default one,
-    // Escape the cancel one; the key goes no further.
-    if (origAscii == vbKeyReturn && ka == vbKeyReturn && !(shift & (vbCtrlMask | vbAltMask))) {
-        auto *focusedButton = dynamic_cast<CommandButton *>(target);
-        CommandButton *b = focusedButton ? focusedButton : findButton(form, true);
-        if (b) {
-            b->button()->click();
-            return true;
-        }
-    }
-    if (origAscii == vbKeyEscape && ka == vbKeyEscape) {
-        if (CommandButton *b = findButton(form, false)) {
-            b->button()->click();
-            return true;
-        }
-    }
     if (kc == origCode && ka == origAscii)
         return false; // unchanged: the widget gets the original
     QString text;

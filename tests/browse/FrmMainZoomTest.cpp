@@ -6,7 +6,10 @@
 #include "toolkit/ComboBox.h"
 #include "toolkit/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 #include <cmath>
@@ -344,6 +347,59 @@ TEST_F(ZoomTest, NoBarNoAutoScroll)
     f->tmrSel_Timer();
     EXPECT_FLOAT_EQ(f->imaImagen.Left(), x);
     f->imaImagen_MouseUp(1, 0, 600, 600);
+}
+
+} // namespace
+} // namespace zt
+
+namespace zt {
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) : w_(w) { w->installEventFilter(this); }
+    ~PaintCounter() override
+    {
+        if (w_)
+            w_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+
+private:
+    QPointer<QWidget> w_;
+};
+
+TEST_F(ZoomTest, ZoomInPaintsTheImageOnce)
+{
+    f->Show();
+    QCoreApplication::processEvents();
+    showPicture(600, 400);
+    f->mnuViewFit_Click();
+    QCoreApplication::processEvents();
+    for (const bool bars : {false, true}) {
+        SCOPED_TRACE(bars ? "with bars" : "without bars");
+        if (bars)
+            f->Zoom = 500;
+        PaintCounter counter(f->imaImagen.widget());
+        f->mnuViewZoomIn_Click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints, 1);
+        EXPECT_TRUE(f->imaImagen.Visible());
+        // What the window shows is what the pane draws afresh.
+        QWidget *pane = f->picFondo.widget();
+        const QPoint at = pane->mapTo(pane->window(), QPoint(0, 0));
+        const QImage shown = pane->window()->screen()->grabWindow(pane->window()->winId(), at.x(), at.y(),
+                                                                  pane->width(), pane->height()).toImage();
+        const QImage drawn = pane->grab().toImage();
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 } // namespace

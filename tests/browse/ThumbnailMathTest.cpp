@@ -62,7 +62,8 @@ TEST(ThumbnailMath, ButtonAndCaptionColours)
 TEST(ThumbnailMath, SnapsToThePixelAtOrBelow)
 {
     EXPECT_FLOAT_EQ(AjustaAPixel(487.5f, 15), 480);
-    EXPECT_FLOAT_EQ(AjustaAPixel(29.9f, 15), 15);
+    EXPECT_FLOAT_EQ(AjustaAPixel(29.4f, 15), 15);
+    EXPECT_FLOAT_EQ(AjustaAPixel(29.6f, 15), 30); // rounded to a whole twip first
     EXPECT_FLOAT_EQ(AjustaAPixel(30, 15), 30);
     EXPECT_FLOAT_EQ(AjustaAPixel(0, 15), 0);
 }

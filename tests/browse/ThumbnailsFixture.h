@@ -45,7 +45,11 @@ protected:
     // View > Thumbnails with item `select` selected (0: none).
     void enter(int select = 0)
     {
-        f->lisLista.setSelectedItem(select ? f->lisLista.ListItems().Item(select) : nullptr);
+        // As the user would have: the item picked in the list, its image loaded.
+        tk::ListItem *item = select ? f->lisLista.ListItems().Item(select) : nullptr;
+        f->lisLista.setSelectedItem(item);
+        if (item)
+            f->lisLista_ItemClick(*item);
         f->mnuViewThumbnails_Click();
     }
     // The centre of a cell, twips of the canvas.

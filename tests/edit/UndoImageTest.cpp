@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <random>
+#include <set>
 
 namespace zt {
 namespace {
@@ -62,6 +63,55 @@ TEST(UndoImage, PackingGivesBackTheVeryPixels)
         ASSERT_TRUE(UndoImage::PackPicture(original, packed));
         EXPECT_TRUE(SamePixels(UndoImage::UnpackPicture(packed), original));
     }
+}
+
+// Pictures of different kinds: colour that moves together or apart, fine grain or sharp
+// edges; between them they take every way a band can be packed.
+QImage Kind(int kind, int w, int h)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    std::mt19937 rng(static_cast<unsigned>(kind) + 11);
+    std::uniform_int_distribution<int> grain(-5, 5);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool edge = ((x / 3) + (y / 3)) % 2 == 0;
+            int r = 0, g = 0, b = 0;
+            switch (kind) {
+            case 0: { // sharp edges, colours together
+                const int v = edge ? 220 : 30;
+                r = v, g = v, b = v;
+                break;
+            }
+            case 1: { // sharp edges, colours apart
+                r = edge ? 220 : 30, g = edge ? 20 : 200, b = (x * 37 + y * 11) % 256;
+                break;
+            }
+            case 2: { // fine grain shared by the colours
+                const int n = grain(rng);
+                r = 120 + n, g = 100 + n, b = 90 + n;
+                break;
+            }
+            default: // fine grain of its own in each colour
+                r = 120 + grain(rng), g = 100 + grain(rng), b = 90 + grain(rng);
+            }
+            img.setPixel(x, y, qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255)));
+        }
+    return img;
+}
+
+TEST(UndoImage, EveryWayOfPackingGivesBackThePixels)
+{
+    std::set<uint8_t> ways;
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        const QImage original = Kind(kind, 120, 90);
+        UndoImage::Packed packed;
+        ASSERT_TRUE(UndoImage::PackPicture(original, packed));
+        for (const auto &band : packed.bands)
+            ways.insert(band.at(0));
+        EXPECT_TRUE(SamePixels(UndoImage::UnpackPicture(packed), original));
+    }
+    EXPECT_EQ(ways.size(), 4u);
 }
 
 TEST(UndoImage, ExtremeValuesSurviveTheColourSplit)

@@ -120,12 +120,38 @@ TEST_F(Guardar, SaveWritesTheEditsBackAndRestartsTheStack)
     EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
 }
 
+TEST_F(Guardar, SaveWritesEveryFormatBackInPlace)
+{
+    const struct {
+        const char *ext;
+        bool exacto;
+    } casos[] = {{"bmp", true}, {"dcx", true}, {"dib", true}, {"jpg", false}, {"jpeg", false},
+                 {"pbm", false}, {"pcx", true}, {"pgm", false}, {"png", true}, {"ppm", true},
+                 {"tga", true}, {"tif", true}, {"tiff", true}, {"wpg", false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ext);
+        const QString path = writePicture(QStringLiteral("a.") + QLatin1String(c.ext), Pattern(12, 9));
+        openFile(path);
+        edit();
+        f->mnuFileSave_Click();
+        EXPECT_TRUE(askedDialogs().empty());
+        EXPECT_EQ(Modificado, 0);
+        const QImage leida = readPicture(path);
+        EXPECT_EQ(leida.size(), QSize(12, 9));
+        if (c.exacto) {
+            EXPECT_EQ(leida, Pattern(12, 9).mirrored(true, false));
+        }
+    }
+}
+
 TEST_F(Guardar, SaveOfAFormatItCannotWriteBackTurnsIntoSaveAs)
 {
-    for (const char *ext : {"gif", "ico", "cur", "wmf", "emf", "rle", "cal"}) {
+    // The formats read only, and extensions that name no format written (an extension the
+    // control does not write would only fail).
+    for (const char *ext : {"gif", "ico", "cur", "wmf", "emf", "rle", "cal", "jfif", "pnm", ""}) {
         SCOPED_TRACE(ext);
         ModoArchivo = AbiertoArchivo;
-        ArchivoActual = dir + QStringLiteral("/anim.") + QLatin1String(ext);
+        ArchivoActual = dir + QStringLiteral("/anim") + (*ext ? QStringLiteral(".") : QString()) + QLatin1String(ext);
         f->imaImagen.setPicture(Pattern(5, 5));
         HayImagen = true;
         Cancelado = false;

@@ -1,7 +1,10 @@
 // ColocaControles and the splitter, driven through the main window's own handlers.
+#include "browse/CargaImagen.h"
 #include "tests/shell/FrmMainFixture.h"
+#include "tests/support/Sandbox.h"
 
 #include <QCursor>
+#include <QImage>
 
 namespace zt {
 namespace {
@@ -98,6 +101,19 @@ TEST_F(FrmMainTest, LayoutClearsTheOneShotFlags)
     EXPECT_FALSE(f->AjustePendiente);
     EXPECT_FALSE(f->ZoomCambiado);
     EXPECT_FALSE(f->ZoomSeleccionPendiente);
+}
+
+// Icons, cursors, GIFs and metafiles reach the image through the hidden loading box, which
+// must grow to the picture instead of cutting it to its design size.
+TEST_F(FrmMainTest, PicturesLoadedThroughTheHiddenBoxKeepTheirWholeSize)
+{
+    QImage icon(200, 48, QImage::Format_ARGB32);
+    icon.fill(qRgb(0, 120, 0));
+    const QString path = currentSandbox().dir("pics") + "/wide.ico";
+    ASSERT_TRUE(icon.save(path, "ICO"));
+    ASSERT_TRUE(CargaImagen(f->imaImagen, path));
+    EXPECT_EQ(f->imaImagen.Picture().size(), QSize(200, 48));
+    EXPECT_EQ(f->imaImagen.Tag(), TagTamano(200 * 15, 48 * 15));
 }
 
 TEST_F(FrmMainTest, ImageIsCentredAndShownOnlyWithAnImage)

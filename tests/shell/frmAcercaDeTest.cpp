@@ -2,6 +2,7 @@
 #include "shell/HelpWindow.h"
 #include "toolkit/ModalHook.h"
 #include "shell/frmAcercaDe.h"
+#include "shell/frmMain.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/Grab.h"
 #include "tests/support/Sandbox.h"
@@ -62,6 +63,18 @@ TEST_F(AcercaDe, ShowsLogoVersionDescriptionAndLink)
         zt::grabToPng(*f, qEnvironmentVariable("ZINDORA_KEEP_GRABS") + QStringLiteral("/about.png"));
     f->cmdCerrar_Click();
     EXPECT_FALSE(frmAcercaDe.IsLoaded());
+}
+
+TEST_F(AcercaDe, StandsOverTheMiddleOfTheMainWindow)
+{
+    frmMain->Move(1500, 1200, 9600, 7200);
+    FrmAcercaDe *f = frmAcercaDe.get();
+    EXPECT_NEAR(f->Left() + f->Width() / 2, 1500 + 9600 / 2, 15);
+    EXPECT_NEAR(f->Top() + f->Height() / 2, 1200 + 7200 / 2, 15);
+    EXPECT_FLOAT_EQ(f->ScaleWidth(), 4680);
+    EXPECT_FLOAT_EQ(f->ScaleHeight(), 3465);
+    frmAcercaDe.Unload();
+    tk::Form::DestroyAll();
 }
 
 TEST_F(AcercaDe, KeysOpenHelpAndClose)

@@ -349,3 +349,95 @@ TEST(Form, FocusMovesRaiseGotFocusAndLostFocus)
 }
 
 } // namespace
+
+// The program's own dialogs: no default button, Enter runs OK from KeyDown, Escape reaches
+// the cancel button although KeyPress swallows the characters of both keys, and the close
+// box runs Cancel.
+class FrmSwallowing : public tk::Form {
+public:
+    tk::TextBox txtValor{this};
+    tk::CommandButton cmdAceptar{this};
+    tk::CommandButton cmdCancelar{this};
+    int ok = 0, cancel = 0, escapeDowns = 0;
+    FrmSwallowing()
+    {
+        setBorderStyle(tk::vbFixedDialog);
+        setKeyPreview(true);
+        Move(0, 0, 4500, 2400);
+        txtValor.Move(120, 120, 2000, 300);
+        cmdAceptar.Move(120, 600, 1200, 360);
+        cmdCancelar.Move(1440, 600, 1200, 360);
+        cmdCancelar.setCancel(true);
+        cmdAceptar.Click = [this] { ++ok; Hide(); };
+        cmdCancelar.Click = [this] { ++cancel; Hide(); };
+        KeyDown = [this](int &KeyCode, int Shift) {
+            if (KeyCode == tk::vbKeyEscape)
+                ++escapeDowns;
+            if (Shift == 0 && KeyCode == tk::vbKeyReturn)
+                cmdAceptar.Click();
+        };
+        KeyPress = [](int &KeyAscii) {
+            if (KeyAscii == 13 || KeyAscii == 27)
+                KeyAscii = 0;
+        };
+        QueryUnload = [this](int &Cancel, int UnloadMode) {
+            if (UnloadMode == tk::vbFormControlMenu) {
+                Cancel = 1;
+                cmdCancelar.Click();
+            }
+        };
+    }
+};
+
+struct SwallowCase {
+    const char *name;
+    Qt::Key key;
+    bool focusOnCancel;
+    int ok, cancel;
+};
+
+class SwallowingDialogKeys : public ::testing::TestWithParam<SwallowCase> {};
+
+TEST_P(SwallowingDialogKeys, ButtonsTakeTheirKeysBeforeKeyPress)
+{
+    const SwallowCase c = GetParam();
+    FrmSwallowing d;
+    d.Show();
+    tk::Control &focus = c.focusOnCancel ? static_cast<tk::Control &>(d.cmdCancelar)
+                                         : static_cast<tk::Control &>(d.txtValor);
+    focus.SetFocus();
+    QTest::keyClick(focus.widget(), c.key);
+    EXPECT_EQ(d.ok, c.ok) << c.name;
+    EXPECT_EQ(d.cancel, c.cancel) << c.name;
+    EXPECT_EQ(d.escapeDowns, 0) << c.name; // the cancel button took Escape first
+    d.Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, SwallowingDialogKeys,
+    ::testing::Values(SwallowCase{"EnterInText", Qt::Key_Return, false, 1, 0},
+                      SwallowCase{"EscapeInText", Qt::Key_Escape, false, 0, 1},
+                      SwallowCase{"EnterOnCancelButton", Qt::Key_Return, true, 0, 1},
+                      SwallowCase{"EscapeOnCancelButton", Qt::Key_Escape, true, 0, 1}));
+
+TEST(Form, SwallowingDialogCloseBoxRunsCancelOnce)
+{
+    FrmSwallowing d;
+    d.Show();
+    d.window()->close();
+    EXPECT_EQ(d.cancel, 1);
+    EXPECT_EQ(d.ok, 0);
+    EXPECT_FALSE(d.Visible());
+}
+
+TEST(Form, DisabledCancelButtonLeavesEscapeToTheForm)
+{
+    FrmSwallowing d;
+    d.cmdCancelar.setEnabled(false);
+    d.Show();
+    d.txtValor.SetFocus();
+    QTest::keyClick(d.txtValor.widget(), Qt::Key_Escape);
+    EXPECT_EQ(d.cancel, 0);
+    EXPECT_EQ(d.escapeDowns, 1);
+    d.Hide();
+}

@@ -1,0 +1,218 @@
+// One page of the thumbnails view: twelve 24-megapixel JPEGs loaded, fitted and painted by
+// frmMain.PintaThumbnails, on all cores and on one thread, against vipsthumbnail (libvips-tools)
+// making twelve thumbnails of the same files to the same box in the same run.
+#include "imaging/codecs/Codecs.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int kAncho = 6000, kAlto = 4000, kFotos = 12;
+
+// Gradients, texture and sharp edges, so that each file carries a photograph's entropy.
+QImage PhotoLike(int w, int h, unsigned semilla)
+{
+    QImage im(w, h, QImage::Format_ARGB32);
+    unsigned s = 7 + semilla;
+    for (int y = 0; y < h; ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(im.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            s = s * 1103515245u + 12345u;
+            const int noise = int((s >> 16) & 15) - 8;
+            const int band = ((x / (97 + int(semilla))) ^ (y / 61)) & 1 ? 40 : 0;
+            const int r = std::clamp(x * 200 / w + band + noise, 0, 255);
+            const int g = std::clamp(y * 180 / h + 30 + noise + int(semilla) * 5, 0, 255);
+            const int b = std::clamp(((x + y) % 511 > 255 ? 511 - (x + y) % 511 : (x + y) % 511) / 2 + 60 + noise, 0,
+                                     255);
+            row[x] = qRgb(r, g, b);
+        }
+    }
+    return im;
+}
+
+QTemporaryDir &Temporal()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// $ZINDORA_BENCH_DIR keeps the files for looking at them; a temporary folder otherwise.
+QString Carpeta()
+{
+    static const QString d = qEnvironmentVariableIsSet("ZINDORA_BENCH_DIR")
+                                     ? qEnvironmentVariable("ZINDORA_BENCH_DIR")
+                                     : Temporal().path();
+    return d;
+}
+
+QStringList Fotos()
+{
+    static const QStringList rutas = [] {
+        QStringList l;
+        for (int i = 0; i < kFotos; ++i)
+            l << QDir(Carpeta()).filePath(QStringLiteral("IMG_%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0')));
+        // Written by a child process, so that the memory the writing took is not counted in
+        // this process's peak.
+        bool faltan = false;
+        for (const QString &r : l)
+            faltan = faltan || !QFile::exists(r);
+        if (!faltan)
+            return l;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::vector<std::thread> hilos;
+            for (int i = 0; i < kFotos; ++i)
+                hilos.emplace_back([&l, i] {
+                    img::SaveImageFile(PhotoLike(kAncho, kAlto, unsigned(i)), l[i], img::SaveFormat::Jpg,
+                                       img::SaveOptions{});
+                });
+            for (std::thread &h : hilos)
+                h.join();
+            _exit(0);
+        }
+        int status = 0;
+        if (pid > 0)
+            waitpid(pid, &status, 0);
+        return l;
+    }();
+    return rutas;
+}
+
+// The process's peak resident size is reset, so that what follows is measured on its own.
+void ReiniciaPico()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double PicoMB()
+{
+    std::ifstream f("/proc/self/status");
+    std::string linea;
+    while (std::getline(f, linea))
+        if (linea.rfind("VmHWM:", 0) == 0)
+            return std::stod(linea.substr(6)) / 1024.0;
+    return 0;
+}
+
+double RssMB()
+{
+    std::ifstream f("/proc/self/status");
+    std::string linea;
+    while (std::getline(f, linea))
+        if (linea.rfind("VmRSS:", 0) == 0)
+            return std::stod(linea.substr(6)) / 1024.0;
+    return 0;
+}
+
+// The window's resident size before its first page.
+double g_rssInicio = 0;
+
+FrmMain &Ventana()
+{
+    static bool listo = false;
+    FrmMain &f = *frmMain;
+    if (!listo) {
+        listo = true;
+        Fotos();
+        f.Show();
+        f.Move(0, 0, 1280 * 15, 900 * 15);
+        CarpetaActual = Carpeta();
+        ModoArchivo = AbiertoCarpeta;
+        ModoVista = VistaListaImagen;
+        f.LlenaLista();
+        ModoVista = VistaThumbnails;
+        PaginaActual = 1;
+        IndiceActual = 0;
+        QCoreApplication::processEvents();
+        g_rssInicio = RssMB();
+        f.PintaThumbnails(1);
+        QCoreApplication::processEvents();
+    }
+    return f;
+}
+
+void BM_PaginaThumbnails(benchmark::State &state)
+{
+    FrmMain &f = Ventana();
+    f.HilosThumbnails = int(state.range(0));
+    if (f.lisLista.ListItems().Count() != kFotos)
+        state.SkipWithError("the folder did not list");
+    ReiniciaPico();
+    const double antes = PicoMB();
+    for (auto _ : state) {
+        f.PintaThumbnails(1);
+        QCoreApplication::processEvents();
+    }
+    state.counters["peak_MB"] = PicoMB();
+    state.counters["rss_before_MB"] = antes;
+    state.counters["rss_start_MB"] = g_rssInicio;
+    state.counters["box_px"] = f.AnchoThumb;
+}
+
+// vipsthumbnail, one process for the twelve files, to the same box (it shrinks JPEGs on load too).
+void BM_VipsThumbnail(benchmark::State &state)
+{
+    FrmMain &f = Ventana();
+    const QByteArray tamano = QByteArray::number(f.AnchoThumb) + 'x' + QByteArray::number(f.AltoThumb);
+    // Its thumbnails go to a folder of their own, outside the one the window lists.
+    static QTemporaryDir salida;
+    const QByteArray destino = QDir(salida.path()).filePath(QStringLiteral("%s.jpg")).toLocal8Bit();
+    std::vector<QByteArray> args = {"vipsthumbnail", "--size", tamano, "-o", destino};
+    for (const QString &r : Fotos())
+        args.push_back(r.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    double pico = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "vipsthumbnail", nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("vipsthumbnail not found (apt-get install libvips-tools)");
+            break;
+        }
+        int status = 0;
+        rusage uso{};
+        wait4(pid, &status, 0, &uso);
+        pico = std::max(pico, double(uso.ru_maxrss) / 1024.0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("vipsthumbnail failed");
+    }
+    state.counters["peak_MB"] = pico;
+}
+
+} // namespace
+
+BENCHMARK(BM_VipsThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PaginaThumbnails)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Fotos(); // before any thread of Qt's exists: the files are written by a forked child
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tk::Form::DestroyAll();
+    return 0;
+}
