@@ -11,6 +11,10 @@
 #include "toolkit/DoEvents.h"
 #include "toolkit/Runtime.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include <limits>
 
 namespace {
@@ -70,6 +74,16 @@ void FrmFull::InitializeComponent()
 
 void FrmFull::Form_Load()
 {
+    // The full-screen state needs a window manager to act on it; without one the window
+    // still has to cover the screen the main window is on.
+    if (QWidget *w = window()) {
+        QScreen *pantalla = frmMain.IsLoaded() && frmMain->window() ? frmMain->window()->screen() : nullptr;
+        if (!pantalla)
+            pantalla = QGuiApplication::primaryScreen();
+        if (pantalla)
+            w->setGeometry(pantalla->geometry());
+        w->setWindowState(Qt::WindowFullScreen);
+    }
     PuedeCerrar = false;
     Timer1.setEnabled(true);
     picFondo.setBackColor(ColorFondoPantallaCompleta);

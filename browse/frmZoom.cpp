@@ -39,6 +39,8 @@ void FrmZoom::InitializeComponent()
     Label1.setName(QStringLiteral("Label1"));
     Label1.setCaption(QStringLiteral("&Zoom:"));
     Label1.Move(120, 120, 450, 195);
+    // The caption keeps its whole text in whatever font stands in for Tahoma.
+    Label1.setAutoSize(true);
     Label1.setTabIndex(0);
 
     cboZoom.setName(QStringLiteral("cboZoom"));

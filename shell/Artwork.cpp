@@ -396,13 +396,10 @@ QImage MarcaMenu(bool marcada)
     return img;
 }
 
-QImage Logo()
+namespace {
+// The mark: a framed picture of a hill under a sun, drawn in a 34 x 32 box at (4, 4).
+void dibujaMarca(QPainter &p)
 {
-    QImage img(160, 40, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The mark: a framed picture of a hill under a sun.
     QLinearGradient sky(0, 4, 0, 36);
     sky.setColorAt(0, QColor(110, 170, 240));
     sky.setColorAt(1, QColor(200, 228, 255));
@@ -419,6 +416,34 @@ QImage Logo()
     hill.closeSubpath();
     p.setBrush(QColor(60, 150, 70));
     p.drawPath(hill);
+}
+} // namespace
+
+QIcon IconoPrograma()
+{
+    QIcon icon;
+    for (const int lado : {16, 24, 32, 48, 64, 128}) {
+        QImage img(lado, lado, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal escala = lado / 36.0;
+        p.scale(escala, escala);
+        p.translate(-3, -2);
+        dibujaMarca(p);
+        p.end();
+        icon.addPixmap(QPixmap::fromImage(img));
+    }
+    return icon;
+}
+
+QImage Logo()
+{
+    QImage img(160, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    dibujaMarca(p);
     // The name.
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(24);

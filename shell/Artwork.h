@@ -4,6 +4,7 @@
 // Every icon comes on the mask colour RGB(255, 0, 255), as the image lists expect.
 #include <QColor>
 #include <QCursor>
+#include <QIcon>
 #include <QImage>
 
 namespace art {
@@ -18,6 +19,8 @@ QImage IconoToolbarVista(bool color);
 QImage IconoEstado(int n);
 // The view items' marks, 13 x 13: white, or white with a round black dot.
 QImage MarcaMenu(bool marcada);
+// The program's icon for its windows, the logo's mark at the usual sizes.
+QIcon IconoPrograma();
 // The About box's logo, 160 x 40.
 QImage Logo();
 // The link pointer: 32 x 32, hot spot at (12, 5).

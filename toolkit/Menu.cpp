@@ -4,11 +4,18 @@
 #include "toolkit/Internal.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
 
 namespace tk {
+
+namespace {
+// The check mark the program set, kept on the action so that a radio group can be put
+// back after Qt moved its mark on a click.
+constexpr const char *kCheckedProperty = "tkChecked";
+} // namespace
 
 Menu::Menu(Form *form, const QString &caption) : form_(form)
 {
@@ -31,9 +38,17 @@ Menu::Menu(Menu *parent, const QString &caption) : form_(parent ? parent->form_ 
     action_ = new QAction(owner);
     action_->setShortcutContext(Qt::WidgetShortcut);
     QObject::connect(action_, &QAction::triggered, [this] {
-        // Only code changes the check mark.
-        if (action_->isCheckable())
+        // Only code changes the check mark, also the ones a radio group moved by itself.
+        if (QActionGroup *group = action_->actionGroup()) {
+            const QList<QAction *> members = group->actions();
+            for (QAction *a : members)
+                a->setChecked(false);
+            for (QAction *a : members)
+                if (a->property(kCheckedProperty).toBool())
+                    a->setChecked(true);
+        } else if (action_->isCheckable()) {
             action_->setChecked(checked_);
+        }
         if (!menu_)
             raise(Click);
     });
@@ -104,6 +119,7 @@ void Menu::setChecked(bool c)
     if (!action_)
         return;
     action_->setCheckable(c || action_->isCheckable());
+    action_->setProperty(kCheckedProperty, c);
     action_->setChecked(c);
 }
 

@@ -151,6 +151,8 @@ TEST_F(FrmMainThumbnailsTest, CellsShowThePictureAndAFailedFileOnlyItsName)
     WriteText(dir, "b.png", "not a picture");
     WritePicture(dir, "c.png", 2000, 8, "PNG", QColor(20, 200, 50));
     WritePicture(dir, "d.jpg", 1600, 1200, "JPG", QColor(30, 60, 220));
+    WritePngHeader(dir, "e.png", 60000, 60000); // far over the loader's pixel limit
+    WritePicture(dir, "f.png", 40, 30, "PNG", QColor(240, 240, 20));
     openFolder();
     enter();
     const QColor fondo(51, 51, 51);
@@ -160,10 +162,16 @@ TEST_F(FrmMainThumbnailsTest, CellsShowThePictureAndAFailedFileOnlyItsName)
     const QColor azul = boxCentre(1, 4);
     EXPECT_NEAR(azul.blue(), 220, 6);
     EXPECT_NEAR(azul.red(), 30, 6);
+    // The hostile file fails like any unreadable one, and the next cell is painted normally.
+    EXPECT_EQ(boxCentre(2, 1), fondo);
+    EXPECT_GT(countInNameBand(2, 1, QColor(255, 255, 255)), 0);
+    EXPECT_EQ(boxCentre(2, 2), QColor(240, 240, 20));
     // Every cell has its name; the size line is missing only under the failed file.
     const QColor blanco(255, 255, 255);
-    for (int c = 1; c <= 4; ++c)
+    for (int c = 1; c <= 4; ++c) {
         EXPECT_GT(countInNameBand(1, c, blanco), 0) << c;
+        EXPECT_EQ(countInNameBand(1, c, blanco, 1) > 0, c != 2) << c;
+    }
     EXPECT_EQ(QColor(f->picPagina.Image().pixel(2, 2)), fondo);
     const QString png = currentSandbox().dir("grab") + QStringLiteral("/pagina.png");
     EXPECT_TRUE(grabToPng(f->picThumbnails.widget(), png));

@@ -1,32 +1,15 @@
 // A page's files decoded on worker threads: the same result as one thread, header sizes for
 // the captions, reduced JPEG decodes, and failures for unreadable, hostile and huge files.
 #include "browse/ThumbnailLoader.h"
-#include "tests/browse/BrowseFixtures.h"
+#include "tests/browse/ThumbnailsFixture.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace zt {
 namespace {
 
 PedidoThumb Pedido(const QString &ruta) { return PedidoThumb{ruta, 130 * 15, 130 * 15, 15, 15}; }
-
-// A PNG whose header claims w x h pixels, followed by nothing that decodes.
-QString WritePngHeader(const QString &folder, const QString &name, quint32 w, quint32 h)
-{
-    QByteArray b("\x89PNG\r\n\x1a\n", 8);
-    QByteArray ihdr;
-    ihdr.append("\0\0\0\x0dIHDR", 8);
-    quint32 be = qToBigEndian(w);
-    ihdr.append(reinterpret_cast<const char *>(&be), 4);
-    be = qToBigEndian(h);
-    ihdr.append(reinterpret_cast<const char *>(&be), 4);
-    ihdr.append("\x08\x02\0\0\0", 5);
-    ihdr.append("\0\0\0\0", 4); // CRC left wrong on purpose
-    b += ihdr;
-    return WriteText(folder, name, b);
-}
 
 TEST(ThumbnailLoader, SizesFromTheHeaderAndTheFittedPicture)
 {

@@ -9,8 +9,23 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QtEndian>
 
 namespace zt {
+
+// A PNG whose header claims w x h pixels, followed by nothing that decodes.
+inline QString WritePngHeader(const QString &folder, const QString &name, quint32 w, quint32 h)
+{
+    QByteArray b("\x89PNG\r\n\x1a\n", 8);
+    b.append("\0\0\0\x0dIHDR", 8);
+    quint32 be = qToBigEndian(w);
+    b.append(reinterpret_cast<const char *>(&be), 4);
+    be = qToBigEndian(h);
+    b.append(reinterpret_cast<const char *>(&be), 4);
+    b.append("\x08\x02\0\0\0", 5);
+    b.append("\0\0\0\0", 4); // CRC left wrong on purpose
+    return WriteText(folder, name, b);
+}
 
 class ThumbnailsTest : public FrmMainTest {
 protected:
@@ -75,13 +90,15 @@ protected:
         const int y = y0 + (f->AltoCelda - bloque) / 2 + caja / 2;
         return QColor(img.pixel(x, y));
     }
-    // How many pixels of the colour lie in the band of the cell's name caption.
-    int countInNameBand(int fila, int columna, QColor colour) const
+    // How many pixels of the colour lie in the band of the cell's name caption (linea 1: the
+    // size caption below it).
+    int countInNameBand(int fila, int columna, QColor colour, int linea = 0) const
     {
         const QImage img = f->picThumbnails.Image();
         const int tA = int(f->picThumbnails.TextHeight(QStringLiteral("A")) / 15);
         const int bloque = f->AltoThumb + 4 + 2 * tA;
-        const int y0 = 60 + (fila - 1) * f->AltoCelda + (f->AltoCelda - bloque) / 2 + f->AltoThumb + 3;
+        const int y0 = 60 + (fila - 1) * f->AltoCelda + (f->AltoCelda - bloque) / 2 + f->AltoThumb + 3 +
+                       linea * (tA + 1);
         const int x0 = (columna - 1) * f->AnchoCelda;
         int n = 0;
         for (int y = y0; y < y0 + tA + 2 && y < img.height(); ++y)

@@ -6,6 +6,8 @@
 #include "toolkit/Keys.h"
 
 #include <QCoreApplication>
+#include <QScreen>
+#include <QWidget>
 
 namespace zt {
 namespace {
@@ -37,6 +39,8 @@ TEST_F(FullScreenTest, FitsTheImageToTheScreenAndCentresIt)
     showPicture(100, 50);
     inFullScreen([this](FrmFull &full) {
         EXPECT_FALSE(f->imaImagen.Visible());
+        // Covers the screen even where no window manager applies the full-screen state.
+        EXPECT_EQ(full.window()->geometry(), f->window()->screen()->geometry());
         const float a = full.picFondo.ScaleWidth(), b = full.picFondo.ScaleHeight();
         EXPECT_FLOAT_EQ(a, full.ScaleWidth());
         const int32_t z = FitPercentage(a, b, 100 * kT, 50 * kT);

@@ -5,6 +5,7 @@
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
 
+#include <QFontMetricsF>
 #include <QTest>
 
 namespace zt {
@@ -36,6 +37,9 @@ TEST_F(ZoomDialogTest, LoadsPresetsAndTheCurrentZoom)
     EXPECT_FLOAT_EQ(d.ScaleWidth(), 2520);
     EXPECT_FLOAT_EQ(d.ScaleHeight(), 1800);
     EXPECT_EQ(d.Label1.Caption(), QStringLiteral("&Zoom:"));
+    // The whole caption shows in the font that stands in for Tahoma.
+    const QFontMetricsF fm(d.Label1.Font());
+    EXPECT_GE(d.Label1.Width() / 15.0f + 0.5f, fm.horizontalAdvance(QStringLiteral("Zoom:")));
     EXPECT_TRUE(d.cmdCancelar.Cancel());
     d.cmdAceptar_Click();
     EXPECT_EQ(ZoomDialogo, 37);

@@ -95,3 +95,14 @@ TEST(Artwork, ViewMarksLogoAndHandPointer)
 }
 
 } // namespace
+
+TEST(Artwork, ProgramIconComesAtTheUsualSizesWithTheMarkInIt)
+{
+    const QIcon icon = art::IconoPrograma();
+    for (const int lado : {16, 32, 48}) {
+        const QImage img = icon.pixmap(lado, lado).toImage();
+        ASSERT_EQ(img.size(), QSize(lado, lado)) << lado;
+        EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << lado; // the corners stay clear
+        EXPECT_EQ(qAlpha(img.pixel(lado / 2, lado / 2)), 255) << lado;
+    }
+}

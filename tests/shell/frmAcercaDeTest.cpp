@@ -10,6 +10,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -106,6 +107,20 @@ TEST_F(AcercaDe, KeysOpenHelpAndClose)
     k = tk::vbKeyReturn;
     f->Form_KeyDown(k, 0);
     EXPECT_FALSE(frmAcercaDe.IsLoaded());
+}
+
+// The keys as the user presses them: the box swallows the characters of Enter and Escape,
+// yet Escape still reaches the cancel button and Enter still closes the box.
+TEST_F(AcercaDe, EnterAndEscapeTypedCloseTheBox)
+{
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        FrmAcercaDe *f = frmAcercaDe.get();
+        f->Show();
+        f->cmdCerrar.SetFocus();
+        QTest::keyClick(f->cmdCerrar.widget(), key);
+        EXPECT_FALSE(frmAcercaDe.IsLoaded()) << int(key);
+        EXPECT_TRUE(zt::askedDialogs().empty());
+    }
 }
 
 TEST_F(AcercaDe, F1OpensTheAboutPageInTheHelpWindow)

@@ -5,6 +5,7 @@
 #include "toolkit/Menu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
@@ -61,6 +62,36 @@ TEST(Menu, CheckMarkChangesOnlyFromCode)
     EXPECT_TRUE(f.mnuFileOpen.action()->isChecked());
     f.mnuFileOpen.setChecked(false);
     EXPECT_FALSE(f.mnuFileOpen.action()->isChecked());
+}
+
+// Radio-style items in an exclusive group: a click whose command refuses leaves the mark
+// where the program put it, on the item that had it.
+TEST(Menu, RadioGroupKeepsTheMarkWhenTheCommandRefuses)
+{
+    class FrmRadio : public tk::Form {
+    public:
+        tk::Menu mnuView{this, "&View"};
+        tk::Menu mnuA{&mnuView, "&A"};
+        tk::Menu mnuB{&mnuView, "&B"};
+    };
+    FrmRadio f;
+    auto *group = new QActionGroup(f.mnuA.action()->parent());
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (tk::Menu *m : {&f.mnuA, &f.mnuB}) {
+        m->action()->setCheckable(true);
+        group->addAction(m->action());
+    }
+    f.mnuA.setChecked(true);
+    int clicks = 0;
+    f.mnuB.Click = [&] { ++clicks; }; // refuses: changes no mark
+    f.mnuB.action()->trigger();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(f.mnuA.action()->isChecked());
+    EXPECT_FALSE(f.mnuB.action()->isChecked());
+    f.mnuB.Click = [&] { f.mnuA.setChecked(false); f.mnuB.setChecked(true); };
+    f.mnuB.action()->trigger();
+    EXPECT_FALSE(f.mnuA.action()->isChecked());
+    EXPECT_TRUE(f.mnuB.action()->isChecked());
 }
 
 TEST(Menu, PopupOfAnotherFormsMenuRaisesItsClickAndTheChosenItem)
