@@ -150,6 +150,7 @@ void ctlToolbar::AnadeFin()
                 picBoton_MouseUp(i, Button, Shift, X, Y);
             };
             pic->Click = [this, i] { picBoton_Click(i); };
+            pic->DblClick = [this, i] { picBoton_DblClick(i); };
             pictures_.push_back(std::move(pic));
         }
         placeEntry(i);
@@ -186,7 +187,26 @@ void ctlToolbar::picBoton_MouseMove(int Index, int, int, float X, float Y)
     model_.MouseMove(Index, pixelOf(X), pixelOf(Y));
 }
 
-void ctlToolbar::picBoton_MouseUp(int Index, int, int, float, float) { model_.MouseUp(Index); }
+void ctlToolbar::picBoton_MouseUp(int Index, int, int, float, float)
+{
+    model_.MouseUp(Index);
+    if (dobleClic_ == Index) {
+        dobleClic_ = 0;
+        picBoton_Click(Index);
+    }
+}
+
+// A quick second click arrives as DblClick with no MouseDown and no Click after it; a toolbar
+// button must count it as one more press, or twelve quick Zoom In clicks would zoom six times.
+void ctlToolbar::picBoton_DblClick(int Index)
+{
+    tk::PictureBox *pic = picBoton(Index);
+    if (!pic || !pic->widget())
+        return;
+    const QPoint p = pic->widget()->mapFromGlobal(QCursor::pos());
+    model_.MouseDown(Index, p.x(), p.y());
+    dobleClic_ = Index;
+}
 
 void ctlToolbar::picBoton_Click(int Index) { model_.Click(Index); }
 

@@ -41,6 +41,7 @@ public:
     void picBoton_MouseDown(int Index, int Button, int Shift, float X, float Y);
     void picBoton_MouseMove(int Index, int Button, int Shift, float X, float Y);
     void picBoton_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void picBoton_DblClick(int Index);
     void picBoton_Click(int Index);
     void tmrBoton_Timer();
     void UserControl_Resize();
@@ -63,6 +64,7 @@ private:
     tk::Timer tmrBoton{this};
     std::unique_ptr<tk::PictureBox> template_; // picBoton(0), hidden
     std::vector<std::unique_ptr<tk::PictureBox>> pictures_; // picBoton(1..n)
+    int32_t dobleClic_ = 0; // the button whose second press of a quick pair is down
     ToolbarModel model_;
     QObject *resizeFilter_ = nullptr;
 };

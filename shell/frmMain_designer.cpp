@@ -224,12 +224,13 @@ void FrmMain::InitializeComponent()
 
     picLinea.setName(QStringLiteral("picLinea"));
     picLinea.setBorderStyle(0);
-    picLinea.setBackColor(tk::vbButtonShadow);
+    // Dark enough to be seen over the list and over any image background.
+    picLinea.setBackColor(tk::RGB(80, 80, 80));
     picLinea.Move(AnchoLista, kAltoArriba, kAnchoSepa, 4800);
     picLinea.setVisible(false);
     shaLinea.setBorderStyle(tk::vbBSTransparent);
     shaLinea.setFillStyle(tk::vbFSSolid);
-    shaLinea.setFillColor(tk::vbButtonShadow);
+    shaLinea.setFillColor(tk::RGB(80, 80, 80));
     shaLinea.Move(0, 0, kAnchoSepa, 4800);
 
     picFondo.setName(QStringLiteral("picFondo"));

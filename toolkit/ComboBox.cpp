@@ -10,6 +10,9 @@ ComboBox::ComboBox(Control *container, int style) : Control(container), style_(s
 {
     combo_ = new QComboBox(containerWidget());
     combo_->setEditable(style != vbComboDropdownList);
+    // What is typed stays as typed: the original's combo boxes never completed it to an item.
+    if (combo_->isEditable())
+        combo_->setCompleter(nullptr);
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setDuplicatesEnabled(true);
     attach(combo_);

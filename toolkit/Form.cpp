@@ -653,6 +653,23 @@ public:
     std::set<const QEvent *> routed_;
     const void *focus_ = nullptr;
     Control *focusControl_ = nullptr;
+
+    // The key last routed and where: a key its widget ignores travels on to the widget's
+    // parents, and must not reach the form's handlers again from each of them.
+    struct Routed {
+        const QEvent *event = nullptr;
+        QPointer<QWidget> widget;
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint64 timestamp = 0;
+    } last_;
+    bool passingUp(const QWidget *w, const QKeyEvent *ke) const
+    {
+        return ke == last_.event && last_.widget && ke->type() == last_.type && ke->key() == last_.key &&
+               ke->modifiers() == last_.modifiers && ke->timestamp() == last_.timestamp &&
+               w->isAncestorOf(last_.widget);
+    }
 };
 
 namespace {
@@ -734,6 +751,9 @@ bool KeyRouter::eventFilter(QObject *obj, QEvent *e)
     auto *ke = static_cast<QKeyEvent *>(e);
     if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
         return false;
+    if (passingUp(w, ke))
+        return false;
+    last_ = Routed{e, w, t, ke->key(), ke->modifiers(), ke->timestamp()};
     const int shift = shiftFromQt(int(ke->modifiers()));
     const int origCode = detail::keyCodeOf(ke);
     int kc = origCode;

@@ -5,6 +5,7 @@
 #include "toolkit/Keys.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 namespace zt {
 namespace {
@@ -92,6 +93,25 @@ TEST_F(FrmMainKeysTest, ArrowsMoveWithinThePage)
     const QColor alto = tk::ToQColor(tk::vbHighlight);
     EXPECT_GT(countInNameBand(2, 3, alto), 0);
     EXPECT_EQ(countInNameBand(3, 3, alto), 0);
+}
+
+// Typed on the canvas or on a page button, a key passes up through the controls that hold
+// them, and still moves the cell or turns the page only once.
+TEST_F(FrmMainKeysTest, TypedKeysActOnceFromTheCanvasAndTheButtons)
+{
+    makeFolder(40);
+    enter(1);
+    QTest::keyClick(f->picThumbnails.widget(), Qt::Key_Right);
+    EXPECT_EQ(IndiceActual, 2);
+    QTest::keyClick(f->picThumbnails.widget(), Qt::Key_Down);
+    EXPECT_EQ(IndiceActual, 6);
+    QTest::keyClick(f->picBoton[2].widget(), Qt::Key_PageDown);
+    EXPECT_EQ(PaginaActual, 2);
+    EXPECT_EQ(IndiceActual, 13);
+    QTest::keyClick(f->picThumbnails.widget(), Qt::Key_PageDown);
+    EXPECT_EQ(PaginaActual, 3);
+    QTest::keyClick(f->picBoton[0].widget(), Qt::Key_PageUp);
+    EXPECT_EQ(PaginaActual, 2);
 }
 
 TEST_F(FrmMainKeysTest, PagingKeysAndTheEdgesOfAPartlyFilledLastPage)

@@ -1,10 +1,12 @@
 // The Zoom dialog, driven through its own handlers.
 #include "browse/frmZoom.h"
 #include "shell/Help.h"
+#include "shell/modMain_interface.h"
 #include "tests/browse/ViewFixture.h"
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QTest>
 
@@ -111,6 +113,24 @@ TEST_F(ZoomDialogTest, KeyFilter)
     d.cboZoom_KeyPress(k);
     EXPECT_EQ(k, tk::vbKeyBack);
     d.cmdCancelar_Click();
+}
+
+TEST_F(ZoomDialogTest, TypedDigitsAreNotCompletedToAPreset)
+{
+    // "5" typed over the selected text stays "5" (not "50%") and is refused.
+    const std::pair<const char *, const char *> cases[] = {{"5", "5"}, {"2", "2"}, {"15", "15"}, {"1000", "1000"}};
+    for (const auto &[typed, text] : cases) {
+        FrmZoom &d = open(37);
+        d.Show();
+        QApplication::setActiveWindow(d.window());
+        d.cboZoom.SetFocus();
+        QCoreApplication::processEvents();
+        SeleccionaTexto(d.cboZoom);
+        QTest::keyClicks(d.cboZoom.widget()->focusWidget() ? d.cboZoom.widget()->focusWidget() : d.cboZoom.widget(),
+                         QString::fromLatin1(typed));
+        EXPECT_EQ(d.cboZoom.Text(), QString::fromLatin1(text)) << typed;
+        d.cmdCancelar_Click();
+    }
 }
 
 TEST_F(ZoomDialogTest, EnterEscapeCloseBoxAndHelp)

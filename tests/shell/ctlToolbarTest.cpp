@@ -110,6 +110,29 @@ TEST(ctlToolbar, MouseAndTimerRecordedSequence)
     EXPECT_FALSE(b.barra->Temporizador().TimerEnabled());
 }
 
+TEST(ctlToolbar, TheSecondClickOfAQuickPairIsAClickToo)
+{
+    Banco b;
+    b.barra->AnadeFin();
+    QWidget *w = b.barra->picBoton(1)->widget();
+    QCursor::setPos(w->mapToGlobal(QPoint(5, 5)));
+    b.barra->picBoton_MouseMove(1, 0, 0, 5, 5);
+    b.barra->picBoton_MouseDown(1, 1, 0, 5, 5);
+    b.barra->picBoton_MouseUp(1, 1, 0, 5, 5);
+    b.barra->picBoton_Click(1);
+    b.take();
+    // The toolkit raises DblClick in place of the second MouseDown, and no Click after it.
+    b.barra->picBoton_DblClick(1);
+    EXPECT_EQ(b.take(), QStringList{"boton 1 hot pressed 24x24 Open Folder"});
+    b.barra->picBoton_MouseUp(1, 1, 0, 5, 5);
+    EXPECT_EQ(b.take(), (QStringList{"boton 1 hot 24x24 Open Folder", "clic 1"}));
+    // An ordinary click afterwards is counted once.
+    b.barra->picBoton_MouseDown(1, 1, 0, 5, 5);
+    b.barra->picBoton_MouseUp(1, 1, 0, 5, 5);
+    b.barra->picBoton_Click(1);
+    EXPECT_EQ(b.take(), (QStringList{"boton 1 hot pressed 24x24 Open Folder", "boton 1 hot 24x24 Open Folder", "clic 1"}));
+}
+
 TEST(ctlToolbar, EscribeTextoChangesTheTooltipWithoutPainting)
 {
     Banco b;

@@ -4,6 +4,7 @@
 #include "toolkit/CommandButton.h"
 #include "toolkit/Form.h"
 #include "toolkit/Menu.h"
+#include "toolkit/PictureBox.h"
 #include "toolkit/TextBox.h"
 
 #include <QApplication>
@@ -211,6 +212,37 @@ TEST(Form, KeyDownZeroKeepsKeyFromControl)
     QTest::keyClick(d->txtValor.widget(), Qt::Key_Left);
     EXPECT_EQ(d->txtValor.SelStart(), 2);
     d->Hide();
+}
+
+// A key that the focused control leaves alone travels up through the controls that hold
+// it; the form's preview and the control's own events still see it once.
+TEST(Form, KeyPassedUpThroughContainersIsPreviewedOnce)
+{
+    tk::Form form;
+    form.setKeyPreview(true);
+    form.Move(0, 0, 6000, 4500);
+    tk::PictureBox fondo(&form);
+    fondo.Move(0, 0, 4500, 3000);
+    tk::PictureBox lienzo(&fondo);
+    lienzo.Move(0, 0, 3000, 2000);
+    tk::PictureBox boton(&lienzo);
+    boton.Move(0, 0, 900, 300);
+    std::vector<int> downs, ups, own;
+    form.KeyDown = [&](int &KeyCode, int) { downs.push_back(KeyCode); };
+    form.KeyUp = [&](int &KeyCode, int) { ups.push_back(KeyCode); };
+    boton.KeyDown = [&](int &KeyCode, int) { own.push_back(KeyCode); };
+    form.Show();
+    for (tk::Control *foco : {static_cast<tk::Control *>(&boton), static_cast<tk::Control *>(&lienzo)}) {
+        downs.clear();
+        ups.clear();
+        foco->SetFocus();
+        QTest::keyClick(foco->widget(), Qt::Key_PageDown);
+        QTest::keyClick(foco->widget(), Qt::Key_Right);
+        EXPECT_EQ(downs, (std::vector<int>{tk::vbKeyPageDown, tk::vbKeyRight})) << foco->Name().toStdString();
+        EXPECT_EQ(ups, (std::vector<int>{tk::vbKeyPageDown, tk::vbKeyRight})) << foco->Name().toStdString();
+    }
+    EXPECT_EQ(own, (std::vector<int>{tk::vbKeyPageDown, tk::vbKeyRight}));
+    form.Hide();
 }
 
 TEST(Form, ModalShowAsksTheHookAndReturnsAfterHide)
