@@ -3,11 +3,10 @@
 // repaint), for folders of 1,000, 10,000 and 100,000 files, beside `ls -f | sort -f` of the
 // same folder in the same run. Goal: linear growth, within 5x of the pipeline, and no
 // visible pause for 10,000 files.
+#include "bench/BenchMain.h"
+#include "bench/MainWindowBench.h"
 #include "browse/FolderScan.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -60,8 +59,7 @@ FrmMain &Ventana()
     FrmMain &f = *frmMain;
     if (!listo) {
         listo = true;
-        f.Show();
-        f.Move(0, 0, 1280 * 15, 800 * 15);
+        bench::ShowMainWindow(f);
         ModoArchivo = AbiertoCarpeta;
         ModoVista = VistaListaImagen;
         SoloImagenes = true;
@@ -113,15 +111,9 @@ BENCHMARK(BM_LlenaLista)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C");
     // The window reads and writes its settings in a folder of its own, not the user's.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Raiz().path() + QStringLiteral("/config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(Raiz().path() + QStringLiteral("/data")));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tk::Form::DestroyAll();
-    return 0;
+    return bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -1,11 +1,10 @@
 // One page of the thumbnails view: twelve 24-megapixel JPEGs loaded, fitted and painted by
 // frmMain.PintaThumbnails, on all cores and on one thread, against vipsthumbnail (libvips-tools)
 // making twelve thumbnails of the same files to the same box in the same run.
+#include "bench/BenchMain.h"
+#include "bench/MainWindowBench.h"
 #include "imaging/codecs/Codecs.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -133,8 +132,7 @@ FrmMain &Ventana()
     if (!listo) {
         listo = true;
         Fotos();
-        f.Show();
-        f.Move(0, 0, 1280 * 15, 900 * 15);
+        bench::ShowMainWindow(f, 900);
         CarpetaActual = Carpeta();
         ModoArchivo = AbiertoCarpeta;
         ModoVista = VistaListaImagen;
@@ -207,12 +205,6 @@ BENCHMARK(BM_PaginaThumbnails)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchma
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     Fotos(); // before any thread of Qt's exists: the files are written by a forked child
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tk::Form::DestroyAll();
-    return 0;
+    return bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -2,12 +2,10 @@
 // edits) cost, and the time of one Undo as the user waits for it (Edit > Undo through the
 // main window, the repaint included). Each state is kept exactly; the one shown shares the
 // viewer's pixels and the others are packed (edit/UndoImage.h).
-#include "browse/CargaImagen.h"
+#include "bench/BenchMain.h"
+#include "bench/MainWindowBench.h"
 #include "edit/modDeshacer.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -49,11 +47,8 @@ FrmMain &Ventana()
         AjustarSiempre = false;
         ModoVista = VistaImagen;
         ModoArchivo = AbiertoArchivo;
-        f.Show();
-        f.Move(0, 0, 1280 * 15, 800 * 15);
-        f.imaImagen.setPicture(Foto());
-        f.imaImagen.setTag(TagTamano(kAncho * 15, kAlto * 15));
-        HayImagen = true;
+        bench::ShowMainWindow(f);
+        bench::PutPicture(f, Foto());
         f.mnuViewFit_Click();
         QCoreApplication::processEvents();
     }
@@ -169,11 +164,5 @@ BENCHMARK(BM_StackMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tk::Form::DestroyAll();
-    return 0;
+    return bench::RunWidgetBenchmarks(argc, argv);
 }

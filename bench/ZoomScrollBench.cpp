@@ -2,11 +2,9 @@
 // pane, on a 24-megapixel picture at 10 %, 100 % and 1000 %. Each iteration includes the
 // repaint the command causes (the pending paint events are run), so the figure is what a
 // user waits for; it must stay well under one 60 Hz frame (16.7 ms).
-#include "browse/CargaImagen.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
+#include "bench/BenchMain.h"
+#include "bench/MainWindowBench.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -36,11 +34,8 @@ FrmMain &Ventana()
         listo = true;
         AjustarSiempre = false;
         ModoVista = VistaImagen;
-        f.Show();
-        f.Move(0, 0, 1280 * 15, 800 * 15);
-        f.imaImagen.setPicture(Foto());
-        f.imaImagen.setTag(TagTamano(kAncho * 15, kAlto * 15));
-        HayImagen = true;
+        bench::ShowMainWindow(f);
+        bench::PutPicture(f, Foto());
         f.mnuViewOriginalSize_Click();
         QCoreApplication::processEvents();
     }
@@ -107,11 +102,5 @@ BENCHMARK(BM_SelectionDrag)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tk::Form::DestroyAll();
-    return 0;
+    return bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -3,8 +3,7 @@
 #include "browse/FolderScan.h"
 #include "browse/modRecientes.h"
 #include "shell/Globals.h"
-#include "shell/Help.h"
-#include "shell/frmMain.h"
+#include "shell/modDialogos.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "toolkit/DoEvents.h"
@@ -127,15 +126,7 @@ void FrmAbrirCarpeta::Form_Load()
     PunteroEspera();
     LeeTwipsPorPixel();
     PonFuente(*this);
-    // The frame is known only now: the client area keeps its designed size.
-    const float ancho = kAnchoCliente + (Width() - ScaleWidth());
-    const float alto = kAltoCliente + (Height() - ScaleHeight());
-    float x = Left(), y = Top();
-    if (frmMain.IsLoaded()) {
-        x = frmMain->Left() + (frmMain->Width() - ancho) / 2;
-        y = frmMain->Top() + (frmMain->Height() - alto) / 2;
-    }
-    Move(x, y, ancho, alto);
+    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
 
     picPestana[0].setVisible(true);
     picPestana[1].setVisible(false);
@@ -296,18 +287,12 @@ void FrmAbrirCarpeta::tmrSalir_Timer()
 
 void FrmAbrirCarpeta::Form_KeyDown(int &KeyCode, int Shift)
 {
-    if (Shift != 0)
-        return;
-    if (KeyCode == tk::vbKeyF1)
-        MuestraAyuda(QStringLiteral("Open Folder"));
-    else if (KeyCode == tk::vbKeyReturn)
-        tmrSalir.setEnabled(true);
+    TeclasDialogo(KeyCode, Shift, QStringLiteral("Open Folder"), [this] { tmrSalir.setEnabled(true); });
 }
 
 void FrmAbrirCarpeta::Form_KeyPress(int &KeyAscii)
 {
-    if (KeyAscii == 13 || KeyAscii == 27)
-        KeyAscii = 0;
+    TragaIntroEscape(KeyAscii);
 }
 
 void FrmAbrirCarpeta::Form_QueryUnload(int &Cancel, int UnloadMode)

@@ -1,6 +1,7 @@
 #include "browse/frmFull.h"
 
 #include "browse/CargaImagen.h"
+#include "browse/PaneBarControls.h"
 #include "browse/PaneScrollBars.h"
 #include "browse/SelectionMath.h"
 #include "browse/ZoomMath.h"
@@ -150,30 +151,11 @@ void FrmFull::ColocaImagen()
 
 void FrmFull::ColocaBarras()
 {
-    PaneBarsInput in;
-    in.paneWidth = picFondo.ScaleWidth();
-    in.paneHeight = picFondo.ScaleHeight();
-    in.imageWidth = imaImagen.Width();
-    in.imageHeight = imaImagen.Height();
-    in.vBarWidth = vscFull.Width();
-    in.hBarHeight = hscFull.Height();
-    in.tppX = TwipsPorPixelX;
-    in.tppY = TwipsPorPixelY;
-    const PaneBars plan = PlanFullScreenBars(in);
+    const PaneBars plan = PlanFullScreenBars(EntradaBarras(picFondo, imaImagen, vscFull, hscFull));
 
     auto coloca = [](tk::ScrollBar &bar, const BarPlan &p, bool horizontal) {
-        if (!p.shown) {
-            bar.setVisible(false);
-            return;
-        }
-        if (horizontal)
-            bar.Move(p.rect.Left, p.rect.Top, p.rect.Width);
-        else
-            bar.Move(p.rect.Left, p.rect.Top, p.rect.Width, p.rect.Height);
-        bar.setValue(0);
-        AjustaScroll(bar, 100);
-        bar.setMax(p.max);
-        bar.setVisible(true);
+        if (PreparaBarra(bar, p, horizontal, 100))
+            bar.setVisible(true);
     };
     if (!plan.anyBar) {
         hscFull.setVisible(false);
@@ -182,13 +164,7 @@ void FrmFull::ColocaBarras()
     } else {
         coloca(hscFull, plan.h, true);
         coloca(vscFull, plan.v, false);
-        if (plan.corner) {
-            picCuadro.Move(plan.cornerRect.Left, plan.cornerRect.Top, plan.cornerRect.Width,
-                           plan.cornerRect.Height);
-            picCuadro.setVisible(true);
-        } else {
-            picCuadro.setVisible(false);
-        }
+        ColocaCuadro(picCuadro, plan);
     }
     hscFull.Refresh();
     vscFull.Refresh();

@@ -110,6 +110,7 @@ void FrmMain::lisLista_ItemClick(tk::ListItem &)
     }
     if (sel->Index() == ItemCargado)
         return;
+    const QString elegido = nombreReal(*sel);
     if (!PreguntaGuardar()) {
         if (tk::ListItem *cargado = lisLista.ListItems().Item(ItemCargado)) {
             lisLista.setSelectedItem(cargado);
@@ -117,10 +118,20 @@ void FrmMain::lisLista_ItemClick(tk::ListItem &)
         }
         return;
     }
-    // The prompt may have saved and refilled the list: work from what is selected now.
+    // A save that became Save As refilled the list and selected the file it wrote: the
+    // item the user picked is found again by its name.
     sel = lisLista.SelectedItem();
-    if (!sel)
-        return;
+    if (!sel || nombreReal(*sel) != elegido) {
+        sel = nullptr;
+        const tk::ListItemCollection &items = lisLista.ListItems();
+        for (int i = 1; i <= items.Count() && !sel; ++i)
+            if (nombreReal(items(i)) == elegido)
+                sel = lisLista.ListItems().Item(i);
+        if (!sel)
+            return;
+        lisLista.setSelectedItem(sel);
+        sel->EnsureVisible();
+    }
 
     const bool ocupado = EstaOcupado();
     if (!ocupado)
@@ -136,17 +147,7 @@ void FrmMain::lisLista_ItemClick(tk::ListItem &)
 
     const QString ruta = UneRuta(CarpetaActual, nombreReal(*sel));
     imaImagen.ZoomFactor(1.0f);
-    if (CargaImagen(imaImagen, ruta)) {
-        Zoom = AjustarSiempre ? CalculaZoomAjuste() : 100;
-        MuestraSeleccion();
-        PonArea();
-        imaImagen.ZoomFactor(float(Zoom) / 100.0f);
-        imaImagen.setWidth(SacaAnchoImagen(imaImagen) * float(Zoom) / 100.0f);
-        imaImagen.setHeight(SacaAltoImagen(imaImagen) * float(Zoom) / 100.0f);
-        imaImagen.Refresh();
-        RedibujaMetarchivo(imaImagen, ruta);
-        HayImagen = true;
-    }
+    CargaYMuestraImagen(ruta);
 
     if (!ClicDesdeCodigo)
         ColocaControles();

@@ -49,17 +49,7 @@ void FrmMain::mnuFileOpenFile_Click()
     imaImagen.setVisible(false);
     ColocaControles();
 
-    if (CargaImagen(imaImagen, ArchivoActual)) {
-        Zoom = AjustarSiempre ? CalculaZoomAjuste() : 100;
-        MuestraSeleccion();
-        PonArea();
-        imaImagen.ZoomFactor(float(Zoom) / 100.0f);
-        imaImagen.setWidth(SacaAnchoImagen(imaImagen) * float(Zoom) / 100.0f);
-        imaImagen.setHeight(SacaAltoImagen(imaImagen) * float(Zoom) / 100.0f);
-        imaImagen.Refresh();
-        RedibujaMetarchivo(imaImagen, ArchivoActual);
-        HayImagen = true;
-    }
+    CargaYMuestraImagen(ArchivoActual);
 
     ColocaControles();
     if (HayImagen)
@@ -116,4 +106,19 @@ void FrmMain::mnuToolsBorrarListaReciente_Click()
 {
     if (BorraRecientes(QStringLiteral("Clear List of Recent Folders")))
         frmAbrirCarpeta->EscribeLista();
+}
+
+void FrmMain::CargaYMuestraImagen(const QString &ruta)
+{
+    if (!CargaImagen(imaImagen, ruta))
+        return;
+    Zoom = AjustarSiempre ? CalculaZoomAjuste() : 100;
+    MuestraSeleccion();
+    PonArea();
+    imaImagen.ZoomFactor(float(Zoom) / 100.0f);
+    imaImagen.setWidth(SacaAnchoImagen(imaImagen) * float(Zoom) / 100.0f);
+    imaImagen.setHeight(SacaAltoImagen(imaImagen) * float(Zoom) / 100.0f);
+    imaImagen.Refresh();
+    RedibujaMetarchivo(imaImagen, ruta);
+    HayImagen = true;
 }

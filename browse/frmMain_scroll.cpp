@@ -1,5 +1,6 @@
 // The image pane's scroll bars: which are shown, their range and position after each
 // layout, and the image following them. The arithmetic is in browse/PaneScrollBars.
+#include "browse/PaneBarControls.h"
 #include "browse/PaneScrollBars.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
@@ -14,16 +15,8 @@ BarBefore EstadoBarra(const tk::ScrollBar &b) { return {b.Visible(), b.Value(), 
 void FrmMain::ColocaBarras()
 {
     LeeTwipsPorPixel();
-    PaneBarsInput in;
-    in.paneWidth = picFondo.ScaleWidth();
-    in.paneHeight = picFondo.ScaleHeight();
-    in.imageWidth = imaImagen.Width();
-    in.imageHeight = imaImagen.Height();
-    in.vBarWidth = vscImagen.Width();
-    in.hBarHeight = hscImagen.Height();
+    PaneBarsInput in = EntradaBarras(picFondo, imaImagen, vscImagen, hscImagen);
     in.hasImage = HayImagen;
-    in.tppX = TwipsPorPixelX;
-    in.tppY = TwipsPorPixelY;
     in.zoom = Zoom;
     in.position = ZoomCambiado             ? BarPosition::KeepRelative
                   : ZoomSeleccionPendiente ? BarPosition::CentreSelection
@@ -47,17 +40,8 @@ void FrmMain::ColocaBarras()
     }
 
     auto coloca = [this](tk::ScrollBar &bar, const BarPlan &p, bool horizontal) {
-        if (!p.shown) {
-            bar.setVisible(false);
+        if (!PreparaBarra(bar, p, horizontal, Zoom))
             return;
-        }
-        if (horizontal)
-            bar.Move(p.rect.Left, p.rect.Top, p.rect.Width);
-        else
-            bar.Move(p.rect.Left, p.rect.Top, p.rect.Width, p.rect.Height);
-        bar.setValue(0);
-        AjustaScroll(bar, Zoom);
-        bar.setMax(p.max);
         bar.setValue(p.value);
         // The image follows even when the value did not change.
         if (horizontal)
@@ -69,13 +53,7 @@ void FrmMain::ColocaBarras()
     coloca(hscImagen, plan.h, true);
     coloca(vscImagen, plan.v, false);
 
-    if (plan.corner) {
-        picCuadro.Move(plan.cornerRect.Left, plan.cornerRect.Top, plan.cornerRect.Width,
-                       plan.cornerRect.Height);
-        picCuadro.setVisible(true);
-    } else {
-        picCuadro.setVisible(false);
-    }
+    ColocaCuadro(picCuadro, plan);
     hscImagen.Refresh();
     vscImagen.Refresh();
     picCuadro.Refresh();

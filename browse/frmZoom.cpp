@@ -2,11 +2,8 @@
 
 #include "browse/ZoomEntry.h"
 #include "shell/Globals.h"
-#include "shell/Help.h"
-#include "shell/frmMain.h"
+#include "shell/modDialogos.h"
 #include "shell/modMain.h"
-#include "toolkit/DoEvents.h"
-#include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
 
 namespace {
@@ -63,15 +60,7 @@ void FrmZoom::Form_Load()
 {
     PunteroEspera();
     PonFuente(*this);
-    // The frame is known only now: the client area keeps its designed size.
-    const float ancho = kAnchoCliente + (Width() - ScaleWidth());
-    const float alto = kAltoCliente + (Height() - ScaleHeight());
-    float x = Left(), y = Top();
-    if (frmMain.IsLoaded()) {
-        x = frmMain->Left() + (frmMain->Width() - ancho) / 2;
-        y = frmMain->Top() + (frmMain->Height() - alto) / 2;
-    }
-    Move(x, y, ancho, alto);
+    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
     cboZoom.Clear();
     for (const char *p : kPresets)
         cboZoom.AddItem(QString::fromLatin1(p));
@@ -110,28 +99,16 @@ void FrmZoom::cmdCancelar_Click()
     Cierra();
 }
 
-void FrmZoom::Cierra()
-{
-    Hide();
-    Refresh();
-    tk::DoEvents();
-    tk::Unload(this);
-}
+void FrmZoom::Cierra() { CierraDialogo(*this); }
 
 void FrmZoom::Form_KeyDown(int &KeyCode, int Shift)
 {
-    if (Shift != 0)
-        return;
-    if (KeyCode == tk::vbKeyF1)
-        MuestraAyuda(QStringLiteral("Zoom Functions"));
-    else if (KeyCode == tk::vbKeyReturn)
-        cmdAceptar_Click();
+    TeclasDialogo(KeyCode, Shift, QStringLiteral("Zoom Functions"), [this] { cmdAceptar_Click(); });
 }
 
 void FrmZoom::Form_KeyPress(int &KeyAscii)
 {
-    if (KeyAscii == 13 || KeyAscii == 27)
-        KeyAscii = 0;
+    TragaIntroEscape(KeyAscii);
 }
 
 void FrmZoom::Form_QueryUnload(int &Cancel, int UnloadMode)

@@ -2,7 +2,7 @@
 
 #include "files/modRenombrar.h"
 #include "shell/Globals.h"
-#include "shell/frmMain.h"
+#include "shell/modDialogos.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "toolkit/DoEvents.h"
@@ -61,16 +61,7 @@ void FrmTexto::InitializeComponent()
 void FrmTexto::Form_Load()
 {
     PonFuente(*this);
-    // The frame is known only now: the client area keeps its designed size, centred on
-    // the main window.
-    const float ancho = kAnchoCliente + (Width() - ScaleWidth());
-    const float alto = kAltoCliente + (Height() - ScaleHeight());
-    float x = Left(), y = Top();
-    if (frmMain.IsLoaded()) {
-        x = frmMain->Left() + (frmMain->Width() - ancho) / 2;
-        y = frmMain->Top() + (frmMain->Height() - alto) / 2;
-    }
-    Move(x, y, ancho, alto);
+    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
 }
 
 void FrmTexto::txtTexto_GotFocus() { SeleccionaTexto(txtTexto); }
@@ -147,8 +138,7 @@ void FrmTexto::Form_KeyDown(int &KeyCode, int Shift)
 
 void FrmTexto::Form_KeyPress(int &KeyAscii)
 {
-    if (KeyAscii == 13 || KeyAscii == 27)
-        KeyAscii = 0;
+    TragaIntroEscape(KeyAscii);
 }
 
 void FrmTexto::Form_QueryUnload(int &, int UnloadMode)

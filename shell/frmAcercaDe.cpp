@@ -2,10 +2,8 @@
 
 #include "shell/Artwork.h"
 #include "shell/Help.h"
-#include "shell/frmMain.h"
+#include "shell/modDialogos.h"
 #include "shell/modMain.h"
-#include "toolkit/DoEvents.h"
-#include "toolkit/Keys.h"
 #include "toolkit/Screen.h"
 
 #include <QLabel>
@@ -72,16 +70,7 @@ void FrmAcercaDe::InitializeComponent()
 void FrmAcercaDe::Form_Load()
 {
     PonFuente(*this);
-    // The frame is known only now: the client area keeps its designed size, and the box
-    // stands over the middle of the main window.
-    const float ancho = kAnchoCliente + (Width() - ScaleWidth());
-    const float alto = kAltoCliente + (Height() - ScaleHeight());
-    float x = Left(), y = Top();
-    if (frmMain.IsLoaded()) {
-        x = frmMain->Left() + (frmMain->Width() - ancho) / 2;
-        y = frmMain->Top() + (frmMain->Height() - alto) / 2;
-    }
-    Move(x, y, ancho, alto);
+    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
     picLogo.Cls();
     picDentro.setPicture(art::Logo());
     picDentro.Cls();
@@ -115,26 +104,14 @@ void FrmAcercaDe::ApilaEtiquetas()
 
 void FrmAcercaDe::Form_KeyDown(int &KeyCode, int Shift)
 {
-    if (Shift != 0)
-        return;
-    if (KeyCode == tk::vbKeyF1)
-        MuestraAyuda(QStringLiteral("About Zindora"));
-    else if (KeyCode == tk::vbKeyReturn)
-        cmdCerrar_Click();
+    TeclasDialogo(KeyCode, Shift, QStringLiteral("About Zindora"), [this] { cmdCerrar_Click(); });
 }
 
 void FrmAcercaDe::Form_KeyPress(int &KeyAscii)
 {
-    if (KeyAscii == 13 || KeyAscii == 27)
-        KeyAscii = 0;
+    TragaIntroEscape(KeyAscii);
 }
 
-void FrmAcercaDe::cmdCerrar_Click()
-{
-    Hide();
-    Refresh();
-    tk::DoEvents();
-    tk::Unload(this);
-}
+void FrmAcercaDe::cmdCerrar_Click() { CierraDialogo(*this); }
 
 void FrmAcercaDe::lblHomepage_Click() { AbrePaginaInicio(); }

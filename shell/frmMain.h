@@ -338,6 +338,9 @@ public:
     void mnuFileOpenFile_Click();
     void mnuFileOpenFolder_Click();
     void mnuFileClose_Click();
+    // Loads `ruta` into imaImagen and shows it at the fitting zoom (Always Fit) or 100 %;
+    // HayImagen tells whether it could be read.
+    void CargaYMuestraImagen(const QString &ruta);
     void mnuToolsBorrarListaReciente_Click();
     // List index of the folder item whose image was last loaded, 0 for none.
     int32_t ItemCargado = 0;

@@ -12,10 +12,10 @@ Qt::CheckState stateOf(int v)
 }
 } // namespace
 
-CheckBox::CheckBox(Control *container) : Control(container)
+CheckBox::CheckBox(Control *container) : ChoiceControl(container)
 {
     box_ = new QCheckBox(containerWidget());
-    attach(box_);
+    attachButton(box_);
     // A user click cycles unchecked <-> checked (grayed only from code), then raises Click.
     QObject::connect(box_, &QCheckBox::clicked, [this] {
         if (setting_)
@@ -29,12 +29,6 @@ CheckBox::CheckBox(Control *container) : Control(container)
     });
 }
 
-void CheckBox::setCaption(const QString &c)
-{
-    caption_ = c;
-    box_->setText(c);
-}
-
 void CheckBox::setValue(int v)
 {
     v = std::clamp(v, 0, 2);
@@ -45,13 +39,6 @@ void CheckBox::setValue(int v)
         return;
     value_ = v;
     raise(Click);
-}
-
-void CheckBox::copyLooksFrom(const Control &other)
-{
-    Control::copyLooksFrom(other);
-    if (const auto *b = dynamic_cast<const CheckBox *>(&other))
-        setCaption(b->caption_);
 }
 
 } // namespace tk

@@ -1,12 +1,46 @@
 #include "toolkit/FolderTree.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeView>
 
+#include <functional>
+
 namespace tk {
+
+namespace {
+// Runs onShow when the tree is shown; stops revealing once the user moves in it.
+class RevealFilter : public QObject {
+public:
+    RevealFilter(QObject *parent, std::function<void()> onShow, std::function<void()> onUser)
+        : QObject(parent), onShow_(std::move(onShow)), onUser_(std::move(onUser)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::Show:
+            onShow_();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            onUser_();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onShow_, onUser_;
+};
+} // namespace
 
 FolderTree::FolderTree(Control *container) : Control(container)
 {
@@ -25,6 +59,10 @@ FolderTree::FolderTree(Control *container) : Control(container)
                          if (cur.isValid())
                              selected(model_->filePath(cur));
                      });
+    auto *filter = new RevealFilter(tree_, [this] { revealPending(); }, [this] { reveal_.clear(); });
+    tree_->installEventFilter(filter);
+    tree_->viewport()->installEventFilter(filter);
+    QObject::connect(model_, &QFileSystemModel::directoryLoaded, [this](const QString &) { revealPending(); });
     QObject::connect(tree_, &QTreeView::clicked, [this](const QModelIndex &) { raise(Click); });
     QObject::connect(tree_, &QTreeView::doubleClicked, [this](const QModelIndex &) { raise(DblClick); });
 }
@@ -50,7 +88,22 @@ bool FolderTree::setPath(const QString &folder)
     tree_->scrollTo(idx);
     tree_->expand(idx);
     selected(clean); // when the model's index did not change the current item
+    reveal_ = clean;
     return true;
+}
+
+void FolderTree::revealPending()
+{
+    if (reveal_.isEmpty() || !tree_->isVisible())
+        return;
+    // After the events being handled: a tree just shown has not laid its rows out yet.
+    QTimer::singleShot(0, tree_, [this] {
+        if (reveal_.isEmpty())
+            return;
+        const QModelIndex idx = model_->index(reveal_);
+        if (idx.isValid())
+            tree_->scrollTo(idx, QAbstractItemView::PositionAtCenter);
+    });
 }
 
 } // namespace tk

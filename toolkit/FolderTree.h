@@ -28,9 +28,13 @@ protected:
 
 private:
     void selected(const QString &p);
+    // Brings the folder setPath chose into view once the tree has a size and the folders
+    // above it are read (the model reads them in the background).
+    void revealPending();
     QTreeView *tree_ = nullptr;
     QFileSystemModel *model_ = nullptr;
     QString path_;
+    QString reveal_;
 };
 
 } // namespace tk

@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace tk {
 
@@ -654,8 +655,12 @@ public:
     const void *focus_ = nullptr;
     Control *focusControl_ = nullptr;
 
-    // The key last routed and where: a key its widget ignores travels on to the widget's
-    // parents, and must not reach the form's handlers again from each of them.
+    // The keys lately routed and where: a key its widget ignores travels on to the widget's
+    // parents, and must not reach the form's handlers again from each of them. Several are
+    // kept because a handler that lets events run routes other keys (the key's own release)
+    // before this one has finished travelling; those of the window system are told apart by
+    // their time stamps. A key made without one (0) can reuse the address of one routed
+    // before, so only the latest record speaks for it.
     struct Routed {
         const QEvent *event = nullptr;
         QPointer<QWidget> widget;
@@ -663,12 +668,25 @@ public:
         int key = 0;
         Qt::KeyboardModifiers modifiers;
         quint64 timestamp = 0;
-    } last_;
+    };
+    std::vector<Routed> recent_;
     bool passingUp(const QWidget *w, const QKeyEvent *ke) const
     {
-        return ke == last_.event && last_.widget && ke->type() == last_.type && ke->key() == last_.key &&
-               ke->modifiers() == last_.modifiers && ke->timestamp() == last_.timestamp &&
-               w->isAncestorOf(last_.widget);
+        for (size_t i = 0; i < recent_.size(); ++i) {
+            const Routed &r = recent_[i];
+            if ((r.timestamp != 0 || i + 1 == recent_.size()) && ke == r.event && r.widget && ke->type() == r.type &&
+                ke->key() == r.key && ke->modifiers() == r.modifiers && ke->timestamp() == r.timestamp &&
+                w->isAncestorOf(r.widget))
+                return true;
+        }
+        return false;
+    }
+    void remember(const QKeyEvent *ke, QWidget *w)
+    {
+        constexpr size_t kRecent = 32;
+        if (recent_.size() >= kRecent)
+            recent_.erase(recent_.begin());
+        recent_.push_back(Routed{ke, w, ke->type(), ke->key(), ke->modifiers(), ke->timestamp()});
     }
 };
 
@@ -753,7 +771,7 @@ bool KeyRouter::eventFilter(QObject *obj, QEvent *e)
         return false;
     if (passingUp(w, ke))
         return false;
-    last_ = Routed{e, w, t, ke->key(), ke->modifiers(), ke->timestamp()};
+    remember(ke, w);
     const int shift = shiftFromQt(int(ke->modifiers()));
     const int origCode = detail::keyCodeOf(ke);
     int kc = origCode;

@@ -365,6 +365,8 @@ ListView::ListView(Control *container) : Control(container)
     stack_->addWidget(list);
     stack_->addWidget(tree);
     stack_->setCurrentWidget(tree);
+    // SetFocus gives the keyboard to the view shown, so that the arrow keys move in it.
+    stack_->setFocusProxy(tree);
     attach(stack_);
     events_ = new ListViewEvents(this, stack_);
     for (QAbstractItemView *v : {list_, report_}) {
@@ -393,9 +395,12 @@ ListView::ListView(Control *container) : Control(container)
     }
     QObject::connect(tree->header(), &QHeaderView::sectionClicked, [this](int c) { raise(ColumnClick, c + 1); });
     QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged,
-                     [this](const QModelIndex &cur, const QModelIndex &) {
+                     [this, list](const QModelIndex &cur, const QModelIndex &) {
                          // Keyboard moves raise ItemClick; mouse presses raise it from `pressed`.
-                         if (fromCode_ || mouseDown_ || !cur.isValid())
+                         // A current item that is not selected (the view taking the focus with
+                         // nothing selected, Ctrl+arrow) is no pick.
+                         if (fromCode_ || mouseDown_ || !cur.isValid() ||
+                             !list->selectionModel()->isSelected(cur))
                              return;
                          if (ListItem *it = items_.Item(cur.row() + 1))
                              raise(ItemClick, *it);
@@ -417,6 +422,7 @@ void ListView::setView(int v)
 {
     view_ = v;
     stack_->setCurrentWidget(currentView());
+    stack_->setFocusProxy(currentView());
 }
 
 void ListView::setHideColumnHeaders(bool h)

@@ -4,21 +4,15 @@
 
 namespace tk {
 
-OptionButton::OptionButton(Control *container) : Control(container)
+OptionButton::OptionButton(Control *container) : ChoiceControl(container)
 {
     radio_ = new QRadioButton(containerWidget());
     radio_->setAutoExclusive(true);
-    attach(radio_);
+    attachButton(radio_);
     QObject::connect(radio_, &QRadioButton::toggled, [this](bool on) {
         if (on && !setting_)
             raise(Click);
     });
-}
-
-void OptionButton::setCaption(const QString &c)
-{
-    caption_ = c;
-    radio_->setText(c);
 }
 
 bool OptionButton::Value() const { return radio_->isChecked(); }
@@ -37,13 +31,6 @@ void OptionButton::setValue(bool v)
         return;
     }
     radio_->setChecked(true); // raises Click through toggled
-}
-
-void OptionButton::copyLooksFrom(const Control &other)
-{
-    Control::copyLooksFrom(other);
-    if (const auto *b = dynamic_cast<const OptionButton *>(&other))
-        setCaption(b->caption_);
 }
 
 } // namespace tk

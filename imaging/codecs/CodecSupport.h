@@ -63,6 +63,34 @@ inline void Put32(QByteArray& a, quint32 v) { Put16(a, int(v & 0xFFFF)); Put16(a
 
 inline bool WriteAll(QIODevice& dev, const QByteArray& a) { return dev.write(a) == a.size(); }
 
+// Run-length packets of whole pixels, the scheme TGA and WPG2 share: a header byte 0x80 | (n - 1) before
+// one pixel standing for n equal ones, or n - 1 before n pixels as they are; n is at most maxRun.
+// putPixel writes one pixel's bytes.
+template <class PutPixel>
+void EncodePixelRuns(const std::vector<quint32>& px, qsizetype maxRun, QByteArray& out, PutPixel putPixel)
+{
+    const qsizetype n = qsizetype(px.size());
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype k = 1;
+        while (i + k < n && k < maxRun && px[size_t(i + k)] == px[size_t(i)])
+            ++k;
+        if (k >= 2) {
+            Put8(out, 0x80 | int(k - 1));
+            putPixel(px[size_t(i)]);
+            i += k;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < n && j - i < maxRun && !(j + 1 < n && px[size_t(j)] == px[size_t(j + 1)]))
+            ++j;
+        Put8(out, int(j - i - 1));
+        for (qsizetype m = i; m < j; ++m)
+            putPixel(px[size_t(m)]);
+        i = j;
+    }
+}
+
 // The image as opaque or translucent ARGB32 (never premultiplied), the working form of every writer.
 QImage ToArgb32(const QImage& image);
 

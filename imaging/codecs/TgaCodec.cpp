@@ -180,27 +180,10 @@ std::optional<QSize> ReadSize(const QByteArray& head)
 // Writes run-length packets: runs of 2 or more equal pixels as repeats, the rest as raw packets.
 void EncodePixels(const std::vector<quint32>& px, int bytes, QByteArray& out)
 {
-    const qsizetype n = qsizetype(px.size());
-    auto put = [&](quint32 v) { for (int b = 0; b < bytes; ++b) Put8(out, int(v >> (8 * b))); };
-    qsizetype i = 0;
-    while (i < n) {
-        qsizetype k = 1;
-        while (i + k < n && k < 128 && px[size_t(i + k)] == px[size_t(i)])
-            ++k;
-        if (k >= 2) {
-            Put8(out, 0x80 | int(k - 1));
-            put(px[size_t(i)]);
-            i += k;
-            continue;
-        }
-        qsizetype j = i + 1;
-        while (j < n && j - i < 128 && !(j + 1 < n && px[size_t(j)] == px[size_t(j + 1)]))
-            ++j;
-        Put8(out, int(j - i - 1));
-        for (qsizetype m = i; m < j; ++m)
-            put(px[size_t(m)]);
-        i = j;
-    }
+    EncodePixelRuns(px, 128, out, [&](quint32 v) {
+        for (int b = 0; b < bytes; ++b)
+            Put8(out, int(v >> (8 * b)));
+    });
 }
 
 bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)

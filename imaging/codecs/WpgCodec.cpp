@@ -375,27 +375,7 @@ void EncodeRow1(const uchar* p, int n, QByteArray& out)
 // WPG2 runs of whole pixels (sample size 3): counts up to 125 keep clear of the token bytes 0x7D-0x7F, 0xFD-0xFF.
 void EncodeRow2(const std::vector<quint32>& px, QByteArray& out)
 {
-    const int n = int(px.size());
-    auto put = [&](quint32 c) { Put8(out, qRed(c)); Put8(out, qGreen(c)); Put8(out, qBlue(c)); };
-    int i = 0;
-    while (i < n) {
-        int k = 1;
-        while (i + k < n && k < 125 && px[size_t(i + k)] == px[size_t(i)])
-            ++k;
-        if (k >= 2) {
-            Put8(out, 0x80 | (k - 1));
-            put(px[size_t(i)]);
-            i += k;
-            continue;
-        }
-        int j = i + 1;
-        while (j < n && j - i < 125 && !(j + 1 < n && px[size_t(j)] == px[size_t(j + 1)]))
-            ++j;
-        Put8(out, j - i - 1);
-        for (int m = i; m < j; ++m)
-            put(px[size_t(m)]);
-        i = j;
-    }
+    EncodePixelRuns(px, 125, out, [&](quint32 c) { Put8(out, qRed(c)); Put8(out, qGreen(c)); Put8(out, qBlue(c)); });
 }
 
 bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)

@@ -100,16 +100,7 @@ std::optional<QImage> Dib(const Bytes& r, int64_t offBmi, int64_t cbBmi, int64_t
 
 void CreateDibBrush(const Bytes& r, Device& dev, bool mono)
 {
-    BrushObject brush;
-    brush.style = mono ? 3 : 5;
-    if (auto image = Dib(r, r.u32(16), r.u32(20), r.u32(24), r.u32(28), int(r.u32(12)), dev)) {
-        brush.pattern = *image;
-        brush.monochrome = mono;
-    } else {
-        brush.style = 0;
-        brush.color = Qt::gray;
-    }
-    dev.setObject(r.u32(8), brush);
+    dev.setObject(r.u32(8), PatternBrush(Dib(r, r.u32(16), r.u32(20), r.u32(24), r.u32(28), int(r.u32(12)), dev), mono));
 }
 
 // One EMRTEXT at offset t of record r.
@@ -355,16 +346,9 @@ void PlayRecord(uint32_t type, const Bytes& r, Device& dev)
         dev.setObject(r.u32(8), pen);
         break;
     }
-    case EmrCreateBrushIndirect: {
-        BrushObject brush;
-        brush.style = r.u32(12);
-        brush.color = dev.colorRef(r.u32(16));
-        brush.hatch = r.u32(20);
-        if (brush.style == 3 || brush.style == 5 || brush.style == 6)
-            brush.style = 0;
-        dev.setObject(r.u32(8), brush);
+    case EmrCreateBrushIndirect:
+        dev.setObject(r.u32(8), LogBrush(r.u32(12), dev.colorRef(r.u32(16)), r.u32(20)));
         break;
-    }
     case EmrCreateMonoBrush: CreateDibBrush(r, dev, true); break;
     case EmrCreateDibPatternBrushPt: CreateDibBrush(r, dev, false); break;
     case EmrExtCreateFontIndirectW: {
@@ -419,8 +403,7 @@ void PlayRecord(uint32_t type, const Bytes& r, Device& dev)
     case EmrSelectClipPath: dev.selectClipPath(int(r.u32(8))); break;
     case EmrAbortPath: dev.abortPath(); break;
     case EmrFillRgn: {
-        const GdiObject* obj = dev.object(r.u32(28));
-        const BrushObject* brush = obj ? std::get_if<BrushObject>(obj) : nullptr;
+        const BrushObject* brush = dev.objectAs<BrushObject>(r.u32(28));
         BrushObject stock;
         if (!brush && (r.u32(28) & 0x80000000u)) {
             stock.color = (r.u32(28) & 0xFF) == 4 ? QColor(Qt::black) : QColor(Qt::white);
@@ -431,8 +414,7 @@ void PlayRecord(uint32_t type, const Bytes& r, Device& dev)
         break;
     }
     case EmrFrameRgn: {
-        const GdiObject* obj = dev.object(r.u32(28));
-        if (const BrushObject* brush = obj ? std::get_if<BrushObject>(obj) : nullptr)
+        if (const BrushObject* brush = dev.objectAs<BrushObject>(r.u32(28)))
             dev.frameRegion(RegionRects(r.sub(40, r.u32(24))), *brush, r.s32(32), r.s32(36));
         break;
     }

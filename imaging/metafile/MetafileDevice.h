@@ -43,6 +43,32 @@ struct BrushObject {
     bool monochrome = false;  // drawn in the text and background colours
 };
 
+// A brush record's LOGBRUSH; the pattern styles need a bitmap these records do not carry, so they
+// paint solid.
+inline BrushObject LogBrush(uint32_t style, QColor color, uint32_t hatch)
+{
+    BrushObject brush;
+    brush.style = (style == 3 || style == 5 || style == 6) ? 0 : style;
+    brush.color = color;
+    brush.hatch = hatch;
+    return brush;
+}
+
+// A pattern brush (BS_PATTERN when monochrome, else BS_DIBPATTERN) from its decoded bitmap; a bitmap
+// that could not be read paints grey.
+inline BrushObject PatternBrush(std::optional<QImage> pattern, bool monochrome)
+{
+    BrushObject brush;
+    if (pattern) {
+        brush.style = monochrome ? 3 : 5;
+        brush.pattern = std::move(*pattern);
+        brush.monochrome = monochrome;
+    } else {
+        brush.color = Qt::gray;
+    }
+    return brush;
+}
+
 struct FontObject {
     int height = 0;
     int width = 0;
@@ -118,6 +144,12 @@ public:
     void selectStock(uint32_t stock);
     void deleteObject(uint32_t index);
     const GdiObject* object(uint32_t index) const;
+    // The object at index when it is a T; nullptr for an empty slot or another kind of object.
+    template <class T> const T* objectAs(uint32_t index) const
+    {
+        const GdiObject* obj = object(index);
+        return obj ? std::get_if<T>(obj) : nullptr;
+    }
     const BrushObject& brush() const { return s_.brush; }
     const QList<QRgb>& palette() const { return s_.palette; }
     int fontCharset() const { return s_.font.charset; }

@@ -174,17 +174,24 @@ QByteArray StringAt(const Bytes& b, int64_t offset, int64_t length)
     return QByteArray(reinterpret_cast<const char*>(b.data() + offset), qsizetype(length));
 }
 
-const RegionObject* RegionAt(Device& dev, uint32_t index)
+// A Bitmap16 header, 18 reserved bytes, then the bits; monochrome patterns are the common case and
+// the only ones read.
+std::optional<QImage> Bitmap16Pattern(const Bytes& b)
 {
-    const GdiObject* obj = dev.object(index);
-    return obj ? std::get_if<RegionObject>(obj) : nullptr;
+    const int w = b.s16(2), h = b.s16(4), widthBytes = b.s16(6), bpp = b.u8(9);
+    if (!(bpp == 1 && w > 0 && h > 0 && w <= 256 && h <= 256 && widthBytes > 0 && b.has(32, int64_t(widthBytes) * h)))
+        return std::nullopt;
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w && x / 8 < widthBytes; ++x) {
+            bool set = (b.u8(32 + int64_t(y) * widthBytes + x / 8) >> (7 - (x & 7))) & 1;
+            image.setPixel(x, y, set ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
+    return image;
 }
 
-const BrushObject* BrushAt(Device& dev, uint32_t index)
-{
-    const GdiObject* obj = dev.object(index);
-    return obj ? std::get_if<BrushObject>(obj) : nullptr;
-}
+const RegionObject* RegionAt(Device& dev, uint32_t index) { return dev.objectAs<RegionObject>(index); }
+const BrushObject* BrushAt(Device& dev, uint32_t index) { return dev.objectAs<BrushObject>(index); }
 
 void PlayRecord(uint16_t fn, uint32_t words, const Params& p, Device& dev)
 {
@@ -281,52 +288,16 @@ void PlayRecord(uint16_t fn, uint32_t words, const Params& p, Device& dev)
         dev.addObject(pen);
         break;
     }
-    case MetaCreateBrushIndirect: {
-        BrushObject brush;
-        brush.style = p.u(0);
-        brush.color = dev.colorRef(p.u32(1));
-        brush.hatch = p.u(3);
-        if (brush.style == 3 || brush.style == 5 || brush.style == 6)
-            brush.style = 0;  // a pattern needs its bitmap; this record has none
-        dev.addObject(brush);
-        break;
-    }
+    case MetaCreateBrushIndirect: dev.addObject(LogBrush(p.u(0), dev.colorRef(p.u32(1)), p.u(3))); break;
     case MetaCreateFontIndirect: CreateFont(p, dev); break;
     case MetaDibCreatePatternBrush: {
-        BrushObject brush;
-        brush.style = 5;
         DibOptions options;
         options.paletteIndices = p.u(1) == 1;
         options.palette = &dev.palette();
-        if (auto image = DecodePackedDib(b.sub(4, -1), options)) {
-            brush.pattern = *image;
-        } else {
-            brush.style = 0;
-            brush.color = Qt::gray;
-        }
-        dev.addObject(brush);
+        dev.addObject(PatternBrush(DecodePackedDib(b.sub(4, -1), options), false));
         break;
     }
-    case MetaCreatePatternBrush: {
-        // A Bitmap16 header, 18 reserved bytes, then the bits; monochrome patterns are the common case.
-        BrushObject brush;
-        brush.style = 0;
-        brush.color = Qt::gray;
-        const int w = b.s16(2), h = b.s16(4), widthBytes = b.s16(6), bpp = b.u8(9);
-        if (bpp == 1 && w > 0 && h > 0 && w <= 256 && h <= 256 && widthBytes > 0 && b.has(32, int64_t(widthBytes) * h)) {
-            QImage image(w, h, QImage::Format_RGB32);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w && x / 8 < widthBytes; ++x) {
-                    bool set = (b.u8(32 + int64_t(y) * widthBytes + x / 8) >> (7 - (x & 7))) & 1;
-                    image.setPixel(x, y, set ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-                }
-            brush.style = 3;
-            brush.pattern = image;
-            brush.monochrome = true;
-        }
-        dev.addObject(brush);
-        break;
-    }
+    case MetaCreatePatternBrush: dev.addObject(PatternBrush(Bitmap16Pattern(b), true)); break;
     case MetaCreatePalette: {
         PaletteObject pal;
         const int n = std::min<int>(p.u(1), 1024);

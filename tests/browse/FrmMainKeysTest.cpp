@@ -4,7 +4,9 @@
 #include "tests/browse/ThumbnailsFixture.h"
 #include "toolkit/Keys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 namespace zt {
@@ -112,6 +114,15 @@ TEST_F(FrmMainKeysTest, TypedKeysActOnceFromTheCanvasAndTheButtons)
     EXPECT_EQ(PaginaActual, 3);
     QTest::keyClick(f->picBoton[0].widget(), Qt::Key_PageUp);
     EXPECT_EQ(PaginaActual, 2);
+    // A key of the window system whose release already waits: the page paint lets the
+    // release run while the press is still on its way up.
+    auto *suelta = new QKeyEvent(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+    suelta->setTimestamp(5001);
+    QCoreApplication::postEvent(f->picThumbnails.widget(), suelta);
+    QKeyEvent pulsa(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    pulsa.setTimestamp(5000);
+    QApplication::sendEvent(f->picThumbnails.widget(), &pulsa);
+    EXPECT_EQ(PaginaActual, 3);
 }
 
 TEST_F(FrmMainKeysTest, PagingKeysAndTheEdgesOfAPartlyFilledLastPage)
@@ -174,14 +185,7 @@ TEST_F(FrmMainKeysTest, EnterShowsTheCurrentCellFullScreen)
     makeFolder(4);
     enter(2);
     int shown = 0;
-    expectModal<FrmFull>([&](FrmFull &full) {
-        ++shown;
-        QCoreApplication::processEvents();
-        full.ColocaImagen();
-        full.Timer1_Timer();
-        int kc = tk::vbKeyEscape;
-        full.Form_KeyDown(kc, 0);
-    });
+    expectFullScreenClosedWithEscape(shown);
     key(tk::vbKeyReturn);
     EXPECT_EQ(shown, 1);
     // Enter in the image views does nothing here.

@@ -222,14 +222,7 @@ TEST_F(FrmMainThumbnailsTest, DoubleClickShowsTheCellFullScreen)
     makeFolder(5);
     enter(1);
     int shown = 0;
-    expectModal<FrmFull>([&](FrmFull &full) {
-        ++shown;
-        QCoreApplication::processEvents();
-        full.ColocaImagen();
-        full.Timer1_Timer();
-        int kc = tk::vbKeyEscape;
-        full.Form_KeyDown(kc, 0);
-    });
+    expectFullScreenClosedWithEscape(shown);
     press(1, 4);
     f->picThumbnails_DblClick();
     EXPECT_EQ(shown, 1);

@@ -1,12 +1,15 @@
 #pragma once
 // The main window over a folder of generated pictures, ready for the thumbnails view.
 #include "browse/ThumbnailMath.h"
+#include "browse/frmFull.h"
 #include "tests/browse/BrowseFixtures.h"
 #include "tests/shell/FrmMainFixture.h"
 #include "tests/support/Dialogs.h"
 #include "toolkit/Constants.h"
+#include "toolkit/Keys.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPointF>
 #include <QtEndian>
@@ -66,6 +69,19 @@ protected:
         if (item)
             f->lisLista_ItemClick(*item);
         f->mnuViewThumbnails_Click();
+    }
+    // Expects the full-screen view of the current cell: it shows its picture and Escape
+    // closes it; `shown` counts the times it came.
+    void expectFullScreenClosedWithEscape(int &shown)
+    {
+        expectModal<FrmFull>([&shown](FrmFull &full) {
+            ++shown;
+            QCoreApplication::processEvents();
+            full.ColocaImagen();
+            full.Timer1_Timer();
+            int kc = tk::vbKeyEscape;
+            full.Form_KeyDown(kc, 0);
+        });
     }
     // The centre of a cell, twips of the canvas.
     QPointF centre(int fila, int columna) const

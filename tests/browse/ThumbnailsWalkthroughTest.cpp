@@ -70,14 +70,7 @@ TEST_F(ThumbnailsWalkthrough, PagesThroughAFolderOfPhotos)
     keep("thumbnails-page2.png");
 
     int shown = 0;
-    expectModal<FrmFull>([&](FrmFull &full) {
-        ++shown;
-        QCoreApplication::processEvents();
-        full.ColocaImagen();
-        full.Timer1_Timer();
-        int esc = tk::vbKeyEscape;
-        full.Form_KeyDown(esc, 0);
-    });
+    expectFullScreenClosedWithEscape(shown);
     f->picThumbnails_DblClick();
     EXPECT_EQ(shown, 1);
 

@@ -445,5 +445,31 @@ TEST_F(Guardar, PromptYesOnAGifAsksForANameAndACancelStopsAndAsksAgainLater)
     EXPECT_EQ(Modificado, 0);
 }
 
+// The prompt's save of an icon asks for a name and refills the list; the item the user
+// picked is still the one that loads.
+TEST_F(Guardar, PickingAnotherItemWhileAnIconHasEditsLoadsThePickedOneAfterSaveAs)
+{
+    QImage icono(16, 16, QImage::Format_ARGB32);
+    icono.fill(qRgb(10, 200, 30));
+    ASSERT_TRUE(icono.save(dir + QStringLiteral("/a.ico"), "ICO"));
+    writePicture(QStringLiteral("b.png"), Pattern(5, 3));
+    openFolderItem(1);
+    ASSERT_EQ(selectedName(), QStringLiteral("a.ico"));
+    edit();
+
+    f->lisLista.setSelectedItem(f->lisLista.ListItems().Item(2));
+    expectMsgBox(QStringLiteral("'a.ico' has changed. Do you want to save changes?"), tk::vbYes);
+    expectSave(dir + QStringLiteral("/a.png"));
+    f->lisLista_ItemClick(*f->lisLista.SelectedItem());
+
+    EXPECT_EQ(f->lisLista.ListItems().Count(), 3);
+    EXPECT_EQ(selectedName(), QStringLiteral("b.png"));
+    EXPECT_EQ(f->ItemCargado, 3);
+    EXPECT_EQ(f->RutaCargada(), dir + QStringLiteral("/b.png"));
+    EXPECT_EQ(f->imaImagen.Picture().size(), QSize(5, 3));
+    EXPECT_EQ(readPicture(dir + QStringLiteral("/a.png")).size(), QSize(16, 16));
+    EXPECT_EQ(Modificado, 0);
+}
+
 } // namespace
 } // namespace zt

@@ -7,11 +7,12 @@
 #include "shell/frmAcercaDe.h"
 #include "shell/frmMain.h"
 #include "shell/frmMenuBotonView.h"
+#include "tests/shell/FrmMainFixture.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/Grab.h"
+#include "tests/support/Navegador.h"
 #include "toolkit/Keys.h"
 
-#include <QDesktopServices>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,32 +26,13 @@ void keepGrab(tk::Form &f, const char *name)
         zt::grabToPng(f, qEnvironmentVariable("ZINDORA_KEEP_GRABS") + QLatin1Char('/') + QLatin1String(name));
 }
 
-class Navegador : public QObject {
-    Q_OBJECT
-public:
-    Navegador() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "abre"); }
-    ~Navegador() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> abiertas;
-public slots:
-    void abre(const QUrl &url) { abiertas << url; }
-};
+using zt::Navegador;
 
-class FrmMainBars : public ::testing::Test {
+class FrmMainBars : public zt::FrmMainTest {
 protected:
     void SetUp() override
     {
-        ModoArchivo = AbiertoNada;
-        ModoVista = VistaImagen;
-        ArchivoActual.clear();
-        CarpetaActual.clear();
-        VerBarraHerramientas = true;
-        VerBarraEstado = true;
-        AjustarSiempre = false;
-        HayImagen = false;
-        HaySeleccion = false;
-        IndiceActual = 0;
-        Ocupado = false;
-        f = frmMain.get();
+        FrmMainTest::SetUp();
         f->Move(0, 0, 12000, 7200);
     }
 
@@ -65,8 +47,6 @@ protected:
         f->imaImagen.setTag(TagTamano(640 * 15, 480 * 15));
         f->Zoom = 100;
     }
-
-    FrmMain *f = nullptr;
 };
 
 TEST_F(FrmMainBars, NothingOpenLeavesTheStatusBarEmpty)
@@ -267,5 +247,3 @@ TEST_F(FrmMainBars, MainWindowWithBothBars)
 }
 
 } // namespace
-
-#include "FrmMainBarsTest.moc"

@@ -5,10 +5,10 @@
 #include "shell/frmMain.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/Grab.h"
+#include "tests/support/Navegador.h"
 #include "tests/support/Sandbox.h"
 #include "toolkit/Keys.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
@@ -16,16 +16,7 @@
 
 namespace {
 
-// Receives the addresses the desktop would open, so no browser starts.
-class Navegador : public QObject {
-    Q_OBJECT
-public:
-    Navegador() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "abre"); }
-    ~Navegador() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> abiertas;
-public slots:
-    void abre(const QUrl &url) { abiertas << url; }
-};
+using zt::Navegador;
 
 class AcercaDe : public ::testing::Test {
 protected:
@@ -147,5 +138,3 @@ TEST_F(AcercaDe, TheLinkOpensTheHomePage)
 }
 
 } // namespace
-
-#include "frmAcercaDeTest.moc"

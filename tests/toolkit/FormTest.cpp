@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -242,6 +243,27 @@ TEST(Form, KeyPassedUpThroughContainersIsPreviewedOnce)
         EXPECT_EQ(ups, (std::vector<int>{tk::vbKeyPageDown, tk::vbKeyRight})) << foco->Name().toStdString();
     }
     EXPECT_EQ(own, (std::vector<int>{tk::vbKeyPageDown, tk::vbKeyRight}));
+
+    // A handler that lets pending events run may route the key's own release, or other
+    // keys, before the key has finished travelling up (keys of the window system, stamped).
+    const auto send = [](QWidget *w, QEvent::Type tipo, Qt::Key tecla, quint64 hora) {
+        QKeyEvent ev(tipo, tecla, Qt::NoModifier);
+        ev.setTimestamp(hora);
+        QApplication::sendEvent(w, &ev);
+    };
+    downs.clear();
+    ups.clear();
+    form.KeyDown = [&](int &KeyCode, int) {
+        downs.push_back(KeyCode);
+        if (KeyCode == tk::vbKeyPageDown) {
+            send(boton.widget(), QEvent::KeyRelease, Qt::Key_PageDown, 1001);
+            send(lienzo.widget(), QEvent::KeyPress, Qt::Key_Left, 1002);
+        }
+    };
+    boton.SetFocus();
+    send(boton.widget(), QEvent::KeyPress, Qt::Key_PageDown, 1000);
+    EXPECT_EQ(downs, (std::vector<int>{tk::vbKeyPageDown, tk::vbKeyLeft}));
+    EXPECT_EQ(ups, (std::vector<int>{tk::vbKeyPageDown}));
     form.Hide();
 }
 

@@ -72,6 +72,22 @@ TEST(ListView, SelectionFromCodeRaisesNoItemClickButTheUsersDoes)
     f.Hide();
 }
 
+TEST(ListView, SetFocusGivesTheArrowKeysToTheViewShown)
+{
+    FrmList f;
+    f.Show();
+    // Taking the focus with nothing selected picks nothing.
+    QApplication::setActiveWindow(f.widget()->window());
+    f.lisLista.SetFocus();
+    EXPECT_TRUE(f.clicks.empty());
+    f.lisLista.ListItems()(1).setSelected(true);
+    EXPECT_EQ(QApplication::focusWidget(), f.lisLista.currentView());
+    EXPECT_TRUE(f.lisLista.HasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(f.clicks, std::vector<int>{2});
+    f.Hide();
+}
+
 TEST(ListView, LabelEditVetoedByCancelKeepsTheOldText)
 {
     FrmList f;

@@ -1,0 +1,37 @@
+#include "shell/modDialogos.h"
+
+#include "shell/Help.h"
+#include "shell/frmMain.h"
+#include "toolkit/DoEvents.h"
+#include "toolkit/Form.h"
+#include "toolkit/Keys.h"
+
+void CentraSobreVentanaPrincipal(tk::Form &dialogo, float anchoCliente, float altoCliente)
+{
+    const float ancho = anchoCliente + (dialogo.Width() - dialogo.ScaleWidth());
+    const float alto = altoCliente + (dialogo.Height() - dialogo.ScaleHeight());
+    float x = dialogo.Left(), y = dialogo.Top();
+    if (frmMain.IsLoaded()) {
+        x = frmMain->Left() + (frmMain->Width() - ancho) / 2;
+        y = frmMain->Top() + (frmMain->Height() - alto) / 2;
+    }
+    dialogo.Move(x, y, ancho, alto);
+}
+
+void TeclasDialogo(int KeyCode, int Shift, const QString &temaAyuda, const std::function<void()> &aceptar)
+{
+    if (Shift != 0)
+        return;
+    if (KeyCode == tk::vbKeyF1)
+        MuestraAyuda(temaAyuda);
+    else if (KeyCode == tk::vbKeyReturn)
+        aceptar();
+}
+
+void CierraDialogo(tk::Form &dialogo)
+{
+    dialogo.Hide();
+    dialogo.Refresh();
+    tk::DoEvents();
+    tk::Unload(&dialogo);
+}

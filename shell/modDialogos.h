@@ -1,0 +1,28 @@
+#pragma once
+// The steps the program's small dialogs share: placing the box over the main window, their
+// keys, and closing.
+#include <QString>
+
+#include <functional>
+
+namespace tk {
+class Form;
+}
+
+// Keeps the designed client size (the frame is known only once loaded) and stands the box
+// over the middle of the main window when that is loaded.
+void CentraSobreVentanaPrincipal(tk::Form &dialogo, float anchoCliente, float altoCliente);
+
+// Unshifted F1 shows the dialog's help topic; unshifted Enter does `aceptar`.
+void TeclasDialogo(int KeyCode, int Shift, const QString &temaAyuda, const std::function<void()> &aceptar);
+
+// The characters of Enter and Escape are dropped: their keys were handled on KeyDown, and a
+// text box would otherwise beep.
+inline void TragaIntroEscape(int &KeyAscii)
+{
+    if (KeyAscii == 13 || KeyAscii == 27)
+        KeyAscii = 0;
+}
+
+// Hides the box, lets the window below repaint, then unloads it.
+void CierraDialogo(tk::Form &dialogo);

@@ -1,0 +1,20 @@
+#pragma once
+// Receives the addresses the desktop would open, so that no browser starts during a test.
+#include <QDesktopServices>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+namespace zt {
+
+class Navegador : public QObject {
+    Q_OBJECT
+public:
+    Navegador() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "abre"); }
+    ~Navegador() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> abiertas;
+public slots:
+    void abre(const QUrl &url) { abiertas << url; }
+};
+
+} // namespace zt
