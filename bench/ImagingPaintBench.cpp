@@ -1,9 +1,9 @@
 // One frame of the viewer: a 1920 x 1080 view into a 24-megapixel picture at 37 %, 100 %
 // and 1000 %, painted the way the control's paint event paints it.
+#include "bench/BenchMain.h"
 #include "imaging/ImagingControl.h"
 #include "toolkit/Form.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -74,10 +74,5 @@ BENCHMARK(FirstReducedFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWidgetBenchmarks(argc, argv);
 }

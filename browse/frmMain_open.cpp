@@ -11,6 +11,22 @@
 #include "toolkit/DoEvents.h"
 #include "toolkit/MsgBox.h"
 
+namespace {
+
+// What opening a file or a folder starts from: no picture, selection, undo states or loaded
+// item, at 100 %.
+void SinImagen(FrmMain &f)
+{
+    HayImagen = false;
+    f.QuitaSeleccion();
+    VaciaDeshacer();
+    f.ItemCargado = 0;
+    f.Zoom = 100;
+    f.imaImagen.setVisible(false);
+}
+
+} // namespace
+
 void FrmMain::mnuFileOpenFile_Click()
 {
     if (!PreguntaGuardar())
@@ -41,12 +57,7 @@ void FrmMain::mnuFileOpenFile_Click()
     ModoVista = VistaImagen;
     ActualizaMenus();
 
-    HayImagen = false;
-    QuitaSeleccion();
-    VaciaDeshacer();
-    ItemCargado = 0;
-    Zoom = 100;
-    imaImagen.setVisible(false);
+    SinImagen(*this);
     ColocaControles();
 
     CargaYMuestraImagen(ArchivoActual);
@@ -75,12 +86,7 @@ void FrmMain::mnuFileOpenFolder_Click()
     ModoVista = VistaListaImagen;
     ActualizaMenus();
 
-    HayImagen = false;
-    QuitaSeleccion();
-    VaciaDeshacer();
-    ItemCargado = 0;
-    Zoom = 100;
-    imaImagen.setVisible(false);
+    SinImagen(*this);
     imaImagen.Refresh();
 
     lisLista.ListItems().Clear();

@@ -6,7 +6,7 @@
 
 namespace tk {
 
-ComboBox::ComboBox(Control *container, int style) : Control(container), style_(style)
+ComboBox::ComboBox(Control *container, int style) : KeyedControl(container), style_(style)
 {
     combo_ = new QComboBox(containerWidget());
     combo_->setEditable(style != vbComboDropdownList);

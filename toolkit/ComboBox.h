@@ -10,7 +10,7 @@ namespace tk {
 constexpr int vbComboDropdown = 0;
 constexpr int vbComboDropdownList = 2;
 
-class ComboBox : public Control {
+class ComboBox : public KeyedControl {
 public:
     explicit ComboBox(Control *container, int style = vbComboDropdown);
     int Style() const { return style_; }
@@ -35,14 +35,8 @@ public:
     Event Change;
     Event Click;
     Event DropDown;
-    KeyEvent KeyDown;
-    KeyEvent KeyUp;
-    KeyPressEvent KeyPress;
 
 protected:
-    KeyEvent *keyDownSlot() override { return &KeyDown; }
-    KeyEvent *keyUpSlot() override { return &KeyUp; }
-    KeyPressEvent *keyPressSlot() override { return &KeyPress; }
     void copyLooksFrom(const Control &other) override;
 
 private:

@@ -6,7 +6,7 @@
 
 namespace tk {
 
-CommandButton::CommandButton(Control *container) : Control(container)
+CommandButton::CommandButton(Control *container) : KeyedControl(container)
 {
     button_ = new QPushButton(containerWidget());
     // Enter and Escape belong to the form's key logic, never to Qt's defaults.

@@ -7,7 +7,7 @@ class QPushButton;
 
 namespace tk {
 
-class CommandButton : public Control {
+class CommandButton : public KeyedControl {
 public:
     explicit CommandButton(Control *container);
     QString Caption() const { return caption_; }
@@ -21,16 +21,10 @@ public:
     QPushButton *button() const { return button_; }
 
     Event Click;
-    KeyEvent KeyDown;
-    KeyEvent KeyUp;
-    KeyPressEvent KeyPress;
     MouseEvent MouseDown;
     MouseEvent MouseUp;
 
 protected:
-    KeyEvent *keyDownSlot() override { return &KeyDown; }
-    KeyEvent *keyUpSlot() override { return &KeyUp; }
-    KeyPressEvent *keyPressSlot() override { return &KeyPress; }
     void copyLooksFrom(const Control &other) override;
 
 private:

@@ -145,6 +145,21 @@ private:
     QObject *filter_ = nullptr;
 };
 
+// A control raising all three key events of its own (the form's key logic raises them).
+class KeyedControl : public Control {
+public:
+    using Control::Control;
+
+    KeyEvent KeyDown;
+    KeyEvent KeyUp;
+    KeyPressEvent KeyPress;
+
+protected:
+    KeyEvent *keyDownSlot() override { return &KeyDown; }
+    KeyEvent *keyUpSlot() override { return &KeyUp; }
+    KeyPressEvent *keyPressSlot() override { return &KeyPress; }
+};
+
 // The Control wrapping a widget (or one of its ancestors), nullptr when none.
 Control *controlOf(const QWidget *w);
 

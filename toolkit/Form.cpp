@@ -160,7 +160,7 @@ void queueDispose()
 }
 } // namespace
 
-Form::Form() : Control(nullptr)
+Form::Form() : KeyedControl(nullptr)
 {
     form_ = this;
     auto *w = new FormWindow(this);

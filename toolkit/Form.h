@@ -23,7 +23,7 @@ namespace tk {
 class Menu;
 class CommandButton;
 
-class Form : public Control {
+class Form : public KeyedControl {
 public:
     Form();
     ~Form() override;
@@ -90,9 +90,6 @@ public:
     MouseEvent MouseDown;
     MouseEvent MouseMove;
     MouseEvent MouseUp;
-    KeyEvent KeyDown;
-    KeyEvent KeyUp;
-    KeyPressEvent KeyPress;
     std::function<void(int &Cancel, int UnloadMode)> QueryUnload;
     CancelEvent Unload;
 
@@ -106,11 +103,6 @@ public:
     // Used by FormInstance.
     void setInstanceSlot(Form **slot) { slot_ = slot; }
     void raiseLoad();
-
-protected:
-    KeyEvent *keyDownSlot() override { return &KeyDown; }
-    KeyEvent *keyUpSlot() override { return &KeyUp; }
-    KeyPressEvent *keyPressSlot() override { return &KeyPress; }
 
 private:
     friend class Control;

@@ -338,7 +338,7 @@ QString ColumnHeaderCollection::Text(int i) const
 
 // ---- the view
 
-ListView::ListView(Control *container) : Control(container)
+ListView::ListView(Control *container) : KeyedControl(container)
 {
     model_ = std::make_unique<ListViewModel>(this);
     stack_ = new QStackedWidget(containerWidget());

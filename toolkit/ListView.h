@@ -113,7 +113,7 @@ private:
     std::vector<ColumnHeader> cols_;
 };
 
-class ListView : public Control {
+class ListView : public KeyedControl {
 public:
     explicit ListView(Control *container);
     ~ListView() override;
@@ -167,14 +167,6 @@ public:
     MouseEvent MouseDown;
     MouseEvent MouseMove;
     MouseEvent MouseUp;
-    KeyEvent KeyDown;
-    KeyEvent KeyUp;
-    KeyPressEvent KeyPress;
-
-protected:
-    KeyEvent *keyDownSlot() override { return &KeyDown; }
-    KeyEvent *keyUpSlot() override { return &KeyUp; }
-    KeyPressEvent *keyPressSlot() override { return &KeyPress; }
 
 private:
     friend class ListItem;

@@ -72,7 +72,7 @@ protected:
     }
 };
 
-PictureBox::PictureBox(Control *container) : Control(container)
+PictureBox::PictureBox(Control *container) : KeyedControl(container)
 {
     box_ = new PictureBoxWidget(this, containerWidget());
     canvas_ = new PictureCanvas(this, box_);

@@ -13,7 +13,7 @@ namespace tk {
 class PictureBoxWidget;
 class PictureCanvas;
 
-class PictureBox : public Control {
+class PictureBox : public KeyedControl {
 public:
     explicit PictureBox(Control *container);
     ~PictureBox() override;
@@ -88,16 +88,10 @@ public:
     MouseEvent MouseDown;
     MouseEvent MouseMove;
     MouseEvent MouseUp;
-    KeyEvent KeyDown;
-    KeyEvent KeyUp;
-    KeyPressEvent KeyPress;
 
 protected:
     void copyLooksFrom(const Control &other) override;
     void geometryChangedByQt() override;
-    KeyEvent *keyDownSlot() override { return &KeyDown; }
-    KeyEvent *keyUpSlot() override { return &KeyUp; }
-    KeyPressEvent *keyPressSlot() override { return &KeyPress; }
 
 private:
     friend class PictureBoxWidget;

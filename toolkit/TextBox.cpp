@@ -8,7 +8,7 @@
 
 namespace tk {
 
-TextBox::TextBox(Control *container, bool multiLine) : Control(container)
+TextBox::TextBox(Control *container, bool multiLine) : KeyedControl(container)
 {
     if (multiLine) {
         plain_ = new QPlainTextEdit(containerWidget());

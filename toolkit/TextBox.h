@@ -7,7 +7,7 @@ class QPlainTextEdit;
 
 namespace tk {
 
-class TextBox : public Control {
+class TextBox : public KeyedControl {
 public:
     explicit TextBox(Control *container, bool multiLine = false);
     QString Text() const;
@@ -32,14 +32,8 @@ public:
 
     Event Change;
     Event Click;
-    KeyEvent KeyDown;
-    KeyEvent KeyUp;
-    KeyPressEvent KeyPress;
 
 protected:
-    KeyEvent *keyDownSlot() override { return &KeyDown; }
-    KeyEvent *keyUpSlot() override { return &KeyUp; }
-    KeyPressEvent *keyPressSlot() override { return &KeyPress; }
     void copyLooksFrom(const Control &other) override;
 
 private:
