@@ -28,12 +28,6 @@ void FrmMain::mnuImageRotate_Click()
         return;
 }
 
-void FrmMain::mnuImageCrop_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
 void FrmMain::mnuImageResize_Click()
 {
     if (!puedeOperar())

@@ -83,9 +83,11 @@ TEST_F(FrmMainTest, ListPopUpItemsStayEnabledWhereTheFileMenuDisablesThem)
     f->LlamaMenuClick();
     ASSERT_FALSE(f->mnuFileDelete.Enabled());
     f->mnuList_Click();
-    for (tk::Menu *m : f->mnuList.Items())
-        if (!m->IsSeparator())
+    for (tk::Menu *m : f->mnuList.Items()) {
+        if (!m->IsSeparator()) {
             EXPECT_TRUE(m->Enabled()) << m->Name().toStdString();
+        }
+    }
     EXPECT_FALSE(f->mnuList.Visible());
     EXPECT_FALSE(f->mnuSlideShowManual.Visible());
     EXPECT_FALSE(f->mnuSlideShowAuto.Visible());

@@ -1,0 +1,170 @@
+// Image > Crop, driven through the main window's handler.
+#include "tests/browse/ViewFixture.h"
+
+#include "browse/CargaImagen.h"
+#include "edit/modDeshacer.h"
+#include "toolkit/MsgBox.h"
+#include "toolkit/Runtime.h"
+#include "toolkit/Screen.h"
+
+#include <QImage>
+
+namespace zt {
+namespace {
+
+class Crop : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        showPicture(40, 30);
+        VaciaDeshacer();
+        AnadeDeshacer(f->imaImagen, QString());
+        original = f->imaImagen.Picture();
+    }
+    // A selection in image pixels, as the selection tool leaves it (twips at 100 %).
+    void select(int x, int y, int w, int h)
+    {
+        HaySeleccion = true;
+        SeleccionImagen = {x * 15.0f, y * 15.0f, w * 15.0f, h * 15.0f};
+    }
+    void zoomTo(int percent)
+    {
+        f->Zoom = percent;
+        f->imaImagen.ZoomFactor(percent / 100.0f);
+        f->imaImagen.setWidth(40 * 15 * percent / 100.0f);
+        f->imaImagen.setHeight(30 * 15 * percent / 100.0f);
+        f->ColocaControles();
+    }
+    // The viewer shows a w x h pixel image whole, at 100 %, without a selection.
+    void expectShownAtFullSize(int w, int h)
+    {
+        EXPECT_EQ(f->imaImagen.Picture().size(), QSize(w, h));
+        EXPECT_EQ(f->Zoom, 100);
+        EXPECT_FLOAT_EQ(f->imaImagen.ZoomFactor(), 1.0f);
+        EXPECT_EQ(f->imaImagen.Tag(), TagTamano(w * 15, h * 15));
+        EXPECT_FLOAT_EQ(f->imaImagen.Width(), w * 15);
+        EXPECT_FLOAT_EQ(f->imaImagen.Height(), h * 15);
+        EXPECT_TRUE(f->imaImagen.Visible());
+        EXPECT_FALSE(HaySeleccion);
+        EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
+    }
+    QImage original;
+};
+
+TEST_F(Crop, WithoutASelectionItAsksForOneAndChangesNothing)
+{
+    zoomTo(200);
+    expectMsgBox(QStringLiteral("Select an area before cropping"), tk::vbOK);
+    f->mnuImageCrop_Click();
+    ASSERT_NE(lastAsked(), nullptr);
+    EXPECT_EQ(lastAsked()->style, tk::vbInformation | tk::vbOKOnly);
+    EXPECT_EQ(lastAsked()->title, QStringLiteral("Crop"));
+    EXPECT_EQ(f->imaImagen.Picture(), original);
+    EXPECT_EQ(f->Zoom, 200);
+    EXPECT_FLOAT_EQ(f->imaImagen.ZoomFactor(), 2.0f);
+    EXPECT_EQ(f->imaImagen.Tag(), TagTamano(40 * 15, 30 * 15));
+    EXPECT_EQ(CuentaDeshacer, 1);
+    EXPECT_EQ(Modificado, 0);
+    EXPECT_EQ(f->mnuEditUndo.Caption(), QStringLiteral("&Undo"));
+    EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
+}
+
+TEST_F(Crop, IsRefusedSilentlyWhereEditingDoesNotApply)
+{
+    select(2, 3, 10, 20);
+    struct Caso {
+        int32_t vista;
+        bool imagen;
+        const char *archivo;
+    } casos[] = {
+        {VistaThumbnails, true, "/fotos/a.jpg"},
+        {VistaImagen, false, "/fotos/a.jpg"},
+        {VistaImagen, true, "/fotos/chart.wmf"},
+        {VistaImagen, true, "/fotos/chart.EMF"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.archivo);
+        ModoVista = c.vista;
+        HayImagen = c.imagen;
+        ArchivoActual = QString::fromLatin1(c.archivo);
+        f->mnuImageCrop_Click();
+        EXPECT_EQ(f->imaImagen.Picture(), original);
+        EXPECT_TRUE(HaySeleccion);
+        EXPECT_EQ(CuentaDeshacer, 1);
+        EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
+    }
+    EXPECT_TRUE(askedDialogs().empty());
+}
+
+TEST_F(Crop, CutsTheSelectionAndShowsItAtFullSizeWhateverTheZoom)
+{
+    struct Caso {
+        int zoom;
+        bool ajustar;
+    } casos[] = {{100, false}, {300, false}, {50, true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.zoom);
+        f->imaImagen.setPicture(original);
+        f->imaImagen.setTag(TagTamano(40 * 15, 30 * 15));
+        VaciaDeshacer();
+        AnadeDeshacer(f->imaImagen, QString());
+        Modificado = 0;
+        AjustarSiempre = c.ajustar;
+        zoomTo(c.zoom);
+        select(2, 3, 10, 20);
+
+        f->mnuImageCrop_Click();
+        expectShownAtFullSize(10, 20);
+        EXPECT_EQ(f->imaImagen.Picture(), original.copy(2, 3, 10, 20));
+        EXPECT_EQ(CuentaDeshacer, 2);
+        EXPECT_EQ(Modificado, 1);
+        EXPECT_EQ(f->mnuEditUndo.Caption(), QStringLiteral("&Undo Crop"));
+    }
+}
+
+TEST_F(Crop, TakesTheRectangleDraggedOnTheImage)
+{
+    zoomTo(200);
+    // At 200 % a drag from (8, 6) to (28, 26) screen pixels covers image pixels (4, 3) to (14, 13).
+    drag(8 * 15, 6 * 15, 28 * 15, 26 * 15);
+    ASSERT_TRUE(HaySeleccion);
+    const QRect sel(tk::CLng(SeleccionImagen.SelX / 15), tk::CLng(SeleccionImagen.SelY / 15),
+                    tk::CLng(SeleccionImagen.SelAncho / 15), tk::CLng(SeleccionImagen.SelAlto / 15));
+    ASSERT_FALSE(sel.isEmpty());
+    f->mnuImageCrop_Click();
+    expectShownAtFullSize(sel.width(), sel.height());
+    EXPECT_EQ(f->imaImagen.Picture(), original.copy(sel));
+}
+
+TEST_F(Crop, ASelectionPastTheEdgeKeepsWhatLiesInsideAndTheTagFollows)
+{
+    select(30, 25, 20, 20);
+    f->mnuImageCrop_Click();
+    expectShownAtFullSize(10, 5);
+    EXPECT_EQ(f->imaImagen.Picture(), original.copy(30, 25, 10, 5));
+}
+
+TEST_F(Crop, UndoRestoresTheImageBeforeAtFullSizeAndRedoCropsAgain)
+{
+    zoomTo(300);
+    select(2, 3, 10, 20);
+    f->mnuImageCrop_Click();
+    const QImage recorte = f->imaImagen.Picture();
+
+    zoomTo(250);
+    f->mnuEditUndo_Click();
+    expectShownAtFullSize(40, 30);
+    EXPECT_EQ(f->imaImagen.Picture(), original);
+    EXPECT_EQ(f->mnuEditRedo.Caption(), QStringLiteral("&Redo Crop"));
+    EXPECT_EQ(Modificado, 1); // closing still asks
+
+    zoomTo(50);
+    f->mnuEditRedo_Click();
+    expectShownAtFullSize(10, 20);
+    EXPECT_EQ(f->imaImagen.Picture(), recorte);
+    EXPECT_EQ(f->mnuEditUndo.Caption(), QStringLiteral("&Undo Crop"));
+}
+
+} // namespace
+} // namespace zt
