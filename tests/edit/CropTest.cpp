@@ -126,12 +126,13 @@ TEST_F(Crop, CutsTheSelectionAndShowsItAtFullSizeWhateverTheZoom)
 TEST_F(Crop, TakesTheRectangleDraggedOnTheImage)
 {
     zoomTo(200);
-    // At 200 % a drag from (8, 6) to (28, 26) screen pixels covers image pixels (4, 3) to (14, 13).
+    // At 200 % a drag from (8, 6) screen pixels starts the selection at image pixel (4, 3).
     drag(8 * 15, 6 * 15, 28 * 15, 26 * 15);
     ASSERT_TRUE(HaySeleccion);
     const QRect sel(tk::CLng(SeleccionImagen.SelX / 15), tk::CLng(SeleccionImagen.SelY / 15),
                     tk::CLng(SeleccionImagen.SelAncho / 15), tk::CLng(SeleccionImagen.SelAlto / 15));
     ASSERT_FALSE(sel.isEmpty());
+    EXPECT_EQ(sel.topLeft(), QPoint(4, 3));
     f->mnuImageCrop_Click();
     expectShownAtFullSize(sel.width(), sel.height());
     EXPECT_EQ(f->imaImagen.Picture(), original.copy(sel));

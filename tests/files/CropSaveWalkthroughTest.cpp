@@ -38,16 +38,11 @@ TEST_F(FrmMainTest, OpenCropUndoRedoAndSaveAsPngKeepsTheCrop)
     const QImage abierta = f->imaImagen.Picture();
     ASSERT_EQ(abierta.size(), QSize(160, 120));
 
-    // Crop to a selection of 50 x 40 pixels at (30, 20), as Image > Crop leaves the viewer.
+    // Image > Crop with a selection of 50 x 40 pixels at (30, 20).
     HaySeleccion = true;
     SeleccionImagen = {30 * 15, 20 * 15, 50 * 15, 40 * 15};
-    f->imaImagen.Crop(30, 20, 50, 40);
-    f->Zoom = 100;
-    f->imaImagen.ZoomFactor(1.0f);
-    EscribeTagTamano(f->imaImagen);
-    f->QuitaSeleccion();
-    f->ColocaControles();
-    AnadeDeshacer(f->imaImagen, QStringLiteral("Crop"));
+    f->mnuImageCrop_Click();
+    EXPECT_FALSE(HaySeleccion);
     const QImage recorte = abierta.copy(30, 20, 50, 40);
     ASSERT_EQ(f->imaImagen.Picture(), recorte);
     EXPECT_EQ(f->mnuEditUndo.Caption(), QStringLiteral("&Undo Crop"));
