@@ -142,13 +142,29 @@ private:
 class ListViewEvents : public QObject {
 public:
     ListViewEvents(ListView *v, QObject *parent) : QObject(parent), view_(v) {}
+    // Runs after the mouse dispatcher, so a DblClick or MouseUp handler that refills the
+    // list has already run when the view would get the event.
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            view_->staleGesture_ = false;
             view_->mouseDown_ = true;
-        else if (e->type() == QEvent::MouseButtonRelease)
+            return false;
+        case QEvent::MouseButtonDblClick:
+            view_->mouseDown_ = true;
+            // Qt treats a double click on another index than the one pressed as a new
+            // press, which would select whatever row now lies under the pointer.
+            return view_->staleGesture_;
+        case QEvent::MouseButtonRelease: {
             view_->mouseDown_ = false;
-        return false;
+            const bool stale = view_->staleGesture_;
+            view_->staleGesture_ = false;
+            return stale;
+        }
+        default:
+            return false;
+        }
     }
 
 private:
@@ -179,6 +195,7 @@ void ListItem::setSelected(bool s)
     QAbstractItemView *v = owner_->currentView();
     QItemSelectionModel *sm = v->selectionModel();
     const QModelIndex idx = owner_->model_->index(index_ - 1, 0);
+    owner_->changedByCode();
     ++owner_->fromCode_;
     if (s) {
         const auto flags = owner_->multi_ ? QItemSelectionModel::Select | QItemSelectionModel::Rows
@@ -257,6 +274,7 @@ void ListItemCollection::Remove(int i)
 {
     if (i < 1 || i > Count())
         return;
+    view_->changedByCode();
     ++view_->fromCode_;
     view_->model_->beginRemoveRows(QModelIndex(), i - 1, i - 1);
     items_.erase(items_.begin() + (i - 1));
@@ -286,6 +304,7 @@ void ListItemCollection::AddBulk(const QStringList &texts, const QStringList &ta
 
 void ListItemCollection::Clear()
 {
+    view_->changedByCode();
     ++view_->fromCode_;
     view_->model_->beginResetModel();
     items_.clear();
@@ -488,9 +507,16 @@ void ListView::setSelectedItem(ListItem *item)
         item->setSelected(true);
         return;
     }
+    changedByCode();
     ++fromCode_;
     list_->selectionModel()->clear();
     --fromCode_;
+}
+
+void ListView::changedByCode()
+{
+    if (mouseDown_)
+        staleGesture_ = true;
 }
 
 ListItem *ListView::HitTest(float x, float y) const

@@ -198,6 +198,11 @@ private:
     bool hideSelection_ = true;
     int fromCode_ = 0;
     bool mouseDown_ = false;
+    // Set when code refills the list or moves its selection while a mouse button is down:
+    // the rest of that press (the double click's second press, the release) was aimed at
+    // what the list held before, so the view must not act on it.
+    bool staleGesture_ = false;
+    void changedByCode();
     QPointer<QLineEdit> editor_;
 };
 

@@ -9,7 +9,9 @@
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
 
+#include <QAbstractItemView>
 #include <QDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +161,36 @@ TEST_F(AbrirCarpetaTest, TheRecentTabOpensTheSelectedFolderAndMovesItToTheTop)
     CarpetaElegida.clear();
     d->lisRecientes_DblClick();
     EXPECT_TRUE(CarpetaElegida.isEmpty());
+}
+
+TEST_F(AbrirCarpetaTest, ADoubleClickedRecentFolderIsNotSelectedNextTime)
+{
+    setRecientes({textos, fotos});
+    d->Show();
+    d->tabPestana.setSelectedItem(2);
+    d->tabPestana_Click();
+    QAbstractItemView *v = d->lisRecientes.currentView();
+    // The second row: after OK the list is written again with this folder at the top, so
+    // the row under the pointer then holds another folder.
+    const QRect r = v->visualRect(v->model()->index(1, 0));
+    ASSERT_TRUE(r.isValid());
+    // What a window system sends for a double click: press, release, press, double
+    // click, release.
+    QWidget *vp = v->viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseDClick(vp, Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(CarpetaElegida, fotos);
+    EXPECT_FALSE(d->Visible());
+    EXPECT_EQ(listed(), (QStringList{fotos, textos}));
+    EXPECT_EQ(d->lisRecientes.SelectedItem(), nullptr);
+
+    d->Show();
+    EXPECT_EQ(d->lisRecientes.SelectedItem(), nullptr);
+    zt::expectMsgBox("Please select a folder", tk::vbOK);
+    d->cmdAceptar_Click();
+    d->Hide();
 }
 
 TEST_F(AbrirCarpetaTest, RemoveSelectsTheFollowingOrTheNewLastItem)

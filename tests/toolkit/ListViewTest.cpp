@@ -72,6 +72,39 @@ TEST(ListView, SelectionFromCodeRaisesNoItemClickButTheUsersDoes)
     f.Hide();
 }
 
+// A handler that refills the list or clears its selection in the middle of a double
+// click: the rest of that click was aimed at the old rows and must select none.
+TEST(ListView, TheRestOfADoubleClickSelectsNothingInAListChangedByCode)
+{
+    for (const bool refill : {true, false}) {
+        SCOPED_TRACE(refill ? "refilled" : "selection cleared");
+        FrmList f;
+        f.Show();
+        f.lisLista.DblClick = [&f, refill] {
+            if (refill) {
+                f.lisLista.ListItems().Clear();
+                for (const char *n : {"x.jpg", "y.png", "z.gif"})
+                    f.lisLista.ListItems().Add(-1, "", n);
+            } else {
+                f.lisLista.setSelectedItem(nullptr);
+            }
+        };
+        QAbstractItemView *v = f.lisLista.currentView();
+        QWidget *vp = v->viewport();
+        const QPoint p = v->visualRect(v->model()->index(1, 0)).center();
+        QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseDClick(vp, Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, p);
+        EXPECT_EQ(f.lisLista.SelectedItem(), nullptr);
+        // The next click is the user's own again.
+        QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, p);
+        ASSERT_NE(f.lisLista.SelectedItem(), nullptr);
+        EXPECT_EQ(f.lisLista.SelectedItem()->Index(), 2);
+        f.Hide();
+    }
+}
+
 TEST(ListView, SetFocusGivesTheArrowKeysToTheViewShown)
 {
     FrmList f;
