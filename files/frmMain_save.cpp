@@ -1,6 +1,7 @@
 // File > Save and File > Save As: where the shown image is written, and what the window
 // shows afterwards.
 #include "edit/modDeshacer.h"
+#include "files/FileListItems.h"
 #include "files/modGuardar.h"
 #include "imaging/codecs/Codecs.h"
 #include "shell/Globals.h"
@@ -19,17 +20,6 @@ namespace {
 bool mismaCarpeta(const QString &ruta, const QString &carpeta)
 {
     return QDir::cleanPath(QFileInfo(ruta).absolutePath()) == QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
-}
-
-// The 1-based index of the list item whose real name is nombre, 0 when none.
-int32_t buscaItem(const tk::ListView &lista, const QString &nombre)
-{
-    for (int32_t i = 1; i <= lista.ListItems().Count(); ++i) {
-        const tk::ListItem *item = lista.ListItems().Item(i);
-        if (item && (item->Tag().isEmpty() ? item->Text() : item->Tag()) == nombre)
-            return i;
-    }
-    return 0;
 }
 
 void avisaFallo(const QString &ruta, const QString &titulo)
@@ -144,11 +134,11 @@ bool FrmMain::GuardaArchivoComo()
         ItemCargado = 0;
         // The shown image is the file just written: it must be the loaded item, or a later
         // Save would overwrite the original that Save As kept.
-        int32_t indice = mismaCarpeta(nueva, CarpetaActual) ? buscaItem(lisLista, NamePart(nueva)) : 0;
+        int32_t indice = mismaCarpeta(nueva, CarpetaActual) ? FindItemByName(lisLista, NamePart(nueva)) : 0;
         if (indice == 0) {
             // Written outside the list: the old item stays selected, but Save goes on
             // writing to the new file for as long as this image is shown.
-            indice = buscaItem(lisLista, nombreAnterior);
+            indice = FindItemByName(lisLista, nombreAnterior);
             fuera = true;
         }
         if (tk::ListItem *item = lisLista.ListItems().Item(indice)) {

@@ -89,11 +89,13 @@ void FrmTexto::cmdAceptar_Click()
     if (ModoTexto == QLatin1String("Rename")) {
         if (s.isEmpty())
             return;
-        if (!EsNombreValido(s)) {
+        // The name as typed: a Linux file name may begin or end with a blank.
+        const QString nombre = txtTexto.Text();
+        if (!EsNombreValido(nombre)) {
             Rechaza(MensajeNombreNoValido());
             return;
         }
-        const QString nueva = UneRuta(FolderPart(ArchivoDialogo), s);
+        const QString nueva = UneRuta(FolderPart(ArchivoDialogo), nombre);
         if (!RenombraArchivo(ArchivoDialogo, nueva))
             return;
         ArchivoDialogo = nueva;

@@ -1,11 +1,11 @@
 #include "files/modRenombrar.h"
 
+#include "files/modGuardar.h"
+#include "platform/FileTransfer.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "toolkit/MsgBox.h"
 #include "toolkit/Runtime.h"
-
-#include <QFile>
 
 namespace {
 const QString kCaracteresProhibidos = QStringLiteral("\\/:*?\"<>|");
@@ -21,11 +21,11 @@ void Avisa(const QString &texto)
 
 bool EsNombreValido(const QString &sNombre)
 {
-    const QString s = tk::Trim(sNombre);
-    if (s.isEmpty())
+    if (tk::Trim(sNombre).isEmpty() || sNombre == QLatin1String(".") || sNombre == QLatin1String("..") ||
+        sNombre.contains(QChar(0)))
         return false;
     for (QChar c : kCaracteresProhibidos)
-        if (s.contains(c))
+        if (sNombre.contains(c))
             return false;
     return true;
 }
@@ -51,7 +51,7 @@ bool DifiereExtension(const QString &sArchivo1, const QString &sArchivo2)
 
 bool RenombraArchivo(const QString &sViejo, const QString &sNuevo)
 {
-    if (tk::Trim(sViejo) == tk::Trim(sNuevo))
+    if (sViejo == sNuevo)
         return true;
     if (!ExisteArchivo(sViejo)) {
         Avisa(QStringLiteral("Can't find file"));
@@ -63,14 +63,16 @@ bool RenombraArchivo(const QString &sViejo, const QString &sNuevo)
                        tk::vbExclamation | tk::vbYesNo, QStringLiteral("Rename")) != tk::vbYes)
             return false;
     }
-    if (tk::Trim(sViejo).toLower() != tk::Trim(sNuevo).toLower() && ExisteArchivo(sNuevo)) {
+    // The rename itself refuses a name that another file has, so that no file is replaced
+    // between a test and the rename; a change of letter case alone passes when the disk
+    // takes both spellings for this same file.
+    const std::error_code e = plat::renameNoReplace(sViejo, sNuevo);
+    if (e == std::errc::file_exists) {
         Avisa(QStringLiteral("File already exists"));
         return false;
     }
-    // QFile::rename never replaces an existing file, so a name that differs only in case
-    // from another file on a case-sensitive disk fails here instead of overwriting it.
-    if (!QFile::rename(sViejo, sNuevo) || !ExisteArchivo(sNuevo)) {
-        Avisa(QStringLiteral("Can't rename file"));
+    if (e || !ExisteArchivo(sNuevo)) {
+        Avisa(QStringLiteral("Can't rename file") + SacaAvisoSoloLectura(sViejo, false));
         return false;
     }
     return true;

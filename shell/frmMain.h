@@ -501,6 +501,14 @@ public:
     void mnuFileDelete_Click();
     void mnuFileProperties_Click();
     void lisLista_AfterLabelEdit(int &Cancel, QString &NewString);
+    // Copy To and Move To share one sequence (files/frmMain_copymove.cpp).
+    void CopyOrMoveTo(bool move);
+    // After Copy To in folder mode: the list refilled, the item named `sourceName` selected
+    // again and the loaded item found again (files/frmMain_relist.cpp).
+    void RelistKeepingItem(const QString &sourceName);
+    // After Move To or Delete in folder mode: the shown image dropped, the list refilled,
+    // and the item now at `position` (or the last) selected and shown.
+    void RelistShowingPosition(int32_t position);
     void mnuToolsSetWallpaper_Click();
     void mnuToolsRemoveWallpaper_Click();
     void mnuToolsTiposArchivo_Click();

@@ -243,6 +243,36 @@ QString FormatGrouped(int64_t n, const QLocale &locale)
     return n < 0 ? QStringLiteral("-") + out : out;
 }
 
+namespace {
+// A time format without its time-zone fields ("t" outside quotes) and the blanks they
+// leave at the ends.
+QString withoutTimeZone(const QString &format)
+{
+    QString out;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        out += c;
+    }
+    return out.trimmed();
+}
+} // namespace
+
+QString FormatGeneralDate(const QDateTime &t, const QLocale &locale)
+{
+    if (!t.isValid())
+        return QString();
+    const QString date = locale.toString(t.date(), QLocale::ShortFormat);
+    // Whole seconds, as file times were kept.
+    const QTime time = t.time();
+    if (time.hour() == 0 && time.minute() == 0 && time.second() == 0)
+        return date;
+    return date + QLatin1Char(' ') + locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+}
+
 // ---- Hexadecimal
 
 QString Hex(int32_t n)

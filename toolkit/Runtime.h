@@ -3,6 +3,7 @@
 // numbers, locale conversion and digit grouping, text trimming and case, hexadecimal.
 // None of them throws or has undefined behaviour for any input: out-of-range values are
 // clamped by the plain conversions and refused by the Try... ones.
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -79,6 +80,10 @@ QString LocaleFromDouble(double x, const QLocale &locale = QLocale());
 // separator, ASCII digits. A locale that gives no separator (or asks to omit it, as the
 // C locale does) still gets "," so that 1234 always reads 1,234 there.
 QString FormatGrouped(int64_t n, const QLocale &locale = QLocale());
+
+// Format(t, "General Date"): the locale's short date and its long time without the time
+// zone; the date alone when the time is exactly midnight. Empty for an invalid time.
+QString FormatGeneralDate(const QDateTime &t, const QLocale &locale = QLocale());
 
 // ---- Hexadecimal
 

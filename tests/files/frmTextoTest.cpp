@@ -169,9 +169,10 @@ TEST_F(FrmTextoTest, RenameRenamesTheFileAndReturnsTheNewPath)
 {
     const QString viejo = file(QStringLiteral("a.jpg"));
     FrmTexto &d = rename(viejo);
+    // Taken as typed: a Linux file name may begin and end with blanks.
     d.txtTexto.setText(QStringLiteral("  b.jpeg "));
     d.cmdAceptar_Click();
-    const QString nuevo = QFileInfo(viejo).path() + QStringLiteral("/b.jpeg");
+    const QString nuevo = QFileInfo(viejo).path() + QStringLiteral("/  b.jpeg ");
     EXPECT_FALSE(Cancelado);
     EXPECT_EQ(ArchivoDialogo, nuevo);
     EXPECT_TRUE(QFile::exists(nuevo));
@@ -195,7 +196,9 @@ TEST_F(FrmTextoTest, RenameRefusalsKeepTheDialogOpen)
             {"a*b.jpg", "names", tk::vbOK},
             {"a/b.jpg", "names", tk::vbOK},
             {"otro.jpg", "File already exists", tk::vbOK},
-            {"Img1.JPG", "Can't rename file", tk::vbOK}, // another file has that name, in this case
+            {".", "names", tk::vbOK},
+            {"..", "names", tk::vbOK},
+            {"Img1.JPG", "File already exists", tk::vbOK}, // another file has that name, in this case
             {"IMG1.png", "The file extension is different. Do you want to continue?", tk::vbNo},
     };
     for (const Caso &c : casos) {
@@ -243,6 +246,10 @@ TEST(modRenombrar, NamesAndExtensions)
 {
     EXPECT_TRUE(EsNombreValido(QStringLiteral(" a.jpg ")));
     EXPECT_FALSE(EsNombreValido(QStringLiteral("   ")));
+    EXPECT_TRUE(EsNombreValido(QStringLiteral("a.jpg ")));
+    EXPECT_TRUE(EsNombreValido(QStringLiteral("...")));
+    for (const QString &n : {QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a") + QChar(0)})
+        EXPECT_FALSE(EsNombreValido(n)) << n.toStdString();
     for (const char *c : {"\\", "/", ":", "*", "?", "\"", "<", ">", "|"})
         EXPECT_FALSE(EsNombreValido(QStringLiteral("a%1b").arg(QLatin1String(c)))) << c;
     const std::tuple<const char *, const char *, bool> casos[] = {
