@@ -1,0 +1,267 @@
+// Renames, copies and moves that never lose a file, the same-file test, and the trash,
+// on files written into the test's sandbox.
+#include "platform/FileIdentity.h"
+#include "platform/FileTransfer.h"
+#include "platform/Trash.h"
+#include "tests/support/Sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray enc(const QString &p) { return QFile::encodeName(p); }
+
+class FileTransfer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = zt::currentSandbox().dir(QStringLiteral("ficheros"));
+        otra = zt::currentSandbox().dir(QStringLiteral("otra"));
+    }
+    void TearDown() override { plat::setFileTransferFaults({}); }
+
+    QString write(const QString &name, const QByteArray &bytes, const QString &folder = QString())
+    {
+        const QString p = (folder.isEmpty() ? dir : folder) + QLatin1Char('/') + name;
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    }
+    static QByteArray read(const QString &p)
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static struct stat info(const QString &p)
+    {
+        struct stat st {};
+        EXPECT_EQ(::stat(enc(p).constData(), &st), 0) << p.toStdString();
+        return st;
+    }
+    // An old modification time and unusual mode bits, for the copy to keep.
+    static void age(const QString &p, mode_t mode)
+    {
+        const timespec t[2] = {{1000000000, 123456789}, {1100000000, 987654321}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, enc(p).constData(), t, 0), 0);
+        ASSERT_EQ(::chmod(enc(p).constData(), mode), 0);
+    }
+    // What the folder holds, hidden entries (temporaries) included.
+    static QStringList entries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+    QString dir, otra;
+};
+
+TEST_F(FileTransfer, SameFileIsOneDeviceAndInode)
+{
+    const QString a = write(QStringLiteral("a.jpg"), "a");
+    const QString b = write(QStringLiteral("b.jpg"), "a");
+    ASSERT_EQ(::link(enc(a).constData(), enc(dir + QStringLiteral("/enlace.jpg")).constData()), 0);
+    ASSERT_TRUE(QFile::link(a, dir + QStringLiteral("/simbolico.jpg")));
+    EXPECT_TRUE(plat::sameFile(a, a));
+    EXPECT_TRUE(plat::sameFile(a, dir + QStringLiteral("/./a.jpg")));
+    EXPECT_TRUE(plat::sameFile(a, otra + QStringLiteral("/../ficheros/a.jpg")));
+    EXPECT_TRUE(plat::sameFile(a, dir + QStringLiteral("/enlace.jpg")));
+    EXPECT_TRUE(plat::sameFile(dir + QStringLiteral("/simbolico.jpg"), a));
+    EXPECT_FALSE(plat::sameFile(a, b)); // equal contents are not the same file
+    EXPECT_FALSE(plat::sameFile(a, dir + QStringLiteral("/A.jpg"))); // a case-sensitive disk
+    EXPECT_FALSE(plat::sameFile(a, dir + QStringLiteral("/no.jpg")));
+    EXPECT_FALSE(plat::sameFile(QString(), QString()));
+}
+
+TEST_F(FileTransfer, RenameNeverReplacesAnotherFile)
+{
+    const QString a = write(QStringLiteral("a.jpg"), "a");
+    const QString b = write(QStringLiteral("b.jpg"), "b");
+    const QString mayus = write(QStringLiteral("A.jpg"), "A");
+    EXPECT_EQ(plat::renameNoReplace(a, b), std::errc::file_exists);
+    EXPECT_EQ(plat::renameNoReplace(a, mayus), std::errc::file_exists); // only the case differs
+    ASSERT_EQ(::link(enc(a).constData(), enc(dir + QStringLiteral("/enlace.jpg")).constData()), 0);
+    EXPECT_EQ(plat::renameNoReplace(a, dir + QStringLiteral("/enlace.jpg")), std::errc::file_exists);
+    EXPECT_EQ(read(a), "a");
+    EXPECT_EQ(read(b), "b");
+    EXPECT_EQ(read(mayus), "A");
+
+    EXPECT_FALSE(plat::renameNoReplace(a, dir + QStringLiteral("/c.jpg")));
+    EXPECT_EQ(read(dir + QStringLiteral("/c.jpg")), "a");
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_FALSE(plat::renameNoReplace(b, dir + QStringLiteral("/B.JPG"))); // case only, free
+    EXPECT_EQ(read(dir + QStringLiteral("/B.JPG")), "b");
+    EXPECT_FALSE(plat::renameNoReplace(b, b));
+    EXPECT_EQ(plat::renameNoReplace(dir + QStringLiteral("/no.jpg"), dir + QStringLiteral("/si.jpg")),
+              std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(plat::renameNoReplace(mayus, dir + QStringLiteral("/falta/x.jpg")));
+    EXPECT_EQ(entries(dir), (QStringList{"A.jpg", "B.JPG", "c.jpg", "enlace.jpg"}));
+}
+
+TEST_F(FileTransfer, CopyKeepsModeAndTimeAndReplacesTheDestination)
+{
+    const QByteArray datos(3 * 1024 * 1024 + 17, 'x'); // more than one buffer
+    const QString a = write(QStringLiteral("a.jpg"), datos);
+    age(a, 0640);
+    const QString viejo = write(QStringLiteral("a.jpg"), "viejo", otra);
+    const QString nuevo = otra + QStringLiteral("/nuevo.jpg");
+    for (const QString &destino : {viejo, nuevo}) {
+        SCOPED_TRACE(destino.toStdString());
+        ASSERT_FALSE(plat::copyFile(a, destino));
+        EXPECT_EQ(read(destino), datos);
+        const struct stat st = info(destino);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(st.st_mtim.tv_sec, 1100000000);
+        EXPECT_EQ(st.st_mtim.tv_nsec, 987654321);
+    }
+    EXPECT_EQ(read(a), datos);
+    EXPECT_EQ(entries(otra), (QStringList{"a.jpg", "nuevo.jpg"})); // no temporary left
+}
+
+TEST_F(FileTransfer, CopyOfAReadOnlySourceAndThroughALink)
+{
+    const QString a = write(QStringLiteral("a.jpg"), "a");
+    age(a, 0444);
+    const QString destino = write(QStringLiteral("real.jpg"), "old", otra);
+    const QString enlace = otra + QStringLiteral("/enlace.jpg");
+    ASSERT_TRUE(QFile::link(destino, enlace));
+    ASSERT_FALSE(plat::copyFile(a, enlace));
+    EXPECT_TRUE(QFileInfo(enlace).isSymLink()); // the link still leads to the file it led to
+    EXPECT_EQ(read(destino), "a");
+    EXPECT_EQ(info(destino).st_mode & 07777, 0444u);
+}
+
+TEST_F(FileTransfer, FailedCopyLeavesTheDestinationAsItWas)
+{
+    const QString destino = write(QStringLiteral("d.jpg"), "destino", otra);
+    EXPECT_TRUE(plat::copyFile(dir + QStringLiteral("/no.jpg"), destino));
+    EXPECT_EQ(plat::copyFile(dir, destino), std::errc::invalid_argument); // a folder is no file
+    const QString a = write(QStringLiteral("a.jpg"), "a");
+    EXPECT_TRUE(plat::copyFile(a, otra + QStringLiteral("/falta/d.jpg")));
+    const QString carpeta = zt::currentSandbox().dir(QStringLiteral("otra/sub"));
+    EXPECT_TRUE(plat::copyFile(a, carpeta)); // onto a folder
+    EXPECT_EQ(read(destino), "destino");
+    EXPECT_EQ(entries(otra), (QStringList{"d.jpg", "sub"}));
+    EXPECT_TRUE(entries(carpeta).isEmpty());
+}
+
+TEST_F(FileTransfer, MoveOnOneFileSystemIsARename)
+{
+    const QString a = write(QStringLiteral("a.jpg"), "a");
+    const ino_t inodo = info(a).st_ino;
+    const QString viejo = write(QStringLiteral("a.jpg"), "viejo", otra);
+    ASSERT_FALSE(plat::moveFile(a, viejo));
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_EQ(read(viejo), "a");
+    EXPECT_EQ(info(viejo).st_ino, inodo);
+    EXPECT_TRUE(plat::moveFile(a, viejo)); // the source is gone now
+    EXPECT_EQ(plat::moveFile(viejo, otra + QStringLiteral("/./a.jpg")), std::errc::invalid_argument);
+    EXPECT_EQ(read(viejo), "a");
+}
+
+TEST_F(FileTransfer, MoveToAnotherFileSystemCopiesThenRemoves)
+{
+    struct Caso {
+        const char *nombre;
+        bool destinoExiste;
+        bool sinIntercambio;
+    };
+    const Caso casos[] = {{"nuevo", false, false}, {"existente", true, false}, {"sin intercambio", true, true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString a = write(QStringLiteral("a.jpg"), "contenido");
+        age(a, 0604);
+        const QString destino = otra + QStringLiteral("/b.jpg");
+        QFile::remove(destino);
+        if (c.destinoExiste)
+            write(QStringLiteral("b.jpg"), "viejo", otra);
+        plat::setFileTransferFaults({EXDEV, 0, c.sinIntercambio});
+        ASSERT_FALSE(plat::moveFile(a, destino));
+        EXPECT_FALSE(QFileInfo::exists(a));
+        EXPECT_EQ(read(destino), "contenido");
+        EXPECT_EQ(info(destino).st_mode & 07777, 0604u);
+        EXPECT_EQ(info(destino).st_mtim.tv_sec, 1100000000);
+        EXPECT_EQ(entries(otra), QStringList{"b.jpg"});
+    }
+}
+
+TEST_F(FileTransfer, FailedMoveKeepsTheSourceAndTheOldDestination)
+{
+    struct Caso {
+        const char *nombre;
+        bool destinoExiste;
+        bool sinIntercambio;
+    };
+    const Caso casos[] = {{"nuevo", false, false}, {"existente", true, false}, {"sin intercambio", true, true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString a = write(QStringLiteral("a.jpg"), "contenido");
+        const QString destino = otra + QStringLiteral("/b.jpg");
+        QFile::remove(destino);
+        if (c.destinoExiste)
+            write(QStringLiteral("b.jpg"), "viejo", otra);
+        // The source cannot be removed once the copy is in place.
+        plat::setFileTransferFaults({EXDEV, EACCES, c.sinIntercambio});
+        EXPECT_EQ(plat::moveFile(a, destino), std::errc::permission_denied);
+        EXPECT_EQ(read(a), "contenido");
+        EXPECT_EQ(read(destino), c.destinoExiste ? QByteArray("viejo") : QByteArray("<missing>"));
+        EXPECT_EQ(entries(otra), c.destinoExiste ? QStringList{"b.jpg"} : QStringList{});
+    }
+    // A rename failing for any other reason than another file system is not retried.
+    const QString a = dir + QStringLiteral("/a.jpg");
+    plat::setFileTransferFaults({EACCES, 0, false});
+    EXPECT_EQ(plat::moveFile(a, otra + QStringLiteral("/c.jpg")), std::errc::permission_denied);
+    EXPECT_EQ(read(a), "contenido");
+    EXPECT_EQ(entries(otra), QStringList{"b.jpg"});
+}
+
+TEST_F(FileTransfer, TrashKeepsTheFileAndItsTrashInfo)
+{
+    const QString a = write(QStringLiteral("foto uno.jpg"), "a");
+    ASSERT_TRUE(plat::moveToTrash(a));
+    EXPECT_FALSE(QFileInfo::exists(a));
+    const QString trash = zt::currentSandbox().dataHome() + QStringLiteral("/Trash");
+    EXPECT_EQ(read(trash + QStringLiteral("/files/foto uno.jpg")), "a");
+    const QByteArray infoTrash = read(trash + QStringLiteral("/info/foto uno.jpg.trashinfo"));
+    EXPECT_TRUE(infoTrash.startsWith("[Trash Info]\n")) << infoTrash.constData();
+    EXPECT_TRUE(infoTrash.contains("\nPath=" + QUrl::toPercentEncoding(a, "/") + "\n")) << infoTrash.constData();
+    EXPECT_TRUE(infoTrash.contains("\nDeletionDate=")) << infoTrash.constData();
+
+    EXPECT_FALSE(plat::moveToTrash(a)); // gone already
+    EXPECT_FALSE(plat::moveToTrash(QString()));
+}
+
+TEST_F(FileTransfer, TrashGivesASecondFileOfOneNameItsOwnEntry)
+{
+    const QString trash = zt::currentSandbox().dataHome() + QStringLiteral("/Trash");
+    ASSERT_TRUE(plat::moveToTrash(write(QStringLiteral("a.jpg"), "uno")));
+    ASSERT_TRUE(plat::moveToTrash(write(QStringLiteral("a.jpg"), "dos")));
+    const QString sinExtension = write(QStringLiteral("b"), "tres");
+    ASSERT_TRUE(plat::moveToTrash(sinExtension));
+    ASSERT_TRUE(plat::moveToTrash(write(QStringLiteral("b"), "cuatro")));
+    EXPECT_EQ(read(trash + QStringLiteral("/files/a.jpg")), "uno");
+    EXPECT_EQ(read(trash + QStringLiteral("/files/a (2).jpg")), "dos");
+    EXPECT_EQ(read(trash + QStringLiteral("/files/b (2)")), "cuatro");
+    EXPECT_EQ(entries(trash + QStringLiteral("/info")),
+              (QStringList{"a (2).jpg.trashinfo", "a.jpg.trashinfo", "b (2).trashinfo", "b.trashinfo"}));
+}
+
+TEST_F(FileTransfer, TrashThatCannotTakeTheFileLeavesIt)
+{
+    const QString trash = zt::currentSandbox().dataHome() + QStringLiteral("/Trash");
+    write(QStringLiteral("Trash"), "not a folder", zt::currentSandbox().dataHome());
+    const QString a = write(QStringLiteral("a.jpg"), "a");
+    EXPECT_FALSE(plat::moveToTrash(a));
+    EXPECT_EQ(read(a), "a");
+    EXPECT_EQ(read(trash), "not a folder");
+}
+
+} // namespace
