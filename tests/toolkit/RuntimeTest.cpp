@@ -316,6 +316,24 @@ TEST(LocaleConversion, GroupsThousands)
     }
 }
 
+TEST(LocaleConversion, GeneralDateIsShortDateAndLongTimeWithoutZone)
+{
+    const QDate d(2024, 3, 5);
+    struct Case { QLocale locale; QTime time; const char *want; };
+    const Case cases[] = {
+        {enUS(), QTime(14, 7, 9), "3/5/24 2:07:09 PM"},
+        {enUS(), QTime(0, 0, 1), "3/5/24 12:00:01 AM"},
+        {enUS(), QTime(0, 0, 0), "3/5/24"},
+        {enUS(), QTime(0, 0, 0, 500), "3/5/24"}, // whole seconds
+        {deDE(), QTime(14, 7, 9), "05.03.24 14:07:09"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.want);
+        EXPECT_EQ(tk::FormatGeneralDate(QDateTime(d, c.time), c.locale), QString::fromUtf8(c.want));
+    }
+    EXPECT_TRUE(tk::FormatGeneralDate(QDateTime()).isEmpty());
+}
+
 TEST_F(DefaultLocale, GroupingFollowsTheDefaultLocaleAndNeverVanishes)
 {
     QLocale::setDefault(enUS());

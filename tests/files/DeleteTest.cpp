@@ -1,0 +1,143 @@
+// File > Delete from every view: the file goes to the sandbox's trash with its .trashinfo,
+// and the window shows what now stands in its place.
+#include "tests/files/FileCommandsFixture.h"
+
+#include "toolkit/Screen.h"
+
+#include <QTest>
+#include <QUrl>
+
+namespace zt {
+namespace {
+
+class Borrar : public FileCommandsTest {
+protected:
+    QString trash() const { return currentSandbox().dataHome() + QStringLiteral("/Trash"); }
+    QString pregunta(int i) const
+    {
+        return QStringLiteral("Are you sure you want to move '%1' to the trash?").arg(nombreFoto(i));
+    }
+    // File i is in the trash, with its .trashinfo naming where it was.
+    void enLaPapelera(int i)
+    {
+        EXPECT_FALSE(QFileInfo::exists(foto(i)));
+        EXPECT_TRUE(QFileInfo::exists(trash() + QStringLiteral("/files/") + nombreFoto(i)));
+        const QByteArray info = leer(trash() + QStringLiteral("/info/") + nombreFoto(i) + QStringLiteral(".trashinfo"));
+        EXPECT_TRUE(info.contains("Path=" + QUrl::toPercentEncoding(foto(i), "/") + "\n")) << info.constData();
+    }
+};
+
+TEST_F(Borrar, DeleteAsksThenTrashesAndShowsTheNextFile)
+{
+    struct Caso {
+        Vista vista;
+        int n, indice;
+        int muestra; // the file shown afterwards, 0 for none
+        int pagina;
+    };
+    const Caso casos[] = {
+            {Vista::Imagen, 3, 2, 3, 1},     {Vista::ListaImagen, 3, 3, 2, 1}, {Vista::Thumbnails, 3, 1, 2, 1},
+            {Vista::Thumbnails, 13, 13, 12, 1}, {Vista::Imagen, 1, 1, 0, 1},  {Vista::Thumbnails, 1, 1, 0, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(NombreVista(c.vista)) + " " + std::to_string(c.n) + "/" + std::to_string(c.indice));
+        open(c.vista, c.n, c.indice);
+        edita(); // given up with the file: no save-changes prompt
+        HaySeleccion = true;
+        expectMsgBox(pregunta(c.indice), tk::vbYes);
+        f->mnuFileDelete_Click();
+        ASSERT_EQ(askedDialogs().size(), 1u);
+        EXPECT_EQ(askedDialogs()[0].style, tk::vbYesNo + tk::vbExclamation + tk::vbDefaultButton1);
+        EXPECT_EQ(askedDialogs()[0].title, QStringLiteral("Delete"));
+        enLaPapelera(c.indice);
+        EXPECT_FALSE(HaySeleccion);
+        EXPECT_EQ(f->lisLista.ListItems().Count(), c.n - 1);
+        if (c.muestra) {
+            EXPECT_EQ(seleccionado(), nombreFoto(c.muestra));
+            EXPECT_EQ(cargado(), nombreFoto(c.muestra));
+            EXPECT_TRUE(muestra(c.muestra));
+            EXPECT_EQ(CuentaDeshacer, 1);
+            EXPECT_EQ(Modificado, 0);
+        } else {
+            EXPECT_EQ(f->lisLista.SelectedItem(), nullptr);
+            EXPECT_EQ(f->ItemCargado, 0);
+            EXPECT_FALSE(HayImagen);
+            EXPECT_FALSE(f->imaImagen.Visible());
+        }
+        if (c.vista == Vista::Thumbnails) {
+            EXPECT_EQ(IndiceActual, c.muestra ? FindItemByName(f->lisLista, nombreFoto(c.muestra)) : 0);
+            EXPECT_EQ(PaginaActual, c.pagina);
+        }
+        EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
+        QDir(trash()).removeRecursively();
+        reinicia();
+    }
+}
+
+TEST_F(Borrar, DeleteOfASingleFileClosesItWithoutAskingToSave)
+{
+    open(Vista::Archivo, 2, 1);
+    edita();
+    ConfirmarBorrado = false;
+    f->mnuFileDelete_Click();
+    EXPECT_TRUE(askedDialogs().empty());
+    enLaPapelera(1);
+    EXPECT_EQ(ModoArchivo, AbiertoNada);
+    EXPECT_TRUE(ArchivoActual.isEmpty());
+    EXPECT_FALSE(HayImagen);
+    EXPECT_EQ(Modificado, 0);
+    EXPECT_TRUE(QFileInfo::exists(foto(2)));
+}
+
+TEST_F(Borrar, NoKeepsEverything)
+{
+    open(Vista::ListaImagen, 2, 1);
+    edita();
+    expectMsgBox(pregunta(1), tk::vbNo);
+    f->mnuFileDelete_Click();
+    EXPECT_TRUE(QFileInfo::exists(foto(1)));
+    EXPECT_FALSE(QFileInfo::exists(trash() + QStringLiteral("/files")));
+    EXPECT_EQ(f->ItemCargado, 1);
+    EXPECT_EQ(Modificado, 1);
+    EXPECT_TRUE(HayImagen);
+}
+
+TEST_F(Borrar, ATrashThatCannotTakeTheFileDeletesNothing)
+{
+    open(Vista::Imagen, 2, 1);
+    WriteText(currentSandbox().dataHome(), QStringLiteral("Trash"), "not a folder");
+    ConfirmarBorrado = false;
+    expectMsgBox(QStringLiteral("Can't delete file"), tk::vbOK);
+    f->mnuFileDelete_Click();
+    EXPECT_EQ(lastAsked()->style, tk::vbOKOnly + tk::vbExclamation);
+    EXPECT_EQ(lastAsked()->title, QStringLiteral("Delete"));
+    EXPECT_TRUE(QFileInfo::exists(foto(1)));
+    EXPECT_EQ(nombres(), (QStringList{nombreFoto(1), nombreFoto(2)}));
+    EXPECT_EQ(f->ItemCargado, 1);
+    EXPECT_TRUE(HayImagen);
+    EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
+}
+
+TEST_F(Borrar, TheDeleteKeyAndThePopUpRunIt)
+{
+    open(Vista::ListaImagen, 3, 1);
+    ConfirmarBorrado = false;
+    QTest::keyClick(f->lisLista.widget(), Qt::Key_Delete);
+    enLaPapelera(1);
+    EXPECT_EQ(seleccionado(), nombreFoto(2));
+    f->mnuListDelete_Click();
+    enLaPapelera(2);
+    EXPECT_EQ(nombres(), QStringList{nombreFoto(3)});
+
+    // Nothing to act on: nothing asked, nothing trashed.
+    f->lisLista.setSelectedItem(nullptr);
+    ConfirmarBorrado = true;
+    f->mnuFileDelete_Click();
+    ModoArchivo = AbiertoNada;
+    f->mnuFileDelete_Click();
+    EXPECT_TRUE(askedDialogs().empty());
+    EXPECT_TRUE(QFileInfo::exists(foto(3)));
+}
+
+} // namespace
+} // namespace zt
