@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 namespace {
 constexpr float kAnchoCliente = 4560;
 constexpr float kAltoCliente = 2520;
@@ -53,9 +55,9 @@ void FrmProperties::AnadeFila(const QString &sNombre, const QString &sValor)
     tk::ListItem &item = lisLista.ListItems().Add(-1, QString(), QString());
     item.setSubItems(1, sNombre);
     item.setSubItems(2, sValor);
-    const float ancho = float(QFontMetricsF(lisLista.Font()).horizontalAdvance(sValor)) * TwipsPorPixelX;
-    if (ancho > AnchoMaximo)
-        AnchoMaximo = ancho;
+    const QFontMetricsF fm(lisLista.Font());
+    AnchoMaximo = std::max(AnchoMaximo, float(fm.horizontalAdvance(sValor)) * TwipsPorPixelX);
+    AnchoNombres = std::max(AnchoNombres, float(fm.horizontalAdvance(sNombre)) * TwipsPorPixelX);
 }
 
 void FrmProperties::Form_Load()
@@ -66,6 +68,7 @@ void FrmProperties::Form_Load()
     CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
 
     AnchoMaximo = 0;
+    AnchoNombres = 0;
     lisLista.ListItems().Clear();
     lisLista.ColumnHeaders().Clear();
     lisLista.ColumnHeaders().Add(-1, QString(), QString(), 0);
@@ -86,6 +89,9 @@ void FrmProperties::Form_Load()
         tamano = ImageSizeText(ima.ImageWidth(), ima.ImageHeight(), TwipsPorPixelX, TwipsPorPixelY);
     AnadeFila(QStringLiteral("Width x height"), tamano.value_or(QStringLiteral("(Unknow)")));
 
+    // Where Tahoma is missing the font put in its place may be wider: the names keep their
+    // 90 pixels unless they need more to be read whole.
+    lisLista.ColumnHeaders().setWidth(2, std::max(90 * TwipsPorPixelX, AnchoNombres + 12 * TwipsPorPixelX));
     lisLista.ColumnHeaders().setWidth(3, AnchoMaximo + 20 * TwipsPorPixelX);
     PunteroNormal();
 }

@@ -21,8 +21,9 @@ public:
 private:
     void InitializeComponent();
     void AnadeFila(const QString &sNombre, const QString &sValor);
-    // The widest value added so far, twips.
+    // The widest value and the widest name added so far, twips.
     float AnchoMaximo = 0;
+    float AnchoNombres = 0;
 };
 
 inline tk::FormInstance<FrmProperties> frmProperties;

@@ -115,11 +115,14 @@ TEST_F(Propiedades, SixRowsForAPhoto)
         EXPECT_EQ(d.lisLista.FontName(), QStringLiteral("Tahoma"));
         ASSERT_EQ(d.lisLista.ColumnHeaders().Count(), 3);
         EXPECT_FLOAT_EQ(d.lisLista.ColumnHeaders().Width(1), 0);
-        EXPECT_FLOAT_EQ(d.lisLista.ColumnHeaders().Width(2), 90 * 15);
         const QFontMetricsF fm(d.lisLista.Font());
-        float widest = 0;
-        for (const Fila &fila : r)
+        float widest = 0, names = 0;
+        for (const Fila &fila : r) {
             widest = std::max(widest, float(fm.horizontalAdvance(fila.valor)) * 15);
+            names = std::max(names, float(fm.horizontalAdvance(fila.nombre)) * 15);
+        }
+        // 90 pixels, or what the names need in the font Tahoma was replaced by.
+        EXPECT_NEAR(d.lisLista.ColumnHeaders().Width(2), std::max(90.0f * 15, names + 12 * 15), 15);
         EXPECT_NEAR(d.lisLista.ColumnHeaders().Width(3), widest + 20 * 15, 15); // kept in whole pixels
         EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
     });
