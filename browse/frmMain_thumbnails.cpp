@@ -319,17 +319,10 @@ void FrmMain::picBoton_Click(int Index)
         const int32_t paginas = CuentaPaginas();
         if (paginas <= 1)
             break;
-        ModoTexto = QStringLiteral("GoToPage");
         NumPaginas = paginas;
-        // A dialog that closes without answering counts as cancelled.
-        Cancelado = true;
-        frmTexto.Load();
-        frmTexto->setCaption(QStringLiteral("Go to Page"));
-        frmTexto->lblTexto.setCaption(QStringLiteral("&Page: (1 to ") + tk::FormatGrouped(NumPaginas) +
-                                      QStringLiteral(")"));
-        frmTexto->txtTexto.setText(QString::number(PaginaActual));
-        ProcesaPendientes();
-        frmTexto->Show(tk::vbModal, this);
+        PideTexto(QStringLiteral("GoToPage"), QStringLiteral("Go to Page"),
+                  QStringLiteral("&Page: (1 to ") + tk::FormatGrouped(NumPaginas) + QStringLiteral(")"),
+                  QString::number(PaginaActual), this);
         imaImagen.Refresh();
         ProcesaPendientes();
         if (!Cancelado && PaginaElegida >= 1 && PaginaElegida <= CuentaPaginas()) {

@@ -21,16 +21,8 @@ void FrmMain::mnuFileRename_Click()
         return;
     }
 
-    ModoTexto = QStringLiteral("Rename");
     ArchivoDialogo = ruta;
-    // A dialog that closes without answering counts as cancelled.
-    Cancelado = true;
-    frmTexto.Load();
-    frmTexto->setCaption(QStringLiteral("Rename"));
-    frmTexto->lblTexto.setCaption(QStringLiteral("&New name:"));
-    frmTexto->txtTexto.setText(SacaNombre(ruta));
-    tk::DoEvents(tk::UserInput::Excluded);
-    frmTexto->Show(tk::vbModal, this);
+    PideTexto(QStringLiteral("Rename"), QStringLiteral("Rename"), QStringLiteral("&New name:"), SacaNombre(ruta), this);
     imaImagen.Refresh();
     tk::DoEvents(tk::UserInput::Excluded);
     if (Cancelado)

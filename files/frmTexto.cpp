@@ -17,6 +17,19 @@ constexpr float kAltoCliente = 1920;
 
 std::optional<int32_t> PaginaDeTexto(const QString &s) { return tk::LocaleToLong(s); }
 
+void PideTexto(const QString &modo, const QString &titulo, const QString &etiqueta, const QString &texto,
+               tk::Form *owner)
+{
+    ModoTexto = modo;
+    Cancelado = true;
+    frmTexto.Load();
+    frmTexto->setCaption(titulo);
+    frmTexto->lblTexto.setCaption(etiqueta);
+    frmTexto->txtTexto.setText(texto);
+    tk::DoEvents(tk::UserInput::Excluded);
+    frmTexto->Show(tk::vbModal, owner);
+}
+
 FrmTexto::FrmTexto()
 {
     InitializeComponent();

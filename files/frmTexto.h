@@ -36,6 +36,13 @@ private:
     void Cierra();
 };
 
+// Shows the dialog modally over `owner` in mode `modo` ("Rename" or "GoToPage") with its
+// caption, label and proposed text, once the caller has set the mode's input globals.
+// Afterwards Cancelado tells whether it was cancelled; a dialog closed without an answer
+// counts as cancelled.
+void PideTexto(const QString &modo, const QString &titulo, const QString &etiqueta, const QString &texto,
+               tk::Form *owner);
+
 // A typed page number as the platform converts it: a fraction rounds, halves to even;
 // empty for a text that is not a number or lies outside the 32-bit range.
 std::optional<int32_t> PaginaDeTexto(const QString &s);

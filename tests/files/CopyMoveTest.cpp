@@ -266,18 +266,7 @@ TEST_F(CopiarMover, MoveOfASingleFileKeepsItOpenUnderItsNewName)
 
 TEST_F(CopiarMover, MoveInAFolderShowsTheFileNowInItsPlace)
 {
-    struct Caso {
-        Vista vista;
-        int n, indice;
-        int muestra; // the file shown afterwards, 0 for none
-        int pagina;
-    };
-    const Caso casos[] = {
-            {Vista::Imagen, 3, 2, 3, 1},        {Vista::ListaImagen, 3, 3, 2, 1}, // the last: the new last
-            {Vista::Thumbnails, 3, 1, 2, 1},    {Vista::Thumbnails, 13, 13, 12, 1}, // page clamped
-            {Vista::ListaImagen, 1, 1, 0, 1},   {Vista::Thumbnails, 1, 1, 0, 1},
-    };
-    for (const Caso &c : casos) {
+    for (const CasoQuitado &c : kCasosQuitado) {
         SCOPED_TRACE(std::string(NombreVista(c.vista)) + " " + std::to_string(c.n) + "/" + std::to_string(c.indice));
         open(c.vista, c.n, c.indice);
         edita();
@@ -288,23 +277,7 @@ TEST_F(CopiarMover, MoveInAFolderShowsTheFileNowInItsPlace)
         mueve();
         EXPECT_TRUE(QFileInfo::exists(destino));
         EXPECT_FALSE(QFileInfo::exists(foto(c.indice)));
-        EXPECT_EQ(f->lisLista.ListItems().Count(), c.n - 1);
-        if (c.muestra) {
-            EXPECT_EQ(seleccionado(), nombreFoto(c.muestra));
-            EXPECT_EQ(cargado(), nombreFoto(c.muestra));
-            EXPECT_TRUE(muestra(c.muestra));
-            EXPECT_EQ(CuentaDeshacer, 1); // a fresh stack from the list click
-            EXPECT_EQ(Modificado, 0);
-        } else {
-            EXPECT_EQ(f->lisLista.SelectedItem(), nullptr);
-            EXPECT_EQ(f->ItemCargado, 0);
-            EXPECT_FALSE(HayImagen);
-        }
-        if (c.vista == Vista::Thumbnails) {
-            EXPECT_EQ(IndiceActual, c.muestra ? FindItemByName(f->lisLista, nombreFoto(c.muestra)) : 0);
-            EXPECT_EQ(PaginaActual, c.pagina);
-        }
-        EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
+        compruebaTrasQuitar(c);
         reinicia();
     }
 }

@@ -5,6 +5,7 @@
 #include "edit/modDeshacer.h"
 #include "files/FileListItems.h"
 #include "tests/browse/ThumbnailsFixture.h"
+#include "toolkit/Screen.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,20 @@ inline const char *NombreVista(Vista v)
 }
 
 inline constexpr Vista kTodasLasVistas[] = {Vista::Archivo, Vista::Imagen, Vista::ListaImagen, Vista::Thumbnails};
+
+// File `indice` of `n` taken out of the folder (moved away or deleted) in a view: the file
+// shown afterwards, the one now in its place or the new last (0: none), and the page.
+struct CasoQuitado {
+    Vista vista;
+    int n, indice;
+    int muestra;
+    int pagina;
+};
+inline constexpr CasoQuitado kCasosQuitado[] = {
+        {Vista::Imagen, 3, 2, 3, 1},     {Vista::ListaImagen, 3, 3, 2, 1},   {Vista::Thumbnails, 3, 1, 2, 1},
+        {Vista::Thumbnails, 13, 13, 12, 1}, // the page brought back within the new count
+        {Vista::ListaImagen, 1, 1, 0, 1}, {Vista::Thumbnails, 1, 1, 0, 1},
+};
 
 class FileCommandsTest : public ThumbnailsTest {
 protected:
@@ -96,6 +111,28 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     static void soloLectura(const QString &p) { ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0444), 0); }
+    // After the file of `c` left the folder: the list refilled and the next file shown.
+    void compruebaTrasQuitar(const CasoQuitado &c)
+    {
+        EXPECT_EQ(f->lisLista.ListItems().Count(), c.n - 1);
+        if (c.muestra) {
+            EXPECT_EQ(seleccionado(), nombreFoto(c.muestra));
+            EXPECT_EQ(cargado(), nombreFoto(c.muestra));
+            EXPECT_TRUE(muestra(c.muestra));
+            EXPECT_EQ(CuentaDeshacer, 1); // a fresh stack from the list click
+            EXPECT_EQ(Modificado, 0);
+        } else {
+            EXPECT_EQ(f->lisLista.SelectedItem(), nullptr);
+            EXPECT_EQ(f->ItemCargado, 0);
+            EXPECT_FALSE(HayImagen);
+            EXPECT_FALSE(f->imaImagen.Visible());
+        }
+        if (c.vista == Vista::Thumbnails) {
+            EXPECT_EQ(IndiceActual, c.muestra ? FindItemByName(f->lisLista, nombreFoto(c.muestra)) : 0);
+            EXPECT_EQ(PaginaActual, c.pagina);
+        }
+        EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
+    }
     // An edit on the shown image, as the Image commands record it.
     void edita()
     {

@@ -210,12 +210,10 @@ TEST_F(Propiedades, KeysHelpAndClosing)
         EXPECT_EQ(ayuda->helpKey, QStringLiteral("Properties"));
         kc = tk::vbKeyF1;
         d.Form_KeyDown(kc, tk::vbShiftMask); // not with Shift
-        int ka = 13;
-        d.Form_KeyPress(ka);
-        EXPECT_EQ(ka, 0);
-        ka = 27;
-        d.Form_KeyPress(ka);
-        EXPECT_EQ(ka, 0);
+        for (int ka : {13, 27}) {
+            d.Form_KeyPress(ka); // Enter's and Escape's characters swallowed
+            EXPECT_EQ(ka, 0);
+        }
         kc = tk::vbKeyReturn;
         d.Form_KeyDown(kc, 0);
     });

@@ -167,14 +167,17 @@ TEST_F(FileTransfer, MoveOnOneFileSystemIsARename)
     EXPECT_EQ(read(viejo), "a");
 }
 
-TEST_F(FileTransfer, MoveToAnotherFileSystemCopiesThenRemoves)
+TEST_F(FileTransfer, MoveToAnotherFileSystemCopiesAndRemovesOnlyOnceTheCopyIsInPlace)
 {
     struct Caso {
         const char *nombre;
         bool destinoExiste;
         bool sinIntercambio;
+        int fallaAlQuitar; // the source cannot be removed once the copy is in place
     };
-    const Caso casos[] = {{"nuevo", false, false}, {"existente", true, false}, {"sin intercambio", true, true}};
+    const Caso casos[] = {{"nuevo", false, false, 0},          {"existente", true, false, 0},
+                          {"sin intercambio", true, true, 0},  {"nuevo, falla", false, false, EACCES},
+                          {"existente, falla", true, false, EACCES}, {"sin intercambio, falla", true, true, EACCES}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         const QString a = write(QStringLiteral("a.jpg"), "contenido");
@@ -183,8 +186,16 @@ TEST_F(FileTransfer, MoveToAnotherFileSystemCopiesThenRemoves)
         QFile::remove(destino);
         if (c.destinoExiste)
             write(QStringLiteral("b.jpg"), "viejo", otra);
-        plat::setFileTransferFaults({EXDEV, 0, c.sinIntercambio});
-        ASSERT_FALSE(plat::moveFile(a, destino));
+        plat::setFileTransferFaults({EXDEV, c.fallaAlQuitar, c.sinIntercambio});
+        const std::error_code e = plat::moveFile(a, destino);
+        if (c.fallaAlQuitar) {
+            EXPECT_EQ(e, std::errc::permission_denied);
+            EXPECT_EQ(read(a), "contenido");
+            EXPECT_EQ(read(destino), c.destinoExiste ? QByteArray("viejo") : QByteArray("<missing>"));
+            EXPECT_EQ(entries(otra), c.destinoExiste ? QStringList{"b.jpg"} : QStringList{});
+            continue;
+        }
+        ASSERT_FALSE(e);
         EXPECT_FALSE(QFileInfo::exists(a));
         EXPECT_EQ(read(destino), "contenido");
         EXPECT_EQ(info(destino).st_mode & 07777, 0604u);
@@ -193,34 +204,14 @@ TEST_F(FileTransfer, MoveToAnotherFileSystemCopiesThenRemoves)
     }
 }
 
-TEST_F(FileTransfer, FailedMoveKeepsTheSourceAndTheOldDestination)
+TEST_F(FileTransfer, MoveRetriesOnlyAcrossFileSystems)
 {
-    struct Caso {
-        const char *nombre;
-        bool destinoExiste;
-        bool sinIntercambio;
-    };
-    const Caso casos[] = {{"nuevo", false, false}, {"existente", true, false}, {"sin intercambio", true, true}};
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        const QString a = write(QStringLiteral("a.jpg"), "contenido");
-        const QString destino = otra + QStringLiteral("/b.jpg");
-        QFile::remove(destino);
-        if (c.destinoExiste)
-            write(QStringLiteral("b.jpg"), "viejo", otra);
-        // The source cannot be removed once the copy is in place.
-        plat::setFileTransferFaults({EXDEV, EACCES, c.sinIntercambio});
-        EXPECT_EQ(plat::moveFile(a, destino), std::errc::permission_denied);
-        EXPECT_EQ(read(a), "contenido");
-        EXPECT_EQ(read(destino), c.destinoExiste ? QByteArray("viejo") : QByteArray("<missing>"));
-        EXPECT_EQ(entries(otra), c.destinoExiste ? QStringList{"b.jpg"} : QStringList{});
-    }
     // A rename failing for any other reason than another file system is not retried.
-    const QString a = dir + QStringLiteral("/a.jpg");
+    const QString a = write(QStringLiteral("a.jpg"), "contenido");
     plat::setFileTransferFaults({EACCES, 0, false});
     EXPECT_EQ(plat::moveFile(a, otra + QStringLiteral("/c.jpg")), std::errc::permission_denied);
     EXPECT_EQ(read(a), "contenido");
-    EXPECT_EQ(entries(otra), QStringList{"b.jpg"});
+    EXPECT_TRUE(entries(otra).isEmpty());
 }
 
 TEST_F(FileTransfer, TrashKeepsTheFileAndItsTrashInfo)
