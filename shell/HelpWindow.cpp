@@ -35,7 +35,9 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
     connect(contents, &QPushButton::clicked, this, [this] { browser_->setSource(PaginaAyuda(QString())); });
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         const QString t = browser_->documentTitle();
-        setWindowTitle(t.isEmpty() ? QStringLiteral("Zindora Help") : t + QStringLiteral(" - Zindora Help"));
+        const QString own = QStringLiteral("Zindora Help");
+        // The contents page is titled like the window itself: say it once.
+        setWindowTitle(t.isEmpty() || t == own ? own : t + QStringLiteral(" - ") + own);
     });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(contents);

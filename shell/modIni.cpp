@@ -49,14 +49,29 @@ std::vector<QString> splitLines(const QString &text)
     return lines;
 }
 
-// The file is written in UTF-8; one written by hand in a legacy code page still reads,
-// as Latin-1, instead of losing its accented paths.
+// The file is written in UTF-8; a line written by hand in a legacy code page still reads,
+// as Latin-1, instead of losing its accented paths. Each line is judged on its own, so one
+// stray byte does not turn every other line's UTF-8 into mojibake (which the next save
+// would then write back).
 QString decodeText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    while (start <= n) {
+        qsizetype end = start;
+        while (end < n && bytes.at(end) != '\r' && bytes.at(end) != '\n')
+            ++end;
+        const QByteArrayView line(bytes.constData() + start, end - start);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString decoded = utf8.decode(line);
+        text += utf8.hasError() ? QString::fromLatin1(line) : decoded;
+        if (end >= n)
+            break;
+        text += QChar::fromLatin1(bytes.at(end));   // the line end as it was
+        start = end + 1;
+    }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;

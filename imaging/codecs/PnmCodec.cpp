@@ -1,4 +1,5 @@
-// Portable bitmap, graymap and pixmap (P1 to P6): Qt's reader, our own binary writer.
+// Portable bitmap, graymap and pixmap (P1 to P6): Qt's reader, our own reader of plain bitmaps
+// (P1), our own binary writer.
 
 #include "imaging/codecs/CodecRegistry.h"
 #include "imaging/codecs/CodecSupport.h"
@@ -13,8 +14,70 @@ bool Sniff(const QByteArray& head)
         && QByteArrayView(" \t\r\n#").contains(head[2]);
 }
 
+// Skips blanks and "#" comments (to the end of the line); false at the end of the data.
+bool SkipBlanks(const QByteArray& d, qsizetype& p)
+{
+    while (p < d.size()) {
+        const char c = d[p];
+        if (c == '#') {
+            while (p < d.size() && d[p] != '\n' && d[p] != '\r')
+                ++p;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+            ++p;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<qint64> HeaderNumber(const QByteArray& d, qsizetype& p)
+{
+    if (!SkipBlanks(d, p) || d[p] < '0' || d[p] > '9')
+        return std::nullopt;
+    qint64 v = 0;
+    while (p < d.size() && d[p] >= '0' && d[p] <= '9') {
+        v = v * 10 + (d[p++] - '0');
+        if (v > kMaxPixels)
+            return std::nullopt;
+    }
+    return v;
+}
+
+// A plain bitmap: each pixel is one "0" or "1", and blanks between them are optional (netpbm
+// writes none), which Qt's reader does not allow.
+LoadResult LoadPlainBitmap(const QByteArray& d)
+{
+    qsizetype p = 2;
+    const auto w = HeaderNumber(d, p), h = HeaderNumber(d, p);
+    if (!w || !h)
+        return Fail(LoadError::Corrupt);
+    if (!SizeAllowed(*w, *h))
+        return Fail(*w > 0 && *h > 0 ? LoadError::TooLarge : LoadError::Corrupt);
+    // Refuse before allocating when the data cannot hold one character per pixel.
+    if (d.size() - p < *w * *h)
+        return Fail(LoadError::Corrupt);
+    auto image = NewImage(*w, *h);
+    if (!image)
+        return Fail(LoadError::TooLarge);
+    for (int y = 0; y < int(*h); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
+        for (int x = 0; x < int(*w); ++x) {
+            if (!SkipBlanks(d, p) || (d[p] != '0' && d[p] != '1'))
+                return Fail(LoadError::Corrupt);
+            row[x] = d[p++] == '1' ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        }
+    }
+    LoadResult r;
+    r.loaded.image = std::move(*image);
+    r.loaded.bitsPerPixel = 1;
+    return r;
+}
+
 LoadResult Load(const QByteArray& data, QSize)
 {
+    if (data[1] == '1')
+        return LoadPlainBitmap(data);
     LoadResult r = LoadWithQt(data, nullptr);
     if (r.ok()) {
         const char kind = data[1];

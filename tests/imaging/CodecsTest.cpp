@@ -320,6 +320,8 @@ TEST(ReadableExtensions, PortableAnymapAllSixKinds)
 {
     const struct { const char* name; QByteArray bytes; QRgb first; QRgb second; } cases[] = {
         {"p1.pbm", "P1\n2 1\n1 0\n", qRgb(0, 0, 0), qRgb(255, 255, 255)},
+        {"p1tight.pbm", "P1\n# netpbm packs the digits\n2 1\n10", qRgb(0, 0, 0), qRgb(255, 255, 255)},
+        {"p1rows.pbm", "P1 2 1 1\n\n 0", qRgb(0, 0, 0), qRgb(255, 255, 255)},
         {"p2.pgm", "P2\n2 1\n255\n10 200\n", qRgb(10, 10, 10), qRgb(200, 200, 200)},
         {"p3.ppm", "P3\n2 1\n255\n1 2 3 4 5 6\n", qRgb(1, 2, 3), qRgb(4, 5, 6)},
         {"p4.pbm", QByteArray("P4\n2 1\n\x80", 8), qRgb(0, 0, 0), qRgb(255, 255, 255)},
@@ -330,6 +332,14 @@ TEST(ReadableExtensions, PortableAnymapAllSixKinds)
         const QImage im = ExpectLoads(WriteBytes(c.name, c.bytes), QSize(2, 1));
         EXPECT_EQ(im.pixel(0, 0), c.first) << c.name;
         EXPECT_EQ(im.pixel(1, 0), c.second) << c.name;
+    }
+}
+
+TEST(ReadableExtensions, PlainBitmapShortOrBadDataFails)
+{
+    for (const char* bytes : {"P1\n3 1\n10", "P1\n2 1\n12", "P1\n2\n", "P1\n0 1\n", "P1\n99999999999 1\n1"}) {
+        const LoadResult r = LoadImageFile(WriteBytes("bad.pbm", QByteArray(bytes)));
+        EXPECT_FALSE(r.ok()) << bytes;
     }
 }
 

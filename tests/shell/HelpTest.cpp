@@ -90,12 +90,14 @@ TEST(Help, TheHelpWindowOpensAtTheKeywordsPage)
     HelpWindow *w = HelpWindow::instance();
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->currentPage(), QUrl(QStringLiteral("qrc:/help/slide-show.html")));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Slide Show - Zindora Help"));
     EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("Slide Show")));
     if (qEnvironmentVariableIsSet("ZINDORA_KEEP_GRABS"))
         w->grab().save(qEnvironmentVariable("ZINDORA_KEEP_GRABS") + QStringLiteral("/help.png"));
     MuestraAyuda(QString());
     EXPECT_EQ(w->currentPage(), QUrl(QStringLiteral("qrc:/help/index.html")));
     EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("Zindora Help")));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Zindora Help"));
     MuestraAyuda(QStringLiteral("Unknown"));
     EXPECT_EQ(w->currentPage(), QUrl(QStringLiteral("qrc:/help/index.html")));
     w->close();

@@ -402,6 +402,21 @@ TEST_F(IniFile, LegacyCodePageAndUtf8PathsBothRead)
     EXPECT_EQ(CarpetaActual, QString::fromUtf8("/fotos/año"));
 }
 
+TEST_F(IniFile, OneLegacyLineLeavesTheUtf8LinesAlone)
+{
+    // One stray Latin-1 byte on the current-folder line; a UTF-8 path on a recent-folder
+    // line must still read as UTF-8, or the next save garbles it.
+    QStringList l = currentFile();
+    l[11] = "2";
+    l[12] = QString::fromUtf8("/fotos/a\u00f1o");
+    l[15] = QString::fromUtf8("/fotos/M\u00fcnchen");
+    QByteArray bytes = joinCrLf(l);
+    bytes.replace(QString::fromUtf8("a\u00f1o").toUtf8(), QByteArray("a\xF1o"));
+    ApplyIniText(bytes);
+    EXPECT_EQ(CarpetaActual, QString::fromUtf8("/fotos/a\u00f1o"));
+    EXPECT_EQ(Recientes[0], QString::fromUtf8("/fotos/M\u00fcnchen"));
+}
+
 TEST_F(IniFile, ATruncatedFileKeepsTheDefaultsOfItsMissingLines)
 {
     QStringList l = currentFile();

@@ -45,6 +45,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"a", 9, ""},
                       Caso{"", 0, ""}));
 
+TEST(RecortaTexto, ALongTextIsShortenedWithFewMeasurements)
+{
+    // A settings line of thousands of characters reaches the status bar: shortening it
+    // must not measure every prefix.
+    const QString s(5000, QLatin1Char('x'));
+    int calls = 0;
+    auto counting = [&](const QString &t) {
+        ++calls;
+        return medida(t);
+    };
+    EXPECT_EQ(RecortaTexto(counting, s, 10 * 40 + 6), QString(40, QLatin1Char('x')) + QStringLiteral("..."));
+    EXPECT_LE(calls, 20);
+}
+
 TEST(RecortaTexto, NeverSplitsASurrogatePair)
 {
     // "ab", one character outside the basic plane, "cd". The measure counts characters,
