@@ -39,14 +39,61 @@ int FirstDepth(const QByteArray& data)
     return img.ok() && bits > 0 && bits <= 32 ? bits : 32;
 }
 
+// Icons and cursors below 32 bits keep their transparency in the AND mask that follows the
+// colour rows: 1 = transparent. Applies it to the first image as loaded; a mask cut short
+// leaves the rest opaque.
+void ApplyAndMask(const QByteArray& data, QImage& image)
+{
+    ByteReader dir(data);
+    dir.skip(6 + 12);
+    const quint32 offset = dir.u32le();
+    ByteReader r(data);
+    r.seek(qsizetype(offset));
+    if (!dir.ok() || !r.ok() || r.remaining() < 40)
+        return;
+    if (std::memcmp(data.constData() + offset, "\x89PNG", 4) == 0)
+        return;
+    const quint32 headerSize = r.u32le();
+    const qint32 w = qint32(r.u32le()), h2 = qint32(r.u32le());
+    r.skip(2);
+    const int bits = r.u16le();
+    r.skip(16);
+    quint32 colours = r.u32le();
+    if (!r.ok() || bits >= 32 || bits <= 0 || w != image.width() || h2 / 2 != image.height() || headerSize < 12)
+        return;
+    if (colours == 0 && bits <= 8)
+        colours = 1u << bits;
+    const qint64 xorStride = ((qint64(w) * bits + 31) / 32) * 4;
+    const qint64 andStride = ((qint64(w) + 31) / 32) * 4;
+    const qint64 h = h2 / 2;
+    const qint64 maskStart = qint64(offset) + headerSize + (bits <= 8 ? qint64(colours) * 4 : 0) + xorStride * h;
+    if (image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    const uchar* bytes = reinterpret_cast<const uchar*>(data.constData());
+    for (qint64 row = 0; row < h; ++row) {          // bottom-up, as the colour rows
+        const qint64 start = maskStart + row * andStride;
+        if (start < 0 || start + andStride > data.size())
+            return;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(h - 1 - row)));
+        for (int x = 0; x < w; ++x)
+            if (PackedIndex(bytes + start, x, 1))
+                line[x] = line[x] & 0x00FFFFFFu;
+    }
+}
+
 LoadResult Load(const QByteArray& data, QSize)
 {
     ByteReader r(data);
     r.skip(2);
     const char* format = r.u16le() == 2 ? "cur" : "ico";
     LoadResult res = LoadWithQt(data, format);
-    if (res.ok())
+    if (res.ok()) {
         res.loaded.bitsPerPixel = FirstDepth(data);
+        if (res.loaded.bitsPerPixel < 32 && !res.loaded.hasAlpha) {
+            ApplyAndMask(data, res.loaded.image);
+            res.loaded.hasAlpha = !IsOpaque(res.loaded.image);
+        }
+    }
     return res;
 }
 

@@ -305,6 +305,45 @@ TEST(ReadableExtensions, WindowsBitmapsIconsAndCursors)
     EXPECT_EQ(c.pixel(5, 5) | 0xFF000000u, Pattern(16, 16).pixel(5, 5));
 }
 
+// An icon of 8 x 2 pixels at the given depth (4, 8 or 24 bits), every pixel red, whose AND mask
+// makes the left half of the top row transparent.
+QByteArray MaskedIcon(int bits, bool cursor)
+{
+    QByteArray a;
+    auto p8 = [&](int v) { a.append(char(v & 0xFF)); };
+    auto p16 = [&](int v) { p8(v); p8(v >> 8); };
+    auto p32 = [&](quint32 v) { p16(int(v & 0xFFFF)); p16(int(v >> 16)); };
+    const int w = 8, h = 2, colours = bits <= 8 ? 2 : 0;
+    const int xorStride = ((w * bits + 31) / 32) * 4, andStride = 4;
+    const int size = 40 + colours * 4 + (xorStride + andStride) * h;
+    p16(0); p16(cursor ? 2 : 1); p16(1);
+    p8(w); p8(h); p8(colours); p8(0); p16(cursor ? 0 : 1); p16(cursor ? 0 : bits); p32(quint32(size)); p32(22);
+    p32(40); p32(w); p32(2 * h); p16(1); p16(bits); p32(0); p32(0); p32(0); p32(0); p32(quint32(colours)); p32(0);
+    if (colours) { p32(0x00000000); p32(0x00FF0000); }      // index 1 = red (BGRA)
+    for (int row = 0; row < h; ++row)
+        for (int i = 0; i < xorStride; ++i)
+            p8(bits == 24 ? (i % 3 == 2 && i < 24 ? 0xFF : 0) : bits == 8 ? (i < w ? 1 : 0) : (i < w / 2 ? 0x11 : 0));
+    p32(0);                                                 // bottom row: all opaque
+    p8(0xF0); p8(0); p8(0); p8(0);                          // top row: left half transparent
+    return a;
+}
+
+TEST(ReadableExtensions, IconsWithoutAlphaHonourTheirMask)
+{
+    for (int bits : {4, 8, 24})
+        for (bool cursor : {false, true}) {
+            const LoadResult r = LoadImageFile(WriteBytes(cursor ? "m.cur" : "m.ico", MaskedIcon(bits, cursor)));
+            ASSERT_TRUE(r.ok()) << bits;
+            const QImage& im = r.loaded.image;
+            ASSERT_EQ(im.size(), QSize(8, 2));
+            EXPECT_TRUE(r.loaded.hasAlpha) << bits;
+            EXPECT_EQ(qAlpha(im.pixel(0, 0)), 0) << bits << cursor;
+            EXPECT_EQ(qAlpha(im.pixel(3, 0)), 0) << bits;
+            EXPECT_EQ(im.pixel(4, 0), qRgb(255, 0, 0)) << bits;
+            EXPECT_EQ(im.pixel(0, 1), qRgb(255, 0, 0)) << bits;
+        }
+}
+
 TEST(ReadableExtensions, GifFirstFrameWithTransparency)
 {
     const LoadResult r = LoadImageFile(WriteBytes("a.gif", GifWithTransparency()));
