@@ -1,5 +1,7 @@
 #include "shell/modIni.h"
 
+#include "imaging/codecs/Codecs.h"
+
 #include "platform/Paths.h"
 #include "shell/Globals.h"
 #include "shell/StartupRules.h"
@@ -397,10 +399,8 @@ void LeeIni()
     // Only a regular file is read (a FIFO would wait forever), and no more of it than the
     // 55 lines of paths can fill.
     const QString path = RutaIni();
-    if (!IsRegularFile(path))
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!img::OpenRegularFile(file, path))
         return;
     const QByteArray bytes = file.read(kMaxIniBytes);
     file.close();

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace img {
 
 using namespace codec;
@@ -72,13 +76,33 @@ LoadResult LoadImageData(const QByteArray& data, const QString& extensionHint, Q
     return r;
 }
 
+bool OpenRegularFile(QFile& file, const QString& path)
+{
+    // Non-blocking, so that opening a FIFO returns at once; the type is then checked on the
+    // open descriptor itself, not on a name that may change in between.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 LoadResult LoadImageFile(const QString& path, QSize fitWithin)
 {
     const QString ext = ExtensionOf(path);
     if (IsMetafileExtension(ext))
         return Fail(LoadError::Unsupported);
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!OpenRegularFile(f, path))
         return Fail(LoadError::NotFound);
     // A compressed file far larger than any image we accept is refused before reading it in.
     if (f.size() > kMaxPixels * 4 + (qint64(1) << 24))
@@ -92,8 +116,8 @@ std::optional<QSize> ReadImageSize(const QString& path)
     const QString ext = ExtensionOf(path);
     if (IsMetafileExtension(ext))
         return std::nullopt;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!OpenRegularFile(f, path))
         return std::nullopt;
     const QByteArray head = f.read(kHeadBytes);
     const Codec* codec = ChooseCodec(head, ext);

@@ -3,6 +3,7 @@
 // Formats are kept behind a registry (CodecRegistry.h); callers never pick a codec themselves.
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -33,6 +34,10 @@ struct LoadResult {
 // (JPEG: libjpeg scale_denom 1/2/4/8), else full size.
 LoadResult LoadImageFile(const QString& path, QSize fitWithin = QSize());
 LoadResult LoadImageData(const QByteArray& data, const QString& extensionHint, QSize fitWithin = QSize());
+
+// Opens path for reading only when it names a regular file (following links). A FIFO or a
+// device named like a picture would otherwise block the program for good on its first read.
+bool OpenRegularFile(QFile& file, const QString& path);
 
 // From the header only, no decode (for thumbnail captions).
 std::optional<QSize> ReadImageSize(const QString& path);

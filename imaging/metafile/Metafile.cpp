@@ -1,5 +1,6 @@
 #include "imaging/metafile/Metafile.h"
 
+#include "imaging/codecs/Codecs.h"
 #include "imaging/metafile/EmfPlayer.h"
 #include "imaging/metafile/MetafileDevice.h"
 #include "imaging/metafile/WmfPlayer.h"
@@ -38,8 +39,8 @@ QSize NaturalSize(double w, double h, double longest = kMaxNaturalSide)
 
 std::optional<Metafile> Metafile::Load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    QFile file;
+    if (!OpenRegularFile(file, path) || file.size() > kMaxFileBytes)
         return std::nullopt;
     return FromData(file.readAll());
 }

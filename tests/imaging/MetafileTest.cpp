@@ -1,5 +1,7 @@
 #include "imaging/metafile/Metafile.h"
 
+#include "imaging/codecs/Codecs.h"
+
 #include "tests/imaging/MetafileWriter.h"
 
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include <sys/stat.h>
 
 using img::Metafile;
 using namespace zt::mf;
@@ -492,6 +496,22 @@ TEST(Metafile, LoadReadsAFileAndRefusesOthers)
     EXPECT_FALSE(Metafile::Load(text).has_value());
     EXPECT_FALSE(Metafile::Load(tmp.filePath("missing.emf")).has_value());
     (void)dir;
+}
+
+TEST(Metafile, AFifoNamedLikeAPictureIsRefusedAtOnce)
+{
+    // Nobody writes to these pipes: a plain open for reading would wait forever.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    for (const char* name : {"p.wmf", "p.emf", "p.png"}) {
+        const QString path = tmp.filePath(QString::fromLatin1(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        EXPECT_FALSE(Metafile::Load(path).has_value()) << name;
+        EXPECT_FALSE(img::LoadImageFile(path).ok()) << name;
+        EXPECT_FALSE(img::ReadImageSize(path).has_value()) << name;
+    }
+    QFile dev;
+    EXPECT_FALSE(img::OpenRegularFile(dev, QStringLiteral("/dev/zero")));
 }
 
 QByteArray Truncated(QByteArray d, int keep) { return d.left(keep); }
