@@ -167,7 +167,7 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
 
 const Codec& BmpCodec()
 {
-    static const Codec c{"bmp", {"bmp", "dib", "rle"}, Sniff, Load, ReadSize, Save, {SaveFormat::Bmp, SaveFormat::Dib}};
+    static const Codec c{"bmp", {"bmp", "dib", "rle"}, Sniff, Load, ReadSize, Save, {SaveFormat::Bmp, SaveFormat::Dib}, 32};
     return c;
 }
 

@@ -19,6 +19,9 @@ struct Codec {
     std::optional<QSize> (*readSize)(const QByteArray& head) = nullptr; // from the first bytes of the file
     bool (*save)(const QImage& argb, QIODevice& out, SaveFormat format, const SaveOptions& options) = nullptr;
     std::vector<SaveFormat> saveFormats;
+    // The smallest depth at which the writer keeps transparency; 0: it never does. Below it,
+    // transparent pixels are written as the viewer shows them, over white.
+    int alphaFromBits = 0;
 };
 
 // How many leading bytes of a file sniff() and readSize() get.

@@ -82,6 +82,32 @@ bool IsOpaque(const QImage& argb)
     return true;
 }
 
+bool IsGrey(const QImage& argb)
+{
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qRed(row[x]) != qGreen(row[x]) || qGreen(row[x]) != qBlue(row[x]))
+                return false;
+    }
+    return true;
+}
+
+QImage OverWhite(const QImage& argb)
+{
+    QImage out(argb.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const int a = qAlpha(s[x]);
+            auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            d[x] = qRgb(over(qRed(s[x])), over(qGreen(s[x])), over(qBlue(s[x])));
+        }
+    }
+    return out;
+}
+
 namespace {
 
 // The 16 colours of the VGA default palette: what a 4-bit file without a better choice uses.

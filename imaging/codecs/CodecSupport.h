@@ -106,6 +106,10 @@ inline int Gray(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 1
 
 // Whether every pixel is opaque.
 bool IsOpaque(const QImage& argb);
+// Whether every pixel has equal red, green and blue.
+bool IsGrey(const QImage& argb);
+// The image composited over white, opaque: what the viewer shows of a transparent picture.
+QImage OverWhite(const QImage& argb);
 
 // Palette for an index, black for indexes outside it (hostile files name colours they never define).
 inline QRgb PaletteAt(const std::vector<QRgb>& pal, unsigned i) { return i < pal.size() ? pal[i] : qRgb(0, 0, 0); }

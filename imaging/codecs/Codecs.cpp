@@ -169,9 +169,11 @@ bool SaveImageFile(const QImage& image, const QString& path, SaveFormat format, 
                 codec = c;
     if (!codec || !codec->save)
         return false;
-    const QImage argb = ToArgb32(image);
+    QImage argb = ToArgb32(image);
     if (argb.isNull())
         return false;
+    if ((codec->alphaFromBits == 0 || options.bitsPerPixel < codec->alphaFromBits) && !IsOpaque(argb))
+        argb = OverWhite(argb);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;

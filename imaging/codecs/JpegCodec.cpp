@@ -274,7 +274,8 @@ bool Encode(Encoder& e, const QImage& argb, QIODevice& out, const SaveOptions& o
     cinfo.dest = &e.dest.pub;
     cinfo.image_width = JDIMENSION(argb.width());
     cinfo.image_height = JDIMENSION(argb.height());
-    const bool gray = o.bitsPerPixel <= 8;
+    // A low depth asks for grey only when the picture is grey: a palette image keeps its colours.
+    const bool gray = o.bitsPerPixel <= 8 && IsGrey(argb);
     cinfo.input_components = gray ? 1 : 3;
     cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);

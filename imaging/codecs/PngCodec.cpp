@@ -223,7 +223,7 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
 
 const Codec& PngCodec()
 {
-    static const Codec c{"png", {"png"}, Sniff, Load, ReadSize, Save, {SaveFormat::Png}};
+    static const Codec c{"png", {"png"}, Sniff, Load, ReadSize, Save, {SaveFormat::Png}, 24};
     return c;
 }
 

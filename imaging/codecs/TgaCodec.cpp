@@ -245,7 +245,7 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
 
 const Codec& TgaCodec()
 {
-    static const Codec c{"tga", {"tga", "vda", "icb", "vst"}, Sniff, Load, ReadSize, Save, {SaveFormat::Tga}};
+    static const Codec c{"tga", {"tga", "vda", "icb", "vst"}, Sniff, Load, ReadSize, Save, {SaveFormat::Tga}, 32};
     return c;
 }
 

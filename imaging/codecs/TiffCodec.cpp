@@ -328,7 +328,7 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
 
 const Codec& TiffCodec()
 {
-    static const Codec c{"tiff", {"tif", "tiff"}, Sniff, Load, ReadSize, Save, {SaveFormat::Tif}};
+    static const Codec c{"tiff", {"tif", "tiff"}, Sniff, Load, ReadSize, Save, {SaveFormat::Tif}, 32};
     return c;
 }
 

@@ -184,17 +184,56 @@ TEST(JpegFactors, DefaultIsHighQualityAndEachFactorDrivesItsOwnTable)
     EXPECT_NE(sizeFor(60, 13), sizeFor(13, 60));
 }
 
-TEST(JpegFactors, GreyWhenEightBitsAreAsked)
+TEST(JpegFactors, GreyOnlyWhenEightBitsAreAskedOfAGreyPicture)
 {
+    // A palette or 8-bit colour picture keeps its colours; a grey one is written as grey.
+    const QImage colour = Smooth(40, 30);
+    const QImage grey = colour.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_ARGB32);
+    const struct { const QImage* src; int bits; int storedBits; bool colourKept; } cases[] = {
+        {&colour, 8, 24, true}, {&colour, 4, 24, true}, {&grey, 8, 8, false}, {&colour, 24, 24, true},
+    };
+    for (const auto& c : cases) {
+        SaveOptions o;
+        o.bitsPerPixel = c.bits;
+        ASSERT_TRUE(SaveImageFile(*c.src, PathFor("g.jpg"), SaveFormat::Jpg, o));
+        const LoadResult r = LoadImageFile(PathFor("g.jpg"));
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.loaded.bitsPerPixel, c.storedBits) << c.bits;
+        EXPECT_LE(MaxChannelDiff(*c.src, r.loaded.image), 12) << c.bits;
+        const QRgb p = r.loaded.image.pixel(5, 25);
+        EXPECT_EQ(qRed(p) != qBlue(p) || qRed(p) != qGreen(p), c.colourKept) << c.bits;
+    }
+}
+
+TEST(SaveWithoutAlpha, TransparentPixelsAreWrittenOverWhite)
+{
+    // The hidden colour of a transparent pixel is black here; the viewer shows it white.
+    QImage src(4, 1, QImage::Format_ARGB32);
+    src.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    src.setPixel(1, 0, qRgba(255, 0, 0, 255));
+    src.setPixel(2, 0, qRgba(0, 0, 255, 128));
+    src.setPixel(3, 0, qRgba(0, 0, 0, 0));
+    for (const char* ext : {"bmp", "pcx", "dcx", "ppm", "wpg", "tga", "tif", "png"}) {
+        const QString path = PathFor(QStringLiteral("over.") + ext);
+        SaveOptions o;
+        o.bitsPerPixel = 24;
+        ASSERT_TRUE(SaveImageFile(src, path, *SaveFormatForExtension(ext), o)) << ext;
+        const LoadResult r = LoadImageFile(path);
+        ASSERT_TRUE(r.ok()) << ext;
+        if (QLatin1String(ext) == QLatin1String("png")) {     // 24-bit PNG keeps the alpha it has
+            EXPECT_EQ(qAlpha(r.loaded.image.pixel(0, 0)), 0);
+            continue;
+        }
+        EXPECT_EQ(r.loaded.image.pixel(0, 0), qRgb(255, 255, 255)) << ext;
+        EXPECT_EQ(r.loaded.image.pixel(1, 0), qRgb(255, 0, 0)) << ext;
+        EXPECT_EQ(r.loaded.image.pixel(2, 0), qRgb(127, 127, 255)) << ext;
+    }
     SaveOptions o;
-    o.bitsPerPixel = 8;
-    ASSERT_TRUE(SaveImageFile(Smooth(40, 30), PathFor("g.jpg"), SaveFormat::Jpg, o));
-    const LoadResult r = LoadImageFile(PathFor("g.jpg"));
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.loaded.bitsPerPixel, 8);
-    const QRgb c = r.loaded.image.pixel(20, 15);
-    EXPECT_EQ(qRed(c), qGreen(c));
-    EXPECT_EQ(qGreen(c), qBlue(c));
+    o.bitsPerPixel = 24;
+    ASSERT_TRUE(SaveImageFile(src, PathFor("over.jpg"), SaveFormat::Jpg, o));
+    const LoadResult j = LoadImageFile(PathFor("over.jpg"));
+    ASSERT_TRUE(j.ok());
+    EXPECT_GT(qRed(j.loaded.image.pixel(0, 0)), 200);
 }
 
 // ---------- reduced-scale JPEG ----------
