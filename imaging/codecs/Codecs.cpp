@@ -174,6 +174,8 @@ bool SaveImageFile(const QImage& image, const QString& path, SaveFormat format, 
         return false;
     if ((codec->alphaFromBits == 0 || options.bitsPerPixel < codec->alphaFromBits) && !IsOpaque(argb))
         argb = OverWhite(argb);
+    struct stat before {};
+    const bool replacing = ::stat(QFile::encodeName(path).constData(), &before) == 0;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
@@ -181,7 +183,16 @@ bool SaveImageFile(const QImage& image, const QString& path, SaveFormat format, 
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    if (!out.commit())
+        return false;
+    // The new file replaced the old one by rename: give it back the old owner and group where
+    // we may (its mode QSaveFile keeps), or at least the group.
+    if (replacing) {
+        const QByteArray name = QFile::encodeName(path);
+        if (::chown(name.constData(), before.st_uid, before.st_gid) != 0)
+            (void)::chown(name.constData(), uid_t(-1), before.st_gid);
+    }
+    return true;
 }
 
 } // namespace img

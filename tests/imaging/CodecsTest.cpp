@@ -8,6 +8,9 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <tiffio.h>
 #include <zlib.h>
 
@@ -748,6 +751,24 @@ TEST(BadInput, PixelLimitRefusesHugeHeaders)
         EXPECT_TRUE(r.loaded.image.isNull()) << kind;
         EXPECT_EQ(ReadImageSize(path), QSize(30000, 30000)) << kind;
     }
+}
+
+TEST(Saving, AReplacedFileKeepsItsOwnerGroupAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another owner needs root";
+    const QString path = PathFor("owned.png");
+    ASSERT_TRUE(SaveImageFile(Pattern(4, 4), path, SaveFormat::Png, {}));
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), 1234, 4321), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    ASSERT_TRUE(SaveImageFile(Pattern(8, 8), path, SaveFormat::Png, {}));
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 4321u);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(LoadImageFile(path).loaded.image.size(), QSize(8, 8));
 }
 
 TEST(Saving, AFailedSaveLeavesTheOldFile)
