@@ -285,6 +285,125 @@ QByteArray Bmp8Rle(bool four)
     return file + fh + info + pal + data;
 }
 
+// A bitmap as other programs write it: any info header size, masks in the header (52 bytes and
+// more) or after a 40-byte one, a palette of 3-byte (OS/2 1.x) or 4-byte entries, with or
+// without the "BM" file header (a packed DIB).
+struct BmpParts {
+    int headerSize = 40;
+    int width = 2, height = 1;
+    int bits = 24;
+    quint32 compression = 0;
+    std::vector<quint32> masks;       // red, green, blue[, alpha]
+    std::vector<QRgb> palette;
+    QByteArray pixels;
+    bool fileHeader = true;
+};
+
+QByteArray BuildBmp(const BmpParts& b)
+{
+    QByteArray info;
+    auto p32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) info.append(char(v >> (8 * i))); };
+    auto p16 = [&](quint16 v) { info.append(char(v)); info.append(char(v >> 8)); };
+    p32(quint32(b.headerSize));
+    if (b.headerSize == 12) {
+        p16(quint16(b.width)); p16(quint16(b.height)); p16(1); p16(quint16(b.bits));
+    } else {
+        p32(quint32(b.width)); p32(quint32(b.height)); p16(1); p16(quint16(b.bits));
+        p32(b.compression); p32(quint32(b.pixels.size())); p32(2835); p32(2835);
+        p32(quint32(b.palette.size())); p32(0);
+        for (quint32 m : b.masks)
+            p32(m);
+        while (info.size() < b.headerSize)
+            info.append('\0');
+    }
+    QByteArray pal;
+    for (QRgb c : b.palette) {
+        pal.append(char(qBlue(c))); pal.append(char(qGreen(c))); pal.append(char(qRed(c)));
+        if (b.headerSize != 12)
+            pal.append('\0');
+    }
+    if (!b.fileHeader)
+        return info + pal + b.pixels;
+    QByteArray fh("BM");
+    const quint32 off = 14 + quint32(info.size() + pal.size());
+    auto f32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) fh.append(char(v >> (8 * i))); };
+    f32(off + quint32(b.pixels.size())); f32(0); f32(off);
+    return fh + info + pal + b.pixels;
+}
+
+TEST(ReadableExtensions, BitmapsFromOtherWriters)
+{
+    BmpParts rgb555;                                      // 5-5-5 by default: white and a mid red
+    rgb555.bits = 16;
+    rgb555.pixels = QByteArray("\xff\x7f\x00\x40", 4);
+    BmpParts rgb565 = rgb555;                             // masks after a 40-byte header
+    rgb565.compression = 3;
+    rgb565.masks = {0xF800, 0x07E0, 0x001F};
+    rgb565.pixels = QByteArray("\xff\xff\x00\x80", 4);
+    BmpParts v52 = rgb565;                                // the same masks inside a 52-byte header
+    v52.headerSize = 52;
+    BmpParts v56;                                         // 56 bytes: an alpha mask too
+    v56.headerSize = 56;
+    v56.bits = 32;
+    v56.compression = 3;
+    v56.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    v56.pixels = QByteArray("\x00\x00\xff\x80\xff\xff\xff\xff", 8);
+    BmpParts os2;                                         // OS/2 1.x: 3-byte entries, two of them
+    os2.headerSize = 12;
+    os2.bits = 8;
+    os2.palette = {qRgb(0, 0, 255), qRgb(0, 255, 0)};
+    os2.pixels = QByteArray("\x01\x00\x00\x00", 4);
+    BmpParts packed;                                      // a packed DIB as the clipboard holds it
+    packed.fileHeader = false;
+    packed.pixels = QByteArray("\x00\x00\xff\xff\x00\x00\x00\x00", 8);
+
+    const struct { const char* name; const BmpParts* parts; QRgb first; QRgb second; bool alpha; } cases[] = {
+        {"a555.bmp", &rgb555, qRgb(255, 255, 255), qRgb(132, 0, 0), false},
+        {"a565.bmp", &rgb565, qRgb(255, 255, 255), qRgb(132, 0, 0), false},
+        {"a52.bmp", &v52, qRgb(255, 255, 255), qRgb(132, 0, 0), false},
+        {"a56.bmp", &v56, qRgba(255, 0, 0, 128), qRgb(255, 255, 255), true},
+        {"os2.bmp", &os2, qRgb(0, 255, 0), qRgb(0, 0, 255), false},
+        {"packed.dib", &packed, qRgb(255, 0, 0), qRgb(0, 0, 255), false},
+    };
+    for (const auto& c : cases) {
+        const LoadResult r = LoadImageFile(WriteBytes(c.name, BuildBmp(*c.parts)));
+        ASSERT_TRUE(r.ok()) << c.name;
+        ASSERT_EQ(r.loaded.image.size(), QSize(2, 1)) << c.name;
+        EXPECT_EQ(r.loaded.image.pixel(0, 0), c.first) << c.name;
+        EXPECT_EQ(r.loaded.image.pixel(1, 0), c.second) << c.name;
+        EXPECT_EQ(r.loaded.hasAlpha, c.alpha) << c.name;
+        EXPECT_EQ(r.loaded.bitsPerPixel, c.parts->bits) << c.name;
+    }
+}
+
+TEST(ReadableExtensions, RunLengthBitmapsThatEndEarlyShowPaletteIndexZero)
+{
+    // 3 x 3: only the bottom row is coded, then the end-of-bitmap code, or the data just stops.
+    BmpParts early;
+    early.width = 3;
+    early.height = 3;
+    early.bits = 8;
+    early.compression = 1;
+    early.palette = {qRgb(0, 128, 0), qRgb(255, 0, 0)};
+    early.pixels = QByteArray("\x03\x01\x00\x01", 4);
+    BmpParts cut = early;
+    cut.pixels = QByteArray("\x03\x01\x00\x00\x01", 5);   // a line end, then half a code
+    BmpParts four = early;
+    four.bits = 4;
+    four.compression = 2;
+    four.pixels = QByteArray("\x03\x11\x00\x01", 4);
+    for (const BmpParts* p : {&early, &cut, &four}) {
+        const LoadResult r = LoadImageFile(WriteBytes("early.rle", BuildBmp(*p)));
+        ASSERT_TRUE(r.ok());
+        const QImage& im = r.loaded.image;
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(im.pixel(x, 2), qRgb(255, 0, 0)) << x;
+            EXPECT_EQ(im.pixel(x, 1), qRgb(0, 128, 0)) << x;
+            EXPECT_EQ(im.pixel(x, 0), qRgb(0, 128, 0)) << x;
+        }
+    }
+}
+
 int WriteToArray(GifFileType* gif, const GifByteType* data, int n)
 {
     static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), n);
