@@ -1,5 +1,7 @@
 #include "imaging/codecs/CodecSupport.h"
 
+#include <QTransform>
+
 #include <QBuffer>
 #include <QHash>
 #include <QImageReader>
@@ -80,6 +82,20 @@ bool IsOpaque(const QImage& argb)
                 return false;
     }
     return true;
+}
+
+QImage ApplyOrientation(QImage image, int orientation)
+{
+    switch (orientation) {
+    case 2: return image.mirrored(true, false);
+    case 3: return image.mirrored(true, true);
+    case 4: return image.mirrored(false, true);
+    case 5: return image.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6: return image.transformed(QTransform().rotate(90));
+    case 7: return image.transformed(QTransform().rotate(-90)).mirrored(true, false);
+    case 8: return image.transformed(QTransform().rotate(-90));
+    default: return image;
+    }
 }
 
 bool IsGrey(const QImage& argb)

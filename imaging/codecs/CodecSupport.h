@@ -106,6 +106,13 @@ inline int Gray(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 1
 
 // Whether every pixel is opaque.
 bool IsOpaque(const QImage& argb);
+// The picture turned upright from the way it is stored, by the TIFF/EXIF Orientation value:
+// 1 as stored, 2 mirrored, 3 turned half way, 4 flipped, 5 transposed, 6 turned a quarter
+// clockwise, 7 transversed, 8 turned a quarter counter-clockwise; other values as stored.
+QImage ApplyOrientation(QImage image, int orientation);
+// Whether the orientation swaps width and height (5 to 8).
+inline bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+
 // Whether every pixel has equal red, green and blue.
 bool IsGrey(const QImage& argb);
 // The image composited over white, opaque: what the viewer shows of a transparent picture.

@@ -151,15 +151,69 @@ bool Decode(Decoder& d, const QByteArray& data, QSize fit, LoadError& error)
     return true;
 }
 
+// The Orientation tag (0x0112) of the EXIF block in an APP1 segment before the first scan;
+// 1 (as stored) when there is none or the block is damaged.
+int ExifOrientation(const QByteArray& data)
+{
+    ByteReader r(data);
+    if (r.u16be() != 0xFFD8)
+        return 1;
+    while (r.ok() && !r.atEnd()) {
+        if (r.u8() != 0xFF)
+            return 1;
+        int marker = r.u8();
+        while (marker == 0xFF && r.ok())
+            marker = r.u8();
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (marker == 0xDA || marker == 0xD9)
+            return 1;
+        const int len = r.u16be();
+        if (!r.ok() || len < 2)
+            return 1;
+        const qsizetype start = r.pos();
+        if (marker == 0xE1 && len >= 2 + 6 + 8 && std::memcmp(data.constData() + start, "Exif\0\0", 6) == 0) {
+            const qsizetype tiff = start + 6, end = start + len - 2;
+            if (end > data.size())
+                return 1;
+            ByteReader t(reinterpret_cast<const uchar*>(data.constData()) + tiff, end - tiff);
+            const quint16 order = t.u16be();
+            if (order != 0x4949 && order != 0x4D4D)
+                return 1;
+            const bool le = order == 0x4949;
+            auto u16 = [&] { return le ? t.u16le() : t.u16be(); };
+            auto u32 = [&] { return le ? t.u32le() : t.u32be(); };
+            if (u16() != 42)
+                return 1;
+            t.seek(qsizetype(u32()));
+            const int count = u16();
+            for (int i = 0; i < count && t.ok(); ++i) {
+                const quint16 tag = u16(), type = u16();
+                u32();
+                const quint16 value = u16();
+                u16();
+                if (tag == 0x0112 && type == 3 && t.ok())
+                    return value >= 1 && value <= 8 ? value : 1;
+            }
+            return 1;
+        }
+        r.skip(len - 2);
+    }
+    return 1;
+}
+
 LoadResult Load(const QByteArray& data, QSize fit)
 {
     auto holder = std::make_unique<Decoder>();
     Decoder& d = *holder;
     LoadError error = LoadError::None;
-    if (!Decode(d, data, fit, error))
+    const int orientation = ExifOrientation(data);
+    // The box to cover is met by the upright picture: a picture stored on its side covers it transposed.
+    if (!Decode(d, data, OrientationSwapsSides(orientation) ? fit.transposed() : fit, error))
         return Fail(error);
     LoadResult r;
-    r.loaded.image = std::move(d.image);
+    // A phone held upright stores the picture on its side and says so in the tag.
+    r.loaded.image = ApplyOrientation(std::move(d.image), orientation);
     r.loaded.bitsPerPixel = d.bits;
     r.loaded.hasAlpha = false;
     return r;
@@ -188,7 +242,7 @@ std::optional<QSize> ReadSize(const QByteArray& head)
             const int h = r.u16be(), w = r.u16be();
             if (!r.ok() || w == 0 || h == 0)
                 return std::nullopt;
-            return QSize(w, h);
+            return OrientationSwapsSides(ExifOrientation(head)) ? QSize(h, w) : QSize(w, h);
         }
         r.skip(len - 2);
     }

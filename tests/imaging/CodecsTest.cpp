@@ -239,6 +239,66 @@ TEST(SaveWithoutAlpha, TransparentPixelsAreWrittenOverWhite)
     EXPECT_GT(qRed(j.loaded.image.pixel(0, 0)), 200);
 }
 
+// A JPEG of 32 x 16 with red, green / blue, white quadrants, carrying an EXIF Orientation tag
+// (big- or little-endian TIFF block) right after the start marker.
+QByteArray JpegWithOrientation(int orientation, bool littleEndian)
+{
+    QImage src(32, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            src.setPixel(x, y, y < 8 ? (x < 16 ? qRgb(255, 0, 0) : qRgb(0, 255, 0)) : (x < 16 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
+    const QString path = PathFor("plain-orient.jpg");
+    EXPECT_TRUE(SaveImageFile(src, path, SaveFormat::Jpg, {}));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = f.readAll();
+    QByteArray tiff;
+    auto p16 = [&](int v) { if (littleEndian) { tiff.append(char(v)); tiff.append(char(v >> 8)); } else { tiff.append(char(v >> 8)); tiff.append(char(v)); } };
+    auto p32 = [&](quint32 v) { if (littleEndian) { p16(int(v & 0xFFFF)); p16(int(v >> 16)); } else { p16(int(v >> 16)); p16(int(v & 0xFFFF)); } };
+    tiff.append(littleEndian ? "II" : "MM");
+    p16(42); p32(8);
+    p16(2);                                               // two entries: another tag first
+    p16(0x010F); p16(2); p32(4); tiff.append("Cam", 4);
+    p16(0x0112); p16(3); p32(1); p16(orientation); p16(0);
+    p32(0);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char((body.size() + 2) >> 8));
+    app1.append(char((body.size() + 2) & 0xFF));
+    return jpeg.left(2) + app1 + body + jpeg.mid(2);
+}
+
+TEST(JpegOrientation, TheExifTagTurnsThePictureUpright)
+{
+    const QRgb R = qRgb(255, 0, 0), G = qRgb(0, 255, 0), B = qRgb(0, 0, 255), W = qRgb(255, 255, 255);
+    // The quadrants as shown: top left, top right, bottom left, bottom right.
+    const struct { int orientation; QRgb tl, tr, bl, br; } cases[] = {
+        {1, R, G, B, W}, {2, G, R, W, B}, {3, W, B, G, R}, {4, B, W, R, G},
+        {5, R, B, G, W}, {6, B, R, W, G}, {7, W, G, B, R}, {8, G, W, R, B}, {9, R, G, B, W},
+    };
+    auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 && std::abs(qBlue(a) - qBlue(b)) < 40;
+    };
+    for (const auto& c : cases)
+        for (bool le : {false, true}) {
+            const QString path = WriteBytes("orient.jpg", JpegWithOrientation(c.orientation, le));
+            const LoadResult r = LoadImageFile(path);
+            ASSERT_TRUE(r.ok()) << c.orientation;
+            const QImage& im = r.loaded.image;
+            const bool sideways = c.orientation >= 5 && c.orientation <= 8;
+            ASSERT_EQ(im.size(), sideways ? QSize(16, 32) : QSize(32, 16)) << c.orientation;
+            EXPECT_EQ(ReadImageSize(path), im.size()) << c.orientation;
+            const int w = im.width(), h = im.height();
+            EXPECT_TRUE(near(im.pixel(w / 4, h / 4), c.tl)) << c.orientation << " le " << le;
+            EXPECT_TRUE(near(im.pixel(3 * w / 4, h / 4), c.tr)) << c.orientation;
+            EXPECT_TRUE(near(im.pixel(w / 4, 3 * h / 4), c.bl)) << c.orientation;
+            EXPECT_TRUE(near(im.pixel(3 * w / 4, 3 * h / 4), c.br)) << c.orientation;
+            // Saved again, the upright pixels are written without the tag.
+            ASSERT_TRUE(SaveImageFile(im, PathFor("upright.jpg"), SaveFormat::Jpg, {}));
+            EXPECT_EQ(LoadImageFile(PathFor("upright.jpg")).loaded.image.size(), im.size());
+        }
+}
+
 // ---------- reduced-scale JPEG ----------
 
 TEST(JpegFit, DecodesAtTheSmallestScaleThatStillCoversTheBox)
