@@ -9,6 +9,8 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <tiffio.h>
@@ -689,6 +691,178 @@ TEST(ReadableExtensions, TiffCompressions)
         TIFFClose(t);
         const QImage im = ExpectLoads(path, src.size());
         EXPECT_LE(MaxChannelDiff(src, im), c.maxDiff) << "compression " << c.compression;
+    }
+}
+
+// A TIFF as other programs write it. samples(x, y, c) gives sample c of a pixel as the raw value
+// to store at bps bits (packed big-endian below 8 bits and for 12, native above).
+struct TiffParts {
+    uint32_t w = 4, h = 2;
+    uint16_t bps = 8, spp = 3, photometric = PHOTOMETRIC_RGB, format = SAMPLEFORMAT_UINT;
+    uint16_t planar = PLANARCONFIG_CONTIG, orientation = 1, extra = 0, extraType = EXTRASAMPLE_UNASSALPHA;
+    uint32_t tile = 0;                                   // 0: strips of one row
+    std::function<double(uint32_t, uint32_t, int)> samples;
+};
+
+void PackSample(std::vector<uint8_t>& row, uint64_t index, const TiffParts& t, double v)
+{
+    if (t.format == SAMPLEFORMAT_IEEEFP) {
+        const float f = float(v);
+        std::memcpy(row.data() + 4 * index, &f, 4);
+    } else if (t.bps == 16) {
+        const uint16_t u = uint16_t(int64_t(v));
+        std::memcpy(row.data() + 2 * index, &u, 2);
+    } else if (t.bps == 32) {
+        const uint32_t u = uint32_t(int64_t(v));
+        std::memcpy(row.data() + 4 * index, &u, 4);
+    } else {
+        const uint64_t u = uint64_t(int64_t(v));
+        for (int k = 0; k < t.bps; ++k) {
+            const uint64_t bit = index * t.bps + uint64_t(k);
+            if ((u >> (t.bps - 1 - k)) & 1)
+                row[bit >> 3] |= uint8_t(0x80 >> (bit & 7));
+        }
+    }
+}
+
+QString WriteTiff(const char* name, const TiffParts& p)
+{
+    const QString path = PathFor(name);
+    TIFF* t = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    EXPECT_TRUE(t);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, p.w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, p.h);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, p.bps);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, p.spp);
+    TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, p.format);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, p.planar);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, p.photometric);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, p.orientation);
+    if (p.photometric == PHOTOMETRIC_SEPARATED)
+        TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+    if (p.extra)
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), &p.extraType);
+    const bool separate = p.planar == PLANARCONFIG_SEPARATE;
+    const uint32_t bw = p.tile ? p.tile : p.w, bh = p.tile ? p.tile : 1;
+    if (p.tile) {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, p.tile);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, p.tile);
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
+    }
+    const int perPixel = separate ? 1 : p.spp;
+    const uint64_t rowBytes = (uint64_t(bw) * perPixel * p.bps + 7) / 8;
+    for (int plane = 0; plane < (separate ? p.spp : 1); ++plane)
+        for (uint32_t by = 0; by < p.h; by += bh)
+            for (uint32_t bx = 0; bx < p.w; bx += bw) {
+                std::vector<uint8_t> block(size_t(rowBytes * bh + 8), 0);
+                for (uint32_t y = 0; y < bh; ++y) {
+                    std::vector<uint8_t> row(size_t(rowBytes + 8), 0);
+                    for (uint32_t x = 0; x < bw; ++x)
+                        for (int c = 0; c < perPixel; ++c) {
+                            const uint32_t ix = std::min(bx + x, p.w - 1), iy = std::min(by + y, p.h - 1);
+                            PackSample(row, uint64_t(x) * perPixel + c, p, p.samples(ix, iy, separate ? plane : c));
+                        }
+                    std::memcpy(block.data() + y * rowBytes, row.data(), size_t(rowBytes));
+                }
+                if (p.tile)
+                    EXPECT_GT(TIFFWriteTile(t, block.data(), bx, by, 0, uint16_t(plane)), 0);
+                else
+                    EXPECT_EQ(TIFFWriteScanline(t, block.data(), by, uint16_t(plane)), 1);
+            }
+    TIFFClose(t);
+    return path;
+}
+
+TEST(ReadableExtensions, TiffFromOtherWriters)
+{
+    auto rgba = [](uint32_t x, uint32_t, int c) { const int v[4] = {200, 100, 50, 128}; return x == 0 ? double(v[c]) : c == 3 ? 255.0 : 10.0 * c; };
+    TiffParts tiled16;                                  // 16-bit, unassociated alpha, planes apart, tiles
+    tiled16.w = 20; tiled16.h = 10; tiled16.bps = 16; tiled16.spp = 4; tiled16.extra = 1;
+    tiled16.planar = PLANARCONFIG_SEPARATE; tiled16.tile = 16;
+    tiled16.samples = [&](uint32_t x, uint32_t y, int c) { return rgba(x, y, c) * 257; };
+    TiffParts small8 = tiled16;                          // small uncompressed tiles, 8 bits, together
+    small8.bps = 8; small8.planar = PLANARCONFIG_CONTIG;
+    small8.samples = rgba;
+    TiffParts assoc = small8;                            // associated alpha: stored premultiplied
+    assoc.extraType = EXTRASAMPLE_ASSOCALPHA; assoc.tile = 0;
+    assoc.samples = [&](uint32_t x, uint32_t y, int c) { return c == 3 ? rgba(x, y, c) : std::round(rgba(x, y, c) * rgba(x, y, 3) / 255); };
+    TiffParts cmyk16;                                    // 16-bit CMYK: cyan only
+    cmyk16.bps = 16; cmyk16.spp = 4; cmyk16.photometric = PHOTOMETRIC_SEPARATED;
+    cmyk16.samples = [](uint32_t x, uint32_t, int c) { return x == 0 ? (c == 0 ? 65535.0 : 0.0) : 0.0; };
+    TiffParts lab;                                       // CIELab: red, then white
+    lab.photometric = PHOTOMETRIC_CIELAB;
+    lab.samples = [](uint32_t x, uint32_t, int c) {
+        const double red[3] = {54.29 * 255 / 100, 80.8, 69.9}, white[3] = {255, 0, 0};
+        const double v = x == 0 ? red[c] : white[c];
+        return c == 0 ? std::round(v) : double(uint8_t(int8_t(std::lround(v))));
+    };
+    TiffParts grey12;                                    // 12 bits, packed
+    grey12.bps = 12; grey12.spp = 1; grey12.photometric = PHOTOMETRIC_MINISBLACK;
+    grey12.samples = [](uint32_t x, uint32_t, int) { return x == 0 ? 4095.0 : 2048.0; };
+    TiffParts int16 = grey12;                            // signed 16 bits: the middle of the range is grey
+    int16.bps = 16; int16.format = SAMPLEFORMAT_INT;
+    int16.samples = [](uint32_t x, uint32_t, int) { return x == 0 ? 32767.0 : 0.0; };
+    TiffParts uint32 = grey12;
+    uint32.bps = 32;
+    uint32.samples = [](uint32_t x, uint32_t, int) { return x == 0 ? 4294967295.0 : 2147483648.0; };
+    TiffParts float32 = grey12;
+    float32.bps = 32; float32.format = SAMPLEFORMAT_IEEEFP;
+    float32.samples = [](uint32_t x, uint32_t, int) { return x == 0 ? 1.0 : 0.5; };
+
+    auto near = [](QRgb a, QRgb b, int tol) {
+        return std::abs(qRed(a) - qRed(b)) <= tol && std::abs(qGreen(a) - qGreen(b)) <= tol
+            && std::abs(qBlue(a) - qBlue(b)) <= tol && std::abs(qAlpha(a) - qAlpha(b)) <= tol;
+    };
+    const struct { const char* name; const TiffParts* parts; QRgb first; QRgb second; int tol; } cases[] = {
+        {"t16.tif", &tiled16, qRgba(200, 100, 50, 128), qRgb(0, 10, 20), 1},
+        {"s8.tif", &small8, qRgba(200, 100, 50, 128), qRgb(0, 10, 20), 0},
+        {"assoc.tif", &assoc, qRgba(200, 100, 50, 128), qRgb(0, 10, 20), 2},
+        {"cmyk16.tif", &cmyk16, qRgb(0, 255, 255), qRgb(255, 255, 255), 0},
+        {"lab.tif", &lab, qRgb(255, 0, 0), qRgb(255, 255, 255), 12},
+        {"g12.tif", &grey12, qRgb(255, 255, 255), qRgb(128, 128, 128), 1},
+        {"i16.tif", &int16, qRgb(255, 255, 255), qRgb(128, 128, 128), 1},
+        {"u32.tif", &uint32, qRgb(255, 255, 255), qRgb(128, 128, 128), 1},
+        {"f32.tif", &float32, qRgb(255, 255, 255), qRgb(128, 128, 128), 1},
+    };
+    for (const auto& c : cases) {
+        const LoadResult r = LoadImageFile(WriteTiff(c.name, *c.parts));
+        ASSERT_TRUE(r.ok()) << c.name << " error " << int(r.error);
+        ASSERT_EQ(r.loaded.image.size(), QSize(int(c.parts->w), int(c.parts->h))) << c.name;
+        const QRgb a = r.loaded.image.pixel(0, 1), b = r.loaded.image.pixel(1, 1);
+        EXPECT_TRUE(near(a, c.first, c.tol)) << c.name << std::hex << " got " << a;
+        EXPECT_TRUE(near(b, c.second, c.tol)) << c.name << std::hex << " got " << b;
+    }
+}
+
+TEST(ReadableExtensions, TiffOrientationAllEight)
+{
+    // Stored 4 x 2: red, green / blue, white halves, as in the JPEG case.
+    const QRgb R = qRgb(255, 0, 0), G = qRgb(0, 255, 0), B = qRgb(0, 0, 255), W = qRgb(255, 255, 255);
+    const QRgb stored[2][2] = {{R, G}, {B, W}};
+    const struct { int orientation; QRgb tl, tr, bl, br; } cases[] = {
+        {1, R, G, B, W}, {2, G, R, W, B}, {3, W, B, G, R}, {4, B, W, R, G},
+        {5, R, B, G, W}, {6, B, R, W, G}, {7, W, G, B, R}, {8, G, W, R, B},
+    };
+    for (const auto& c : cases) {
+        TiffParts p;
+        p.orientation = uint16_t(c.orientation);
+        p.samples = [&](uint32_t x, uint32_t y, int ch) {
+            const QRgb v = stored[y][x / 2];
+            return double(ch == 0 ? qRed(v) : ch == 1 ? qGreen(v) : qBlue(v));
+        };
+        const QString path = WriteTiff("orient.tif", p);
+        const LoadResult r = LoadImageFile(path);
+        ASSERT_TRUE(r.ok());
+        const QImage& im = r.loaded.image;
+        const bool sideways = c.orientation >= 5;
+        ASSERT_EQ(im.size(), sideways ? QSize(2, 4) : QSize(4, 2)) << c.orientation;
+        EXPECT_EQ(ReadImageSize(path), im.size()) << c.orientation;
+        const int w = im.width(), h = im.height();
+        EXPECT_EQ(im.pixel(0, 0), c.tl) << c.orientation;
+        EXPECT_EQ(im.pixel(w - 1, 0), c.tr) << c.orientation;
+        EXPECT_EQ(im.pixel(0, h - 1), c.bl) << c.orientation;
+        EXPECT_EQ(im.pixel(w - 1, h - 1), c.br) << c.orientation;
     }
 }
 
