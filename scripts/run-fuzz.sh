@@ -8,7 +8,7 @@ secs=${2:-60}
 [ -n "$secs" ] || secs=60
 bin="$build/tests/fuzz"
 work="$build/fuzz-work"
-targets=(fuzz_pcx fuzz_dcx fuzz_tga fuzz_wpg fuzz_cals fuzz_wmf fuzz_emf)
+targets=(fuzz_pcx fuzz_dcx fuzz_tga fuzz_wpg fuzz_cals fuzz_bmp fuzz_pnm fuzz_icon fuzz_tiff fuzz_wmf fuzz_emf)
 
 rm -rf "$work/seeds"
 mkdir -p "$work/artifacts"

@@ -76,7 +76,7 @@ LoadResult LoadPlainBitmap(const QByteArray& d)
 
 LoadResult Load(const QByteArray& data, QSize)
 {
-    if (data[1] == '1')
+    if (data.size() >= 2 && data[1] == '1')
         return LoadPlainBitmap(data);
     LoadResult r = LoadWithQt(data, nullptr);
     if (r.ok()) {

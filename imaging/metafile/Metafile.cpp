@@ -35,6 +35,37 @@ QSize NaturalSize(double w, double h, double longest = kMaxNaturalSide)
     return QSize(std::max(1, int(std::lround(w * f))), std::max(1, int(std::lround(h * f))));
 }
 
+// Whether the records from offset on are whole: none reaches past the end of the data, and the
+// size the header declares is there. A truncated file must fail like any other truncated
+// picture, not play as far as it goes and show blank.
+bool RecordsWhole(const Bytes& b, bool emf, int64_t headerOffset, int64_t offset)
+{
+    while (offset < b.size()) {
+        if (emf) {
+            if (!b.has(offset, 8))
+                return false;
+            const int64_t type = b.u32(offset), size = b.u32(offset + 4);
+            if (size < 8 || !b.has(offset, size))
+                return false;
+            if (type == 14)                         // EMR_EOF
+                return true;
+            offset += size;
+        } else {
+            if (!b.has(offset, 6))
+                return false;
+            const int64_t size = int64_t(b.u32(offset)) * 2;
+            if (size < 6 || !b.has(offset, size))
+                return false;
+            if (b.u16(offset + 4) == 0)             // the end record
+                return true;
+            offset += size;
+        }
+    }
+    // No end record: whole only when the size the header declares is all there.
+    const int64_t declared = emf ? int64_t(b.u32(48)) : int64_t(b.u32(headerOffset + 6)) * 2;
+    return declared <= b.size() - headerOffset;
+}
+
 } // namespace
 
 std::optional<Metafile> Metafile::Load(const QString& path)
@@ -126,6 +157,8 @@ std::optional<Metafile> Metafile::FromData(const QByteArray& data)
         return std::nullopt;
     }
     if (mf.naturalSize_.isEmpty() || !std::isfinite(mf.bounds_.width()) || !std::isfinite(mf.bounds_.height()))
+        return std::nullopt;
+    if (!RecordsWhole(b, mf.kind_ == Kind::Emf, mf.kind_ == Kind::PlaceableWmf ? 22 : 0, mf.recordsOffset_))
         return std::nullopt;
     return mf;
 }

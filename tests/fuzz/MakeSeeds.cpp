@@ -2,7 +2,9 @@
 #include "imaging/codecs/Codecs.h"
 #include "tests/imaging/CodecSamples.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageWriter>
 #include <QFile>
 
 #include <cstdio>
@@ -56,5 +58,26 @@ int main(int argc, char** argv)
     ok &= Put(root + "/fuzz_cals", "page.cal", CalsFile(bw.width(), bw.height(), G4Strip(bw)));
     ok &= Put(root + "/fuzz_cals", "wide.cal", CalsFile(1800, 3, G4Strip(BlackWhite(1800, 3, 9))));
     ok &= Put(root + "/fuzz_cals", "turned.cal", CalsFile(bw.width(), bw.height(), G4Strip(bw), "270,090"));
+    for (int bits : {1, 4, 8, 24, 32})
+        ok &= Put(root + "/fuzz_bmp", QStringLiteral("b%1.bmp").arg(bits), Saved(bits >= 24 ? many : few, SaveFormat::Bmp, bits, tmp.path()));
+    // A 4 x 2 RLE8 bitmap with a delta, a literal run and an early end.
+    ok &= Put(root + "/fuzz_bmp", "rle8.bmp",
+              QByteArray("BM\x4a\x00\x00\x00\x00\x00\x00\x00\x3e\x00\x00\x00\x28\x00\x00\x00\x04\x00\x00\x00"
+                         "\x02\x00\x00\x00\x01\x00\x08\x00\x01\x00\x00\x00\x0c\x00\x00\x00\x13\x0b\x00\x00"
+                         "\x13\x0b\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\x00\x00\x00"
+                         "\x02\x01\x00\x02\x01\x00\x00\x03\x01\x00\x01\x00\x00\x01", 76));
+    for (int bits : {1, 8, 24})
+        ok &= Put(root + "/fuzz_pnm", QStringLiteral("b%1.pnm").arg(bits),
+                  Saved(many, bits == 1 ? SaveFormat::Pbm : bits == 8 ? SaveFormat::Pgm : SaveFormat::Ppm, bits, tmp.path()));
+    ok &= Put(root + "/fuzz_pnm", "plain.pbm", QByteArray("P1\n# packed\n5 2\n10101\n0 1 0 1 0\n"));
+    {
+        QByteArray ico;
+        QBuffer buf(&ico);
+        buf.open(QIODevice::WriteOnly);
+        ok &= QImageWriter(&buf, "ico").write(many);
+        ok &= Put(root + "/fuzz_icon", "a.ico", ico);
+    }
+    for (int bits : {1, 8, 24, 32})
+        ok &= Put(root + "/fuzz_tiff", QStringLiteral("b%1.tif").arg(bits), Saved(bits == 8 ? few : many, SaveFormat::Tif, bits, tmp.path()));
     return ok ? 0 : 1;
 }

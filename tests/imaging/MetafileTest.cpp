@@ -516,6 +516,17 @@ TEST(Metafile, AFifoNamedLikeAPictureIsRefusedAtOnce)
 
 QByteArray Truncated(QByteArray d, int keep) { return d.left(keep); }
 
+TEST(Metafile, ATruncatedFileFailsToLoad)
+{
+    // Cut inside a record, or at a record's end before the end record: either way the file
+    // is damaged and must not load as a blank picture.
+    for (const QByteArray& whole : {PlaceableSample(), EmfSample(), PlainSample()}) {
+        ASSERT_TRUE(Metafile::FromData(whole).has_value());
+        for (int cut : {6, 20, 40})
+            EXPECT_FALSE(Metafile::FromData(whole.left(whole.size() - cut)).has_value()) << whole.size() << " - " << cut;
+    }
+}
+
 TEST(Metafile, HostileInputNeverCrashes)
 {
     QList<QByteArray> inputs;
