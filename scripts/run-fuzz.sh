@@ -35,4 +35,18 @@ for t in "${targets[@]}"; do
     echo "   no crash, corpus $(ls "$corpus" | wc -l) files"
   fi
 done
+# What the fuzzers found becomes a regression sample that the imaging tests load; the
+# extension names the reader it came from.
+samples="$(dirname "$0")/../tests/imaging/samples"
+declare -A ext=([fuzz_pcx]=pcx [fuzz_dcx]=dcx [fuzz_tga]=tga [fuzz_wpg]=wpg [fuzz_cals]=cal [fuzz_bmp]=bmp
+                [fuzz_pnm]=pnm [fuzz_icon]=ico [fuzz_tiff]=tif [fuzz_wmf]=wmf [fuzz_emf]=emf)
+for a in "$work"/artifacts/*; do
+  [ -f "$a" ] || continue
+  base=$(basename "$a")
+  t=${base%%-*}
+  kind=${base#*-}; kind=${kind%%-*}
+  hash=${base##*-}
+  dest="$samples/$t-$kind-${hash:0:8}.${ext[$t]:-bin}"
+  [ -e "$dest" ] || { cp "$a" "$dest"; echo "kept $dest"; }
+done
 exit $failed

@@ -301,13 +301,35 @@ bool ReadGeneral(TIFF* t, const Layout& l, QImage& im)
     const int used = l.colours + (l.alpha ? 1 : 0);
     const uint64_t perPixel = separate ? 1 : l.spp;
     const uint64_t rowBytes = (uint64_t(tw) * perPixel * l.bps + 7) / 8;
+    auto place = [&](QRgb* out, uint32_t cols, auto rawAt) {
+        for (uint32_t x = 0; x < cols; ++x)
+            out[x] = make([&](int c) { return rawAt(x, c); });
+    };
+    if (!tiled && !separate) {
+        // Row by row: libtiff keeps only the compressed strip, never a decoded strip that a
+        // hostile header may make larger than the picture.
+        const tmsize_t lineSize = TIFFScanlineSize(t);
+        if (lineSize <= 0 || uint64_t(lineSize) < rowBytes)
+            return false;
+        std::vector<uint8_t> line(static_cast<size_t>(lineSize));
+        for (uint32_t y = 0; y < l.h; ++y) {
+            if (TIFFReadScanline(t, line.data(), y, 0) != 1)
+                return false;
+            place(reinterpret_cast<QRgb*>(im.scanLine(int(y))), l.w,
+                  [&](uint32_t x, int c) { return reader.raw(line.data(), uint64_t(x) * perPixel + uint64_t(c)); });
+        }
+        return true;
+    }
     const tmsize_t blockSize = tiled ? TIFFTileSize(t) : TIFFStripSize(t);
-    if (blockSize <= 0 || uint64_t(blockSize) < rowBytes)
+    // A tile or strip is never more than twice the whole picture's samples (tiles pad the edges).
+    const uint64_t samplesBytes = (uint64_t(l.w) * l.h * l.spp * l.bps + 7) / 8;
+    if (blockSize <= 0 || uint64_t(blockSize) < rowBytes || uint64_t(blockSize) > 2 * samplesBytes + (1u << 20))
         return false;
-    std::vector<uint8_t> block(static_cast<size_t>(blockSize));
-    // One buffer per plane read (one for contiguous samples), padded so the last row's reads stay inside.
+    // One decoded block per plane read (one for contiguous samples).
     const int planes = separate ? used : 1;
     std::vector<std::vector<uint8_t>> planeRows(static_cast<size_t>(planes));
+    for (auto& plane : planeRows)
+        plane.resize(static_cast<size_t>(blockSize));
     const uint32_t across = tiled ? (l.w + tw - 1) / tw : 1, down = (l.h + th - 1) / th;
     const uint64_t stride = separate ? (uint64_t(tw) * l.bps + 7) / 8 : rowBytes;
     for (uint32_t by = 0; by < down; ++by)
@@ -316,23 +338,21 @@ bool ReadGeneral(TIFF* t, const Layout& l, QImage& im)
             for (int p = 0; p < planes; ++p) {
                 const uint32_t index = tiled ? TIFFComputeTile(t, bx * tw, by * th, 0, uint16_t(p))
                                              : TIFFComputeStrip(t, by * th, uint16_t(p));
-                const tmsize_t got = tiled ? TIFFReadEncodedTile(t, index, block.data(), blockSize)
-                                           : TIFFReadEncodedStrip(t, index, block.data(), blockSize);
+                uint8_t* into = planeRows[size_t(p)].data();
+                const tmsize_t got = tiled ? TIFFReadEncodedTile(t, index, into, blockSize)
+                                           : TIFFReadEncodedStrip(t, index, into, blockSize);
                 if (got < 0 || uint64_t(got) < uint64_t(rows) * stride)
                     return false;
-                planeRows[size_t(p)].assign(block.begin(), block.begin() + got);
             }
             for (uint32_t y = 0; y < rows; ++y) {
                 auto* out = reinterpret_cast<QRgb*>(im.scanLine(int(by * th + y))) + bx * tw;
                 const uint64_t offset = uint64_t(y) * stride;
-                if (!separate) {
-                    const uint8_t* row = planeRows[0].data() + offset;
-                    for (uint32_t x = 0; x < cols; ++x)
-                        out[x] = make([&](int c) { return reader.raw(row, uint64_t(x) * perPixel + uint64_t(c)); });
-                } else {
-                    for (uint32_t x = 0; x < cols; ++x)
-                        out[x] = make([&](int c) { return reader.raw(planeRows[size_t(c)].data() + offset, x); });
-                }
+                if (!separate)
+                    place(out, cols, [&](uint32_t x, int c) {
+                        return reader.raw(planeRows[0].data() + offset, uint64_t(x) * perPixel + uint64_t(c));
+                    });
+                else
+                    place(out, cols, [&](uint32_t x, int c) { return reader.raw(planeRows[size_t(c)].data() + offset, x); });
             }
         }
     return true;

@@ -1,12 +1,15 @@
 #include "imaging/codecs/Codecs.h"
+#include "imaging/metafile/Metafile.h"
 #include "tests/imaging/CodecSamples.h"
 #include "tests/support/Sandbox.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 
 #include <gif_lib.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -1154,6 +1157,30 @@ TEST(ReadableExtensions, ListNamesEveryOpenedExtensionButMetafiles)
         EXPECT_TRUE(exts.contains(QString::fromLatin1(e))) << e;
     EXPECT_FALSE(exts.contains("emf"));
     EXPECT_FALSE(exts.contains("wmf"));
+}
+
+} // namespace
+
+namespace {
+
+// Every file in tests/imaging/samples, fed to the reader its extension names (and to the
+// metafile player): a clean failure or a real picture within the limit, never a crash or a hang.
+TEST(RegressionSamples, EveryFoundFileLoadsOrFailsCleanly)
+{
+    const QDir dir(QStringLiteral(ZINDORA_REGRESSION_SAMPLES));
+    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QFileInfo& f : files) {
+        QFile file(f.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QByteArray bytes = file.readAll();
+        const LoadResult r = LoadImageData(bytes, f.suffix());
+        EXPECT_EQ(r.ok(), !r.loaded.image.isNull()) << f.fileName().toStdString();
+        if (r.ok()) {
+            EXPECT_LE(qint64(r.loaded.image.width()) * r.loaded.image.height(), kMaxPixels);
+        }
+        (void)img::Metafile::FromData(bytes);
+    }
 }
 
 } // namespace
