@@ -7,7 +7,7 @@ set -euo pipefail
 group=${1:-build}
 pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-image-formats-plugins libgl-dev
       libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libzstd-dev
-      libgtest-dev fonts-dejavu-core)
+      libgtest-dev fonts-dejavu-core libwpg-tools)
 case "$group" in
   build) ;;
   bench) pkgs+=(libbenchmark-dev libjpeg-turbo-progs libvips-tools) ;;

@@ -5,6 +5,8 @@
 #include "imaging/codecs/CodecRegistry.h"
 #include "imaging/codecs/CodecSupport.h"
 
+#include <algorithm>
+
 namespace img::codec {
 
 namespace {
@@ -340,11 +342,12 @@ void Record1(QByteArray& out, int type, const QByteArray& body)
     out.append(body);
 }
 
-void Record2(QByteArray& out, int type, const QByteArray& body)
+// extension: how many of the following records belong to this one.
+void Record2(QByteArray& out, int type, const QByteArray& body, int extension = 0)
 {
     Put8(out, 0x0F);
     Put8(out, type);
-    Put8(out, 0);
+    Put8(out, extension);
     PutLength(out, body.size());
     out.append(body);
 }
@@ -384,14 +387,27 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
     if (w > 65535 || h > 65535)
         return false;
     const int bits = o.bitsPerPixel <= 1 ? 1 : o.bitsPerPixel <= 4 ? 4 : o.bitsPerPixel <= 8 ? 8 : 24;
+    // The picture is placed at 96 dots per inch, in the units each version speaks; where its
+    // size would not fit the format's 16-bit coordinates, at a coarser unit or resolution.
+    const int longest = std::max(w, h);
     QByteArray file;
     if (bits == 24) {
         file = FileHeader(2);
+        // WPG2 declares its own units per inch: one unit a pixel, as long as 16 bits hold it.
+        const int units = longest <= 32767 ? 96 : std::max(1, 96 * 32767 / longest);
+        const int uw = int(qint64(w) * units / 96), uh = int(qint64(h) * units / 96);
         QByteArray start;
-        Put16(start, 1200); Put16(start, 1200); Put8(start, 0);
-        Put16(start, 0); Put16(start, 0); Put16(start, w); Put16(start, h);
-        Put16(start, w); Put16(start, h);
+        Put16(start, units); Put16(start, units); Put8(start, 0);
+        for (int rect = 0; rect < 2; ++rect) {           // the viewport, then the image
+            Put16(start, 0); Put16(start, 0); Put16(start, uw); Put16(start, uh);
+        }
         Record2(file, 0x01, start);
+        // The bitmap object: no transformation, its rectangle, its resolution; the data follows.
+        QByteArray place;
+        Put16(place, 0);
+        Put16(place, 0); Put16(place, 0); Put16(place, uw); Put16(place, uh);
+        Put16(place, 96); Put16(place, 96);
+        Record2(file, 0x1B, place, 1);
         QByteArray bm;
         Put16(bm, w); Put16(bm, h); Put8(bm, 8); Put8(bm, 1);
         Put8(bm, 0x7D); Put8(bm, 3);
@@ -410,8 +426,11 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
     if (indexed.isNull())
         return false;
     file = FileHeader(1);
+    // WPG1 speaks 1200ths of an inch in 16 bits: a large picture gets a higher resolution.
+    const int dpi = std::max(96, int((qint64(longest) * 1200 + 65534) / 65535));
     QByteArray start;
-    Put8(start, 1); Put8(start, 0); Put16(start, w); Put16(start, h);
+    Put8(start, 1); Put8(start, 0);
+    Put16(start, int(qint64(w) * 1200 / dpi)); Put16(start, int(qint64(h) * 1200 / dpi));
     Record1(file, 0x0F, start);
     const QList<QRgb> table = indexed.colorTable();
     QByteArray map;
@@ -421,7 +440,7 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
     }
     Record1(file, 0x0E, map);
     QByteArray bm;
-    Put16(bm, w); Put16(bm, h); Put16(bm, bits); Put16(bm, 96); Put16(bm, 96);
+    Put16(bm, w); Put16(bm, h); Put16(bm, bits); Put16(bm, dpi); Put16(bm, dpi);
     const int rowBytes = (w * bits + 7) / 8;
     std::vector<uchar> row(static_cast<size_t>(rowBytes));
     for (int y = 0; y < h; ++y) {

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QStandardPaths>
+#include <QRegularExpression>
+#include <QProcess>
 
 #include <gif_lib.h>
 
@@ -1180,6 +1183,35 @@ TEST(RegressionSamples, EveryFoundFileLoadsOrFailsCleanly)
             EXPECT_LE(qint64(r.loaded.image.width()) * r.loaded.image.height(), kMaxPixels);
         }
         (void)img::Metafile::FromData(bytes);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Another reader of the format (libwpg, as LibreOffice uses it) places what we write at the
+// picture's size, 96 dots to the inch, at every depth.
+TEST(WpgForOtherPrograms, LibwpgPlacesTheBitmapAtItsSize)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("wpg2svg"));
+    if (tool.isEmpty())
+        GTEST_SKIP() << "wpg2svg (libwpg-tools) is not installed";
+    const QImage src = Pattern(300, 200);
+    for (int bits : {1, 4, 8, 24}) {
+        SaveOptions o;
+        o.bitsPerPixel = bits;
+        const QString path = PathFor(QStringLiteral("other%1.wpg").arg(bits));
+        ASSERT_TRUE(SaveImageFile(src, path, SaveFormat::Wpg, o));
+        QProcess p;
+        p.start(tool, {path});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        const QString svg = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(svg.contains(QStringLiteral("width=\"3.1250in\" height=\"2.0833in\""))) << bits;
+        EXPECT_TRUE(svg.contains(QRegularExpression(QStringLiteral(
+            "<image x=\"0.0000\" y=\"0.0000\" width=\"225.0000\" height=\"150.0000\" xlink:href=\"data:image/bmp"))))
+            << bits << svg.left(400).toStdString();
+        EXPECT_EQ(LoadImageFile(path).loaded.image.size(), src.size());
     }
 }
 
