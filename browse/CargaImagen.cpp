@@ -16,35 +16,23 @@
 
 namespace {
 
-bool VaPorCajaDeImagen(const QString &ext)
+// The platform's picture loader: every picture as its codec reads it, and what the codecs
+// leave to the metafile player (known by content, or by name) at its natural size,
+// transparent where it draws nothing.
+std::optional<QImage> LeeImagen(const QString &sRuta)
 {
-    static const QStringList kExtensiones = {QStringLiteral("cur"), QStringLiteral("emf"), QStringLiteral("gif"),
-                                             QStringLiteral("ico"), QStringLiteral("rle"), QStringLiteral("wmf")};
-    return kExtensiones.contains(ext);
-}
-
-bool EsExtensionMetarchivo(const QString &ext)
-{
-    return ext == QLatin1String("emf") || ext == QLatin1String("wmf");
-}
-
-// The platform's picture loader: metafiles at their natural size (transparent where they
-// draw nothing), every other picture as its codec reads it.
-std::optional<QImage> LeeImagen(const QString &sRuta, const QString &ext)
-{
-    if (EsExtensionMetarchivo(ext)) {
-        const auto meta = img::Metafile::Load(sRuta);
-        if (!meta)
-            return std::nullopt;
-        QImage drawn = meta->Render(meta->naturalSizePixels(), Qt::transparent);
-        if (drawn.isNull())
-            return std::nullopt;
-        return drawn;
-    }
     img::LoadResult result = img::LoadImageFile(sRuta);
-    if (!result.ok() || result.loaded.image.isNull())
+    if (result.ok() && !result.loaded.image.isNull())
+        return result.loaded.image;
+    if (result.error != img::LoadError::Unsupported)
         return std::nullopt;
-    return result.loaded.image;
+    const auto meta = img::Metafile::Load(sRuta);
+    if (!meta)
+        return std::nullopt;
+    QImage drawn = meta->Render(meta->naturalSizePixels(), Qt::transparent);
+    if (drawn.isNull())
+        return std::nullopt;
+    return drawn;
 }
 
 // The box's whole inner area filled with its BackColor as a filled box.
@@ -69,12 +57,11 @@ void EscribeTagTamano(img::ImagingControl &ima)
 bool CargaImagen(img::ImagingControl &ima, const QString &sRuta, tk::PictureBox &picAbreArchivo)
 {
     bool error = false;
-    const QString ext = SacaExtension(sRuta);
-    if (VaPorCajaDeImagen(ext)) {
+    if (img::LoadsThroughPictureBox(SacaExtension(sRuta))) {
         picAbreArchivo.setPicture(QImage());
         LimpiaCaja(picAbreArchivo);
         picAbreArchivo.Refresh();
-        if (const auto imagen = LeeImagen(sRuta, ext))
+        if (const auto imagen = LeeImagen(sRuta))
             picAbreArchivo.setPicture(*imagen);
         else
             error = true;
@@ -110,8 +97,7 @@ float SacaAltoImagen(const tk::Control &ima)
 
 void RedibujaMetarchivo(img::ImagingControl &ima, const QString &sArchivo, tk::PictureBox &picDespuesZoom)
 {
-    const QString ext = SacaExtension(sArchivo);
-    if (!EsExtensionMetarchivo(ext))
+    if (!EsMetarchivo(sArchivo))
         return;
     PunteroEspera();
     const int32_t w = tk::CLng(ima.Width());

@@ -2,6 +2,7 @@
 
 #include "imaging/Engine.h"
 #include "imaging/codecs/Codecs.h"
+#include "shell/modMain_paths.h"
 #include "toolkit/Runtime.h"
 
 #include <QFileInfo>
@@ -11,14 +12,6 @@
 
 namespace {
 
-QString Extension(const QString &ruta) { return QFileInfo(ruta).suffix().toLower(); }
-
-bool EsJpeg(const QString &ext)
-{
-    return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("jpe") ||
-           ext == QLatin1String("jif");
-}
-
 // Memory a decode is expected to hold: the file read in, and the decoded picture at the
 // scale it will be decoded at.
 int64_t Estimacion(const QString &ruta, std::optional<QSize> tamano, QSize encaje)
@@ -27,7 +20,8 @@ int64_t Estimacion(const QString &ruta, std::optional<QSize> tamano, QSize encaj
     if (!tamano)
         return archivo + archivo * 8 + (int64_t(4) << 20);
     int64_t pixeles = int64_t(tamano->width()) * tamano->height();
-    if (EsJpeg(Extension(ruta)) && encaje.isValid()) {
+    // JPEG decodes at a reduced scale.
+    if (img::SaveFormatForExtension(SacaExtension(ruta)) == img::SaveFormat::Jpg && encaje.isValid()) {
         for (int d : {8, 4, 2}) {
             if (tamano->width() / d >= encaje.width() && tamano->height() / d >= encaje.height()) {
                 pixeles /= int64_t(d) * d;
@@ -44,9 +38,7 @@ constexpr int64_t kPixelesPreescala = 1'000'000;
 
 bool CargaEnInterfaz(const QString &ruta)
 {
-    static const QStringList kExtensiones = {QStringLiteral("cur"), QStringLiteral("emf"), QStringLiteral("gif"),
-                                             QStringLiteral("ico"), QStringLiteral("rle"), QStringLiteral("wmf")};
-    return kExtensiones.contains(Extension(ruta));
+    return img::LoadsThroughPictureBox(SacaExtension(ruta));
 }
 
 void AjustaCargado(ThumbCargado &t, const QImage &imagen, int bitsPorPixel, bool alfa, float bw, float bh, float tx,

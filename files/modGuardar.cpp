@@ -61,11 +61,7 @@ QString ExtensionFiltroGuardar(int32_t indice)
 
 bool SoloGuardarComo(const QString &sExtension)
 {
-    static const std::array<const char *, 7> kSoloComo{"cal", "cur", "emf", "gif", "ico", "rle", "wmf"};
-    for (const char *e : kSoloComo)
-        if (sExtension == QLatin1String(e))
-            return true;
-    return false;
+    return img::IsReadOnlyExtension(sExtension);
 }
 
 int32_t TipoGuardar(const QString &sRuta)

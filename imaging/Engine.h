@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "imaging/RowBands.h"
+#include "imaging/codecs/Codecs.h"
 
 namespace img {
 
@@ -23,8 +24,9 @@ constexpr QRgb LongToRgb(int32_t colour, int alpha = 255)
     return qRgba(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, alpha);
 }
 
-// Sizes the engine refuses to make: a 16-bit argument can ask for 32767 x 32767.
-constexpr long long kMaxWorkingPixels = 200'000'000;
+// Sizes the engine refuses to make (a 16-bit argument can ask for 32767 x 32767): the same
+// limit as for loading.
+constexpr long long kMaxWorkingPixels = kMaxPixels;
 
 class Engine {
 public:

@@ -157,9 +157,9 @@ void ImagingControl::LoadFileFitting(const QString& path, QSize fitWithin)
 {
     loadFileName_ = path;
     LoadResult result = LoadImageFile(path, fitWithin);
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (!result.ok() && result.error != LoadError::NotFound && (ext == QLatin1String("emf") || ext == QLatin1String("wmf"))) {
-        // Metafiles are drawn at their natural size over white.
+    if (result.error == LoadError::Unsupported) {
+        // What no codec decodes may be a metafile (the registry tells them by content or name):
+        // drawn at its natural size over white.
         if (const auto meta = Metafile::Load(path)) {
             const QImage drawn = meta->Render(meta->naturalSizePixels(), Qt::white);
             if (!drawn.isNull()) {

@@ -1,5 +1,7 @@
 #include "shell/modMain_paths.h"
 
+#include "imaging/codecs/Codecs.h"
+
 #include "shell/Globals.h"
 #include "toolkit/Runtime.h"
 
@@ -120,8 +122,7 @@ bool ExisteArchivo(const QString &sRuta)
 
 bool EsMetarchivo(const QString &sRuta)
 {
-    const QString e = SacaExtension(sRuta);
-    return e == u"emf" || e == u"wmf";
+    return img::IsMetafileExtension(SacaExtension(sRuta));
 }
 
 QString DescribeTipo(const QString &sExtension)

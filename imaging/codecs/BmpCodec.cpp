@@ -381,7 +381,11 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
 
 const Codec& BmpCodec()
 {
-    static const Codec c{"bmp", {"bmp", "dib", "rle"}, Sniff, Load, ReadSize, Save, {SaveFormat::Bmp, SaveFormat::Dib}, 32};
+    static const Codec c = [] {
+        Codec b{"bmp", {"bmp", "dib", "rle"}, Sniff, Load, ReadSize, Save, {SaveFormat::Bmp, SaveFormat::Dib}, 32};
+        b.pictureBoxExtensions = {"rle"};
+        return b;
+    }();
     return c;
 }
 

@@ -22,6 +22,11 @@ struct Codec {
     // The smallest depth at which the writer keeps transparency; 0: it never does. Below it,
     // transparent pixels are written as the viewer shows them, over white.
     int alphaFromBits = 0;
+    // Drawn by the metafile player, not decoded here.
+    bool metafile = false;
+    // The extensions the program opens through its picture box (as the original system loaded
+    // cursors, icons, GIF, RLE bitmaps and metafiles) rather than straight into the control.
+    QStringList pictureBoxExtensions = {};
 };
 
 // How many leading bytes of a file sniff() and readSize() get.
@@ -39,6 +44,7 @@ const Codec& DcxCodec();
 const Codec& TgaCodec();
 const Codec& WpgCodec();
 const Codec& CalsCodec();
+const Codec& MetafileCodec();
 
 // In the order content detection tries them.
 const std::vector<const Codec*>& AllCodecs();

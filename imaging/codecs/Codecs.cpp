@@ -25,9 +25,6 @@ QString NormalExtension(const QString& ext)
     return e;
 }
 
-// Metafiles have their own player; the codecs must not claim them.
-bool IsMetafileExtension(const QString& e) { return e == u"emf" || e == u"wmf"; }
-
 const Codec* CodecForContent(const QByteArray& head)
 {
     for (const Codec* c : AllCodecs())
@@ -56,11 +53,38 @@ QString ExtensionOf(const QString& path) { return NormalExtension(QFileInfo(path
 
 } // namespace
 
+bool IsMetafileExtension(const QString& ext)
+{
+    const Codec* c = CodecForExtension(NormalExtension(ext));
+    return c && c->metafile;
+}
+
+bool LoadsThroughPictureBox(const QString& ext)
+{
+    const QString e = NormalExtension(ext);
+    for (const Codec* c : AllCodecs())
+        if (c->pictureBoxExtensions.contains(e))
+            return true;
+    return false;
+}
+
+bool IsReadOnlyExtension(const QString& ext)
+{
+    const QString e = NormalExtension(ext);
+    return !e.isEmpty() && CodecForExtension(e) && !SaveFormatForExtension(e);
+}
+
+bool IsMetafileData(const QByteArray& head)
+{
+    const Codec* c = CodecForContent(head);
+    return c && c->metafile;
+}
+
+// A metafile (by its content, or by its name where the content says nothing) is the metafile
+// player's: the codecs answer Unsupported and the caller draws it.
 LoadResult LoadImageData(const QByteArray& data, const QString& extensionHint, QSize fitWithin)
 {
     const QString ext = NormalExtension(extensionHint);
-    if (IsMetafileExtension(ext))
-        return Fail(LoadError::Unsupported);
     const Codec* codec = ChooseCodec(data.left(kHeadBytes), ext);
     if (!codec || !codec->load)
         return Fail(LoadError::Unsupported);
@@ -99,8 +123,6 @@ bool OpenRegularFile(QFile& file, const QString& path)
 LoadResult LoadImageFile(const QString& path, QSize fitWithin)
 {
     const QString ext = ExtensionOf(path);
-    if (IsMetafileExtension(ext))
-        return Fail(LoadError::Unsupported);
     QFile f;
     if (!OpenRegularFile(f, path))
         return Fail(LoadError::NotFound);
@@ -114,8 +136,6 @@ LoadResult LoadImageFile(const QString& path, QSize fitWithin)
 std::optional<QSize> ReadImageSize(const QString& path)
 {
     const QString ext = ExtensionOf(path);
-    if (IsMetafileExtension(ext))
-        return std::nullopt;
     QFile f;
     if (!OpenRegularFile(f, path))
         return std::nullopt;
@@ -154,7 +174,8 @@ QStringList ReadableExtensions()
 {
     QStringList out;
     for (const Codec* c : AllCodecs())
-        out += c->extensions;
+        if (!c->metafile)
+            out += c->extensions;
     return out;
 }
 

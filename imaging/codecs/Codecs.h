@@ -64,4 +64,14 @@ bool SaveImageFile(const QImage& image, const QString& path, SaveFormat format, 
 // Lower-case extensions LoadImageFile reads (emf/wmf are drawn by the metafile player, not here).
 QStringList ReadableExtensions();
 
+// What the registry knows of an extension (any case, blanks around it and a leading dot ignored).
+// A metafile extension: the file is drawn by the metafile player.
+bool IsMetafileExtension(const QString& ext);
+// Opened through the program's picture box: cur, emf, gif, ico, rle, wmf.
+bool LoadsThroughPictureBox(const QString& ext);
+// Read by a codec or the metafile player, but written by no codec under that extension.
+bool IsReadOnlyExtension(const QString& ext);
+// Whether the first bytes of a file are a metafile's (placeable key, EMF signature, plain header).
+bool IsMetafileData(const QByteArray& head);
+
 } // namespace img

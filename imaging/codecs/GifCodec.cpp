@@ -124,7 +124,11 @@ std::optional<QSize> ReadSize(const QByteArray& head)
 
 const Codec& GifCodec()
 {
-    static const Codec c{"gif", {"gif"}, Sniff, Load, ReadSize, nullptr, {}};
+    static const Codec c = [] {
+        Codec g{"gif", {"gif"}, Sniff, Load, ReadSize, nullptr, {}};
+        g.pictureBoxExtensions = {"gif"};
+        return g;
+    }();
     return c;
 }
 

@@ -111,7 +111,11 @@ std::optional<QSize> ReadSize(const QByteArray& head)
 
 const Codec& IconCodec()
 {
-    static const Codec c{"ico", {"ico", "cur"}, Sniff, Load, ReadSize, nullptr, {}};
+    static const Codec c = [] {
+        Codec i{"ico", {"ico", "cur"}, Sniff, Load, ReadSize, nullptr, {}};
+        i.pictureBoxExtensions = {"ico", "cur"};
+        return i;
+    }();
     return c;
 }
 
