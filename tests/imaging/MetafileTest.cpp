@@ -1,6 +1,8 @@
 #include "imaging/metafile/Metafile.h"
 
+#include "imaging/ImagingControl.h"
 #include "imaging/codecs/Codecs.h"
+#include "toolkit/Form.h"
 
 #include "tests/imaging/MetafileWriter.h"
 
@@ -596,6 +598,44 @@ TEST(Metafile, HostileInputNeverCrashes)
             EXPECT_EQ(image.size(), QSize(64, 48));
             EXPECT_FALSE(mf->naturalSizePixels().isEmpty());
         }
+    }
+}
+
+TEST(Metafile, KnownByContentWhateverItsName)
+{
+    // A metafile named like a PNG is drawn; a PNG named like a metafile is decoded.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        const QString path = tmp.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    QImage png(5, 3, QImage::Format_ARGB32);
+    png.fill(qRgb(0, 0, 255));
+    const QString pngAsWmf = tmp.filePath("picture.wmf");
+    ASSERT_TRUE(png.save(pngAsWmf, "PNG"));
+    const QString wmfAsPng = write("drawing.png", PlaceableSample());
+    const QString emfAsJpg = write("drawing.jpg", EmfSample());
+
+    EXPECT_TRUE(img::IsMetafileData(PlaceableSample()));
+    EXPECT_TRUE(img::IsMetafileData(EmfSample()));
+    EXPECT_TRUE(img::IsMetafileData(PlainSample()));
+    EXPECT_FALSE(img::IsMetafileData(QByteArray("\x89PNG\r\n\x1a\n", 8)));
+
+    tk::Form form;
+    img::ImagingControl ima(&form);
+    ima.setLoadFileName(pngAsWmf);
+    EXPECT_EQ(ima.LastError(), 0);
+    EXPECT_EQ(ima.Picture().size(), QSize(5, 3));
+    EXPECT_EQ(ima.Picture().pixel(2, 1), qRgb(0, 0, 255));
+    for (const QString& path : {wmfAsPng, emfAsJpg}) {
+        ima.setLoadFileName(path);
+        EXPECT_EQ(ima.LastError(), 0) << path.toStdString();
+        EXPECT_EQ(ima.Picture().size(), QSize(96, 64)) << path.toStdString();
+        EXPECT_EQ(ima.Picture().pixel(10, 10), qRgb(255, 0, 0)) << path.toStdString();
     }
 }
 
