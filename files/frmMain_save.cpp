@@ -63,7 +63,9 @@ bool FrmMain::GuardaArchivo()
     QuitaSeleccion();
     const bool guardado = GuardaImagen(imaImagen, ruta);
     imaImagen.Refresh();
-    ColocaControles();
+    // A failed save changed nothing: laying out would throw a zoomed view back to its top left.
+    if (guardado)
+        ColocaControles();
     if (!guardado) {
         PunteroNormal();
         avisaFallo(ruta, QStringLiteral("Save"));
@@ -118,7 +120,6 @@ bool FrmMain::GuardaArchivoComo()
     QuitaSeleccion();
     if (!GuardaImagen(imaImagen, nueva)) {
         imaImagen.Refresh();
-        ColocaControles();
         PunteroNormal();
         avisaFallo(nueva, QStringLiteral("Save As"));
         return false;

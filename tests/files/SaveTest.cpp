@@ -183,6 +183,33 @@ TEST_F(Guardar, SaveOverAReadOnlyFileReportsAndKeepsTheEdits)
     EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
 }
 
+TEST_F(Guardar, AFailedSaveLeavesAZoomedViewWhereItWas)
+{
+    const QString path = writePicture(QStringLiteral("big.png"), Pattern(400, 300));
+    const QString ro = writePicture(QStringLiteral("ro2.png"), Pattern(2, 2));
+    makeReadOnly(ro);
+    openFile(path);
+    edit();
+    for (int i = 0; i < 100 && f->Zoom < 1000; ++i)
+        f->mnuViewZoomIn_Click();
+    ASSERT_TRUE(f->hscImagen.Visible());
+    f->hscImagen.setValue(f->hscImagen.Max());
+    f->vscImagen.setValue(f->vscImagen.Max());
+    const float left = f->imaImagen.Left(), top = f->imaImagen.Top();
+    makeReadOnly(path);
+    expectMsgBox(QStringLiteral("Can't save file. File is marked as read-only"), tk::vbOK);
+    f->mnuFileSave_Click();
+    EXPECT_EQ(f->hscImagen.Value(), f->hscImagen.Max());
+    EXPECT_FLOAT_EQ(f->imaImagen.Left(), left);
+    EXPECT_FLOAT_EQ(f->imaImagen.Top(), top);
+    expectSave(ro);
+    expectMsgBox(QStringLiteral("Can't save file. File is marked as read-only"), tk::vbOK);
+    f->mnuFileSaveAs_Click();
+    EXPECT_EQ(f->vscImagen.Value(), f->vscImagen.Max());
+    EXPECT_FLOAT_EQ(f->imaImagen.Left(), left);
+    EXPECT_FLOAT_EQ(f->imaImagen.Top(), top);
+}
+
 TEST_F(Guardar, AFailedWriteReportsWithoutTheNoticeAndLeavesTheFile)
 {
     const QString path = dir + QStringLiteral("/wide.pcx");
