@@ -1,5 +1,7 @@
 #include "shell/StartupRules.h"
 
+#include <algorithm>
+
 #include "toolkit/Runtime.h"
 
 #include <QDir>
@@ -58,4 +60,8 @@ void ClampWindowRect(TipoPosicionVentana &r, float w, float h)
         r.Alto = minHeight;
     if (r.Alto > h)
         r.Alto = h;
+    // Nine tenths of the screen still leaves a wide window almost wholly off it: keep at
+    // least half of it, the title bar included, where the user can reach it.
+    r.Izquierda = std::min(r.Izquierda, tk::CSng(w - r.Ancho / 2));
+    r.Arriba = std::min(r.Arriba, tk::CSng(h - r.Alto / 2));
 }

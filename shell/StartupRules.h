@@ -23,5 +23,6 @@ QString AbsolutePath(const QString &path);
 // device would wait forever or never end.
 bool IsRegularFile(const QString &path);
 
-// The saved rectangle clamped to a screen of w by h twips (AjustaPosicion).
+// The saved rectangle clamped to a screen of w by h twips (AjustaPosicion), with at least
+// half of the window left on the screen.
 void ClampWindowRect(TipoPosicionVentana &r, float w, float h);

@@ -329,7 +329,8 @@ TEST_F(Startup, AFarOffNarrowRectangleIsClampedToTheScreen)
     start({});
     const float W = tk::Screen::Width(), H = tk::Screen::Height();
     EXPECT_FLOAT_EQ(PosicionVentana.Izquierda, 0);
-    EXPECT_FLOAT_EQ(PosicionVentana.Arriba, static_cast<float>(0.9 * H));
+    // As high as the screen: its top half stays on the screen, title bar first.
+    EXPECT_FLOAT_EQ(PosicionVentana.Arriba, H / 2);
     EXPECT_FLOAT_EQ(PosicionVentana.Ancho, static_cast<float>(0.1 * W));
     EXPECT_FLOAT_EQ(PosicionVentana.Alto, H);
 }
