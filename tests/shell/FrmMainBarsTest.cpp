@@ -242,6 +242,15 @@ TEST_F(FrmMainBars, MainWindowWithBothBars)
     f->ColocaControles();
     f->tooMain.picBoton_MouseMove(9, 0, 0, 5, 5); // Original Size hot
     keepGrab(*f, "main-window.png");
+    // The toolbar on top, the status bar at the bottom, the image pane between them.
+    EXPECT_TRUE(f->tooMain.Visible());
+    EXPECT_TRUE(f->picEstado.Visible());
+    EXPECT_LT(f->tooMain.Top(), f->picFondo.Top());
+    EXPECT_FLOAT_EQ(f->picEstado.Top() + f->picEstado.Height(), f->ScaleHeight());
+    EXPECT_GE(f->picFondo.Top(), f->tooMain.Top() + f->tooMain.Height());
+    EXPECT_LE(f->picFondo.Top() + f->picFondo.Height(), f->picEstado.Top());
+    ASSERT_NE(f->tooMain.picBoton(9), nullptr);
+    EXPECT_EQ(at(f->tooMain.picBoton(9)->Image(), 0, 0), rgbOf(tk::vb3DHighlight));   // the hot one raised
     f->tooMain.picBoton_MouseMove(9, 0, 0, 50, 50);
     f->Hide();
 }
