@@ -88,3 +88,6 @@ extern QString ModoTexto;
 extern QString ArchivoDialogo;
 extern int32_t NumPaginas;
 extern int32_t PaginaElegida;
+
+// Puts every global above back to the value the program starts with.
+void ResetGlobals();

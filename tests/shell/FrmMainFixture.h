@@ -15,20 +15,10 @@ class FrmMainTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ModoArchivo = AbiertoNada;
+        // Every global is at its start value already (GlobalsReset.cpp); these cases start
+        // from the image view without Always Fit to Window.
         ModoVista = VistaImagen;
-        ArchivoActual.clear();
-        CarpetaActual.clear();
-        VerBarraHerramientas = true;
-        VerBarraEstado = true;
-        AnchoLista = 1950;
         AjustarSiempre = false;
-        HayImagen = false;
-        HaySeleccion = false;
-        IndiceActual = 0;
-        Modificado = 0;
-        Ocupado = false;
-        Cancelado = false;
         f = frmMain.get();
         f->Move(0, 0, 9600, 7200);
     }

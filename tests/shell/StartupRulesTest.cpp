@@ -171,3 +171,26 @@ TEST(WindowPlacement, MaximisedAndMinimisedWindowsKeepTheirNormalRectangle)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Globals, ResetPutsEveryKindBackToItsStartValue)
+{
+    ModoArchivo = AbiertoCarpeta;
+    CarpetaActual = QStringLiteral("/x");
+    Recientes[3] = QStringLiteral("/y");
+    Margenes.Izquierda = 3;
+    SeleccionImagen.SelAncho = 9;
+    VentanaMaximizada = false;
+    ColorFondoImagen = 1;
+    ResetGlobals();
+    EXPECT_EQ(ModoArchivo, AbiertoNada);
+    EXPECT_TRUE(CarpetaActual.isEmpty());
+    EXPECT_TRUE(Recientes[3].isEmpty());
+    EXPECT_FLOAT_EQ(Margenes.Izquierda, 0);
+    EXPECT_FLOAT_EQ(SeleccionImagen.SelAncho, 0);
+    EXPECT_TRUE(VentanaMaximizada);
+    EXPECT_EQ(ColorFondoImagen, 0x999999);
+}
+
+} // namespace
