@@ -6,7 +6,7 @@ constexpr int32_t kAbiertoArchivo = 1;
 constexpr int32_t kVistaThumbnails = 2;
 } // namespace
 
-bool imageEditable(const MenuState &s) { return s.viewMode != kVistaThumbnails && s.hayImagen; }
+bool imageEditable(const MenuState &s) { return s.viewMode != kVistaThumbnails && s.imageShown; }
 
 bool imageCommandsEnabled(const MenuState &s) { return imageEditable(s) && !s.metafileShown; }
 
@@ -18,24 +18,24 @@ FileMenuEnabled fileMenuEnabled(const MenuState &s)
     if (s.fileMode == kAbiertoArchivo)
         return {true, true, true, true, true, true, true, true, true};
     if (s.viewMode == kVistaThumbnails) {
-        const bool cell = s.indiceActual != 0;
+        const bool cell = s.currentThumbnail != 0;
         return {true, false, false, cell, cell, cell, cell, cell, cell};
     }
     const bool sel = s.listHasSelection;
-    const bool shown = sel && s.hayImagen;
+    const bool shown = sel && s.imageShown;
     return {true, shown, shown, sel, sel, sel, sel, shown, sel};
 }
 
 EditMenuEnabled editMenuEnabled(const MenuState &s)
 {
     const bool e = imageEditable(s);
-    return {s.puedeDeshacer && e, s.puedeRehacer && e, e, e && s.haySeleccion};
+    return {s.canUndo && e, s.canRedo && e, e, e && s.selectionShown};
 }
 
 ViewMenuEnabled viewMenuEnabled(const MenuState &s)
 {
     const bool fullScreen =
-        s.hayImagen && (s.viewMode != kVistaThumbnails || s.indiceActual != 0);
+        s.imageShown && (s.viewMode != kVistaThumbnails || s.currentThumbnail != 0);
     return {s.fileMode == 2, imageEditable(s), fullScreen};
 }
 
@@ -44,8 +44,8 @@ bool setWallpaperEnabled(const MenuState &s)
     if (s.fileMode == kAbiertoNada)
         return false;
     if (s.fileMode == kAbiertoArchivo)
-        return s.hayImagen;
+        return s.imageShown;
     if (s.viewMode == kVistaThumbnails)
-        return s.indiceActual != 0;
-    return s.listHasSelection && s.hayImagen;
+        return s.currentThumbnail != 0;
+    return s.listHasSelection && s.imageShown;
 }

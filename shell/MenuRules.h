@@ -6,13 +6,13 @@
 struct MenuState {
     int32_t fileMode = 0;       // ModoArchivo
     int32_t viewMode = 0;       // ModoVista
-    bool hayImagen = false;
-    bool haySeleccion = false;
-    int32_t indiceActual = 0;   // current thumbnail, 0 for none
+    bool imageShown = false;       // HayImagen
+    bool selectionShown = false;   // HaySeleccion
+    int32_t currentThumbnail = 0;   // current thumbnail, 0 for none
     bool listHasSelection = false; // lisLista.SelectedItem is set
     bool metafileShown = false; // EsMetarchivoActual
-    bool puedeDeshacer = false;
-    bool puedeRehacer = false;
+    bool canUndo = false;          // PuedeDeshacer
+    bool canRedo = false;          // PuedeRehacer
 };
 
 // File: Close, Save, Save As, Copy To, Move To, Rename, Delete, Print, Properties.

@@ -64,14 +64,14 @@ MenuState FrmMain::EstadoMenus()
     MenuState s;
     s.fileMode = ModoArchivo;
     s.viewMode = ModoVista;
-    s.hayImagen = HayImagen;
-    s.haySeleccion = HaySeleccion;
-    s.indiceActual = IndiceActual;
+    s.imageShown = HayImagen;
+    s.selectionShown = HaySeleccion;
+    s.currentThumbnail = IndiceActual;
     s.listHasSelection = lisLista.SelectedItem() != nullptr;
     // The metafile test is made only when an image is editable at all.
     s.metafileShown = imageEditable(s) && EsMetarchivoActual();
-    s.puedeDeshacer = PuedeDeshacer();
-    s.puedeRehacer = PuedeRehacer();
+    s.canUndo = PuedeDeshacer();
+    s.canRedo = PuedeRehacer();
     return s;
 }
 
