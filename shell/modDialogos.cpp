@@ -8,12 +8,17 @@
 
 void CentraSobreVentanaPrincipal(tk::Form &dialogo, float anchoCliente, float altoCliente)
 {
+    CentraSobre(dialogo, frmMain.IsLoaded() ? frmMain.get() : nullptr, anchoCliente, altoCliente);
+}
+
+void CentraSobre(tk::Form &dialogo, const tk::Form *dueno, float anchoCliente, float altoCliente)
+{
     const float ancho = anchoCliente + (dialogo.Width() - dialogo.ScaleWidth());
     const float alto = altoCliente + (dialogo.Height() - dialogo.ScaleHeight());
     float x = dialogo.Left(), y = dialogo.Top();
-    if (frmMain.IsLoaded()) {
-        x = frmMain->Left() + (frmMain->Width() - ancho) / 2;
-        y = frmMain->Top() + (frmMain->Height() - alto) / 2;
+    if (dueno) {
+        x = dueno->Left() + (dueno->Width() - ancho) / 2;
+        y = dueno->Top() + (dueno->Height() - alto) / 2;
     }
     dialogo.Move(x, y, ancho, alto);
 }

@@ -173,6 +173,8 @@ bool CommonDialog::ShowPrinter()
     if (ModalHook *hook = modalHook()) {
         if (std::optional<CommonDialogAnswer> a = hook->commonDialog(request(DialogKind::Printer))) {
             cancelled_ = a->cancelled;
+            if (!cancelled_ && a->orientation != 0)
+                orientation_ = a->orientation;
             return !cancelled_;
         }
     }
@@ -180,8 +182,15 @@ bool CommonDialog::ShowPrinter()
         return false;
     detail::HandlerScope scope;
     QPrintDialog dlg(printer_, QApplication::activeWindow());
+    if (flags_ & cdlPDPrintSetup) {
+        // Choosing the printer and its paper only: no page ranges to print.
+        dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    }
+    if (!title_.isEmpty())
+        dlg.setWindowTitle(title_);
     if (dlg.exec() != QDialog::Accepted)
         return false;
+    orientation_ = printer_->pageLayout().orientation() == QPageLayout::Landscape ? cdlLandscape : cdlPortrait;
     cancelled_ = false;
     return true;
 }
