@@ -158,6 +158,11 @@ void FrmImprimir::Form_Load()
     Ocupado = true;
     PonFuente(*this);
     CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
+    // The options may run up to the end of the rules, the range to the end of its box.
+    for (int i = 0; i < 3; ++i)
+        DaSitioAlTexto(chkOpcion[i], 2400 - chkOpcion[i].Left());
+    for (int i = 0; i < 2; ++i)
+        DaSitioAlTexto(optRango[i], picRango.Width());
     if (ModoArchivo == AbiertoCarpeta) {
         optRango[0].setValue(true);
     } else {
@@ -167,6 +172,8 @@ void FrmImprimir::Form_Load()
     for (int i = 0; i < 3; ++i)
         chkOpcion[i].setValue(tk::vbUnchecked);
     txtCopias.setText(QStringLiteral("1"));
+    // The first option in tab order, whatever order Qt's focus chain ended up in.
+    chkOpcion[0].SetFocus();
     PintaHoja();
     PunteroNormal();
     Ocupado = false;

@@ -145,6 +145,8 @@ void FrmMargen::Form_Load()
 {
     Ocupado = true;
     PonFuente(*this);
+    for (int i = 0; i < 2; ++i)
+        DaSitioAlTexto(optUnidad[i], kAnchoCliente - 2 * optUnidad[i].Left());
     CentraSobre(*this, frmImprimir.IsLoaded() ? frmImprimir.get() : nullptr, kAnchoCliente, kAltoCliente);
     float TipoMargenes::*const campos[] = {&TipoMargenes::Izquierda, &TipoMargenes::Derecha, &TipoMargenes::Arriba,
                                      &TipoMargenes::Abajo};
@@ -161,6 +163,8 @@ void FrmMargen::Form_Load()
     }
     MuestraMargenes(Margenes);
     optUnidad[Margenes.Unidad != UnidadPulgadas ? 1 : 0].setValue(true);
+    // The first box in tab order, whatever order Qt's focus chain ended up in.
+    txtIzquierda.SetFocus();
     Ocupado = false;
 }
 

@@ -5,6 +5,9 @@
 #include "toolkit/DoEvents.h"
 #include "toolkit/Form.h"
 #include "toolkit/Keys.h"
+#include "toolkit/Screen.h"
+
+#include <algorithm>
 
 void CentraSobreVentanaPrincipal(tk::Form &dialogo, float anchoCliente, float altoCliente)
 {
@@ -21,6 +24,15 @@ void CentraSobre(tk::Form &dialogo, const tk::Form *dueno, float anchoCliente, f
         y = dueno->Top() + (dueno->Height() - alto) / 2;
     }
     dialogo.Move(x, y, ancho, alto);
+}
+
+void DaSitioAlTexto(tk::Control &control, float anchoMaximo)
+{
+    if (!control.widget())
+        return;
+    const float necesario = float(control.widget()->sizeHint().width()) * tk::Screen::TwipsPerPixelX();
+    if (necesario > control.Width())
+        control.setWidth(std::min(necesario, anchoMaximo));
 }
 
 void TeclasDialogo(int KeyCode, int Shift, const QString &temaAyuda, const std::function<void()> &aceptar)

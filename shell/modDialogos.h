@@ -6,6 +6,7 @@
 #include <functional>
 
 namespace tk {
+class Control;
 class Form;
 }
 
@@ -14,6 +15,10 @@ class Form;
 void CentraSobreVentanaPrincipal(tk::Form &dialogo, float anchoCliente, float altoCliente);
 // The same over another window, the dialog's owner (nullptr: where it stands).
 void CentraSobre(tk::Form &dialogo, const tk::Form *dueno, float anchoCliente, float altoCliente);
+
+// A control whose caption the font standing in for Tahoma makes wider than designed is
+// widened to show it whole, but never past `anchoMaximo` (twips).
+void DaSitioAlTexto(tk::Control &control, float anchoMaximo);
 
 // Unshifted F1 shows the dialog's help topic; unshifted Enter does `aceptar`.
 void TeclasDialogo(int KeyCode, int Shift, const QString &temaAyuda, const std::function<void()> &aceptar);

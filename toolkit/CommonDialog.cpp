@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
@@ -183,8 +185,13 @@ bool CommonDialog::ShowPrinter()
     detail::HandlerScope scope;
     QPrintDialog dlg(printer_, QApplication::activeWindow());
     if (flags_ & cdlPDPrintSetup) {
-        // Choosing the printer and its paper only: no page ranges to print.
+        // Choosing the printer and its paper only: no page ranges, and nothing is printed
+        // from here, so the button that closes it is OK, not Print.
         dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        dlg.setWindowTitle(QStringLiteral("Print Setup"));
+        if (auto *box = dlg.findChild<QDialogButtonBox *>())
+            if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
     }
     if (!title_.isEmpty())
         dlg.setWindowTitle(title_);

@@ -6,6 +6,7 @@
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace zt {
@@ -72,10 +73,24 @@ TEST_F(FrmImprimirTest, DesignedLayout)
         tk::Control &c;
         float l, t, w, h;
     };
-    const Place places[] = {
+    // The options and the range: their designed places, at least their designed width, and
+    // room for the whole caption in the font that stands in for Tahoma.
+    const Place choices[] = {
         {d.chkOpcion[0], 120, 420, 1815, 255}, {d.chkOpcion[1], 120, 720, 1815, 255},
-        {d.chkOpcion[2], 120, 1020, 1815, 255}, {d.picRango, 120, 1740, 2295, 615},
-        {d.optRango[0], 0, 0, 1815, 255},       {d.optRango[1], 0, 300, 1815, 255},
+        {d.chkOpcion[2], 120, 1020, 1815, 255}, {d.optRango[0], 0, 0, 1815, 255},
+        {d.optRango[1], 0, 300, 1815, 255},
+    };
+    for (const Place &p : choices) {
+        SCOPED_TRACE(p.c.Name().toStdString() + std::to_string(p.c.Index()));
+        EXPECT_FLOAT_EQ(p.c.Left(), p.l);
+        EXPECT_FLOAT_EQ(p.c.Top(), p.t);
+        EXPECT_FLOAT_EQ(p.c.Height(), p.h);
+        EXPECT_GE(p.c.Width(), p.w);
+        EXPECT_LE(p.c.Left() + p.c.Width(), 2400);
+        EXPECT_GE(p.c.Width(), p.c.widget()->sizeHint().width() * 15.0f);
+    }
+    const Place places[] = {
+        {d.picRango, 120, 1740, 2295, 615},
         {d.picCopias, 120, 2400, 2295, 615},    {d.txtCopias, 0, 240, 615, 315},
         {d.picFondo, 2520, 120, 2655, 2655},    {d.cmdImpresora, 120, 3240, 855, 375},
         {d.cmdMargen, 1080, 3240, 975, 375},    {d.cmdImprimir, 3360, 3240, 855, 375},
@@ -101,6 +116,19 @@ TEST_F(FrmImprimirTest, DesignedLayout)
         tabs.push_back(c->TabIndex());
     EXPECT_TRUE(std::is_sorted(tabs.begin(), tabs.end()));
     EXPECT_EQ(d.chkOpcion[0].TabIndex(), 0);
+    d.cmdCancelar_Click();
+}
+
+TEST_F(FrmImprimirTest, FocusStartsOnTheFirstOption)
+{
+    openPictures({kRed});
+    select(1);
+    FrmImprimir &d = *frmImprimir;
+    d.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.ActiveControl(), &d.chkOpcion[0]);
+    d.Label3.activateAccessKey();
+    EXPECT_EQ(d.ActiveControl(), &d.txtCopias);
     d.cmdCancelar_Click();
 }
 

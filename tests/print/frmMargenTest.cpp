@@ -76,7 +76,6 @@ TEST_F(FrmMargenTest, DesignedLayout)
     };
     const Place places[] = {{d.txtIzquierda, 120, 360, 975, 315}, {d.txtDerecha, 1200, 360, 975, 315},
                             {d.txtArriba, 120, 1080, 975, 315},   {d.txtAbajo, 1200, 1080, 975, 315},
-                            {d.optUnidad[0], 120, 1680, 1575, 255}, {d.optUnidad[1], 120, 1980, 1575, 255},
                             {d.cmdAceptar, 1440, 2520, 855, 375}, {d.cmdCancelar, 2400, 2520, 855, 375}};
     for (const Place &p : places) {
         SCOPED_TRACE(p.c.Name().toStdString());
@@ -84,6 +83,14 @@ TEST_F(FrmMargenTest, DesignedLayout)
         EXPECT_FLOAT_EQ(p.c.Top(), p.t);
         EXPECT_FLOAT_EQ(p.c.Width(), p.w);
         EXPECT_FLOAT_EQ(p.c.Height(), p.h);
+    }
+    // The unit options: at least their designed width, more when the caption needs it.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(d.optUnidad[i].Left(), 120);
+        EXPECT_FLOAT_EQ(d.optUnidad[i].Top(), 1680 + 300 * i);
+        EXPECT_FLOAT_EQ(d.optUnidad[i].Height(), 255);
+        EXPECT_GE(d.optUnidad[i].Width(), 1575);
+        EXPECT_GE(d.optUnidad[i].Width(), d.optUnidad[i].widget()->sizeHint().width() * 15.0f);
     }
     for (tk::TextBox *b : boxes(d))
         EXPECT_EQ(b->MaxLength(), 6);
@@ -95,6 +102,19 @@ TEST_F(FrmMargenTest, DesignedLayout)
         tabs.push_back(c->TabIndex());
     EXPECT_TRUE(std::is_sorted(tabs.begin(), tabs.end()));
     EXPECT_LT(d.Label1.TabIndex(), d.txtIzquierda.TabIndex());
+    d.cmdCancelar_Click();
+}
+
+TEST_F(FrmMargenTest, FocusStartsOnTheLeftBoxAndLabelsLeadToTheirBoxes)
+{
+    FrmMargen &d = *frmMargen;
+    d.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.ActiveControl(), &d.txtIzquierda);
+    d.Label4.activateAccessKey();
+    EXPECT_EQ(d.ActiveControl(), &d.txtAbajo);
+    d.Label2.activateAccessKey();
+    EXPECT_EQ(d.ActiveControl(), &d.txtDerecha);
     d.cmdCancelar_Click();
 }
 
@@ -298,3 +318,4 @@ TEST_F(FrmMargenTest, KeysAndTheCloseBox)
 
 } // namespace
 } // namespace zt
+
