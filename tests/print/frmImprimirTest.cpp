@@ -2,6 +2,7 @@
 // the copies box, the keys, the set-up and Margins buttons, and the page preview.
 #include "print/PageLayout.h"
 #include "print/frmMargen.h"
+#include "tests/print/DialogChecks.h"
 #include "tests/print/PrintFixture.h"
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
@@ -69,40 +70,21 @@ TEST_F(FrmImprimirTest, DesignedLayout)
     EXPECT_EQ(d.cmdCancelar.Caption(), QStringLiteral("Cancel"));
     EXPECT_TRUE(d.cmdCancelar.Cancel());
     EXPECT_EQ(d.txtCopias.MaxLength(), 2);
-    struct Place {
-        tk::Control &c;
-        float l, t, w, h;
-    };
-    // The options and the range: their designed places, at least their designed width, and
-    // room for the whole caption in the font that stands in for Tahoma.
-    const Place choices[] = {
-        {d.chkOpcion[0], 120, 420, 1815, 255}, {d.chkOpcion[1], 120, 720, 1815, 255},
-        {d.chkOpcion[2], 120, 1020, 1815, 255}, {d.optRango[0], 0, 0, 1815, 255},
-        {d.optRango[1], 0, 300, 1815, 255},
-    };
-    for (const Place &p : choices) {
-        SCOPED_TRACE(p.c.Name().toStdString() + std::to_string(p.c.Index()));
-        EXPECT_FLOAT_EQ(p.c.Left(), p.l);
-        EXPECT_FLOAT_EQ(p.c.Top(), p.t);
-        EXPECT_FLOAT_EQ(p.c.Height(), p.h);
-        EXPECT_GE(p.c.Width(), p.w);
-        EXPECT_LE(p.c.Left() + p.c.Width(), 2400);
-        EXPECT_GE(p.c.Width(), p.c.widget()->sizeHint().width() * 15.0f);
-    }
-    const Place places[] = {
-        {d.picRango, 120, 1740, 2295, 615},
-        {d.picCopias, 120, 2400, 2295, 615},    {d.txtCopias, 0, 240, 615, 315},
-        {d.picFondo, 2520, 120, 2655, 2655},    {d.cmdImpresora, 120, 3240, 855, 375},
-        {d.cmdMargen, 1080, 3240, 975, 375},    {d.cmdImprimir, 3360, 3240, 855, 375},
-        {d.cmdCancelar, 4320, 3240, 855, 375},
-    };
-    for (const Place &p : places) {
-        SCOPED_TRACE(p.c.Name().toStdString());
-        EXPECT_FLOAT_EQ(p.c.Left(), p.l);
-        EXPECT_FLOAT_EQ(p.c.Top(), p.t);
-        EXPECT_FLOAT_EQ(p.c.Width(), p.w);
-        EXPECT_FLOAT_EQ(p.c.Height(), p.h);
-    }
+    // The options and the range: their designed places, and room for the whole caption in
+    // the font that stands in for Tahoma.
+    for (const DesignedPlace &p : {DesignedPlace{d.chkOpcion[0], 120, 420, 1815, 255},
+                                   DesignedPlace{d.chkOpcion[1], 120, 720, 1815, 255},
+                                   DesignedPlace{d.chkOpcion[2], 120, 1020, 1815, 255}})
+        ExpectRoomForCaption(p, 2400);
+    for (const DesignedPlace &p : {DesignedPlace{d.optRango[0], 0, 0, 1815, 255},
+                                   DesignedPlace{d.optRango[1], 0, 300, 1815, 255}})
+        ExpectRoomForCaption(p, 2295);
+    ExpectDesignedPlaces({
+        {d.picRango, 120, 1740, 2295, 615},     {d.picCopias, 120, 2400, 2295, 615},
+        {d.txtCopias, 0, 240, 615, 315},        {d.picFondo, 2520, 120, 2655, 2655},
+        {d.cmdImpresora, 120, 3240, 855, 375},  {d.cmdMargen, 1080, 3240, 975, 375},
+        {d.cmdImprimir, 3360, 3240, 855, 375},  {d.cmdCancelar, 4320, 3240, 855, 375},
+    });
     EXPECT_FLOAT_EQ(d.Line1.Y1(), 210);
     EXPECT_FLOAT_EQ(d.Line2.Y1(), 225);
     EXPECT_FLOAT_EQ(d.Line3.Y1(), 1530);
@@ -177,9 +159,7 @@ TEST_F(FrmImprimirTest, CopiesOutsideOneToNinetyNineAreRefused)
         d.txtCopias.setText(QString::fromLatin1(text));
         expectMsgBox(QStringLiteral("Please enter a number of copies between 1 and 99"), tk::vbOK);
         d.cmdImprimir_Click();
-        ASSERT_NE(lastAsked(), nullptr);
-        EXPECT_EQ(lastAsked()->title, QStringLiteral("Print"));
-        EXPECT_EQ(lastAsked()->style, tk::vbExclamation);
+        ExpectRefusal(QStringLiteral("Print"));
         EXPECT_TRUE(frmImprimir.IsLoaded());
         EXPECT_TRUE(d.txtCopias.HasFocus());
         EXPECT_TRUE(printer->calls().empty());
@@ -229,9 +209,7 @@ TEST_F(FrmImprimirTest, AFailedRunSaysSoAndKeepsTheDialog)
     FrmImprimir &d = *frmImprimir;
     expectMsgBox(QStringLiteral("Can't print"), tk::vbOK);
     d.cmdImprimir_Click();
-    ASSERT_NE(lastAsked(), nullptr);
-    EXPECT_EQ(lastAsked()->title, QStringLiteral("Print"));
-    EXPECT_EQ(lastAsked()->style, tk::vbExclamation);
+    ExpectRefusal(QStringLiteral("Print"));
     EXPECT_TRUE(frmImprimir.IsLoaded());
     d.cmdCancelar_Click();
 

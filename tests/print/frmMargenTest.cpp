@@ -1,6 +1,7 @@
 // The Margins dialog through its own handlers: the two copies kept in step, the unit
 // switch, the key filter, the checks of OK, and Cancel.
 #include "print/frmMargen.h"
+#include "tests/print/DialogChecks.h"
 #include "shell/Globals.h"
 #include "tests/support/Dialogs.h"
 #include "toolkit/Constants.h"
@@ -70,28 +71,14 @@ TEST_F(FrmMargenTest, DesignedLayout)
     EXPECT_EQ(d.cmdAceptar.Caption(), QStringLiteral("OK"));
     EXPECT_EQ(d.cmdCancelar.Caption(), QStringLiteral("Cancel"));
     EXPECT_TRUE(d.cmdCancelar.Cancel());
-    struct Place {
-        tk::Control &c;
-        float l, t, w, h;
-    };
-    const Place places[] = {{d.txtIzquierda, 120, 360, 975, 315}, {d.txtDerecha, 1200, 360, 975, 315},
-                            {d.txtArriba, 120, 1080, 975, 315},   {d.txtAbajo, 1200, 1080, 975, 315},
-                            {d.cmdAceptar, 1440, 2520, 855, 375}, {d.cmdCancelar, 2400, 2520, 855, 375}};
-    for (const Place &p : places) {
-        SCOPED_TRACE(p.c.Name().toStdString());
-        EXPECT_FLOAT_EQ(p.c.Left(), p.l);
-        EXPECT_FLOAT_EQ(p.c.Top(), p.t);
-        EXPECT_FLOAT_EQ(p.c.Width(), p.w);
-        EXPECT_FLOAT_EQ(p.c.Height(), p.h);
-    }
-    // The unit options: at least their designed width, more when the caption needs it.
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_FLOAT_EQ(d.optUnidad[i].Left(), 120);
-        EXPECT_FLOAT_EQ(d.optUnidad[i].Top(), 1680 + 300 * i);
-        EXPECT_FLOAT_EQ(d.optUnidad[i].Height(), 255);
-        EXPECT_GE(d.optUnidad[i].Width(), 1575);
-        EXPECT_GE(d.optUnidad[i].Width(), d.optUnidad[i].widget()->sizeHint().width() * 15.0f);
-    }
+    ExpectDesignedPlaces({
+        {d.txtIzquierda, 120, 360, 975, 315}, {d.txtDerecha, 1200, 360, 975, 315},
+        {d.txtArriba, 120, 1080, 975, 315},   {d.txtAbajo, 1200, 1080, 975, 315},
+        {d.cmdAceptar, 1440, 2520, 855, 375}, {d.cmdCancelar, 2400, 2520, 855, 375},
+    });
+    // The unit options: their designed places, more width when the caption needs it.
+    ExpectRoomForCaption({d.optUnidad[0], 120, 1680, 1575, 255}, 3360 - 120);
+    ExpectRoomForCaption({d.optUnidad[1], 120, 1980, 1575, 255}, 3360 - 120);
     for (tk::TextBox *b : boxes(d))
         EXPECT_EQ(b->MaxLength(), 6);
     // Tab order: the four boxes, the units, OK, Cancel.
@@ -205,9 +192,7 @@ TEST_F(FrmMargenTest, AnEmptyBoxCountsAsZeroWhileTypingAndIsRefusedByOk)
     d.txtAbajo.setText(QString());
     expectMsgBox(QStringLiteral("Bad value"), tk::vbOK);
     d.cmdAceptar_Click();
-    ASSERT_NE(lastAsked(), nullptr);
-    EXPECT_EQ(lastAsked()->title, QStringLiteral("Margins"));
-    EXPECT_EQ(lastAsked()->style, tk::vbExclamation);
+    ExpectRefusal(QStringLiteral("Margins"));
     EXPECT_TRUE(frmMargen.IsLoaded());
     EXPECT_TRUE(d.txtAbajo.HasFocus());
     EXPECT_FLOAT_EQ(Margenes.Abajo, 0.7f);
