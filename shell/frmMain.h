@@ -517,6 +517,8 @@ public:
     // ======== Print (print/) ========
 
     void mnuFilePrint_Click();
+    // The full path of list item `indice` (1-based) under its real name; "" for none.
+    QString RutaItem(int32_t indice) const;
 
     // ======== Slide show (slideshow/) ========
 

@@ -5,17 +5,34 @@
 #include "toolkit/DoEvents.h"
 #include "toolkit/Form.h"
 #include "toolkit/Keys.h"
+#include "toolkit/Screen.h"
+
+#include <algorithm>
 
 void CentraSobreVentanaPrincipal(tk::Form &dialogo, float anchoCliente, float altoCliente)
+{
+    CentraSobre(dialogo, frmMain.IsLoaded() ? frmMain.get() : nullptr, anchoCliente, altoCliente);
+}
+
+void CentraSobre(tk::Form &dialogo, const tk::Form *dueno, float anchoCliente, float altoCliente)
 {
     const float ancho = anchoCliente + (dialogo.Width() - dialogo.ScaleWidth());
     const float alto = altoCliente + (dialogo.Height() - dialogo.ScaleHeight());
     float x = dialogo.Left(), y = dialogo.Top();
-    if (frmMain.IsLoaded()) {
-        x = frmMain->Left() + (frmMain->Width() - ancho) / 2;
-        y = frmMain->Top() + (frmMain->Height() - alto) / 2;
+    if (dueno) {
+        x = dueno->Left() + (dueno->Width() - ancho) / 2;
+        y = dueno->Top() + (dueno->Height() - alto) / 2;
     }
     dialogo.Move(x, y, ancho, alto);
+}
+
+void DaSitioAlTexto(tk::Control &control, float anchoMaximo)
+{
+    if (!control.widget())
+        return;
+    const float necesario = float(control.widget()->sizeHint().width()) * tk::Screen::TwipsPerPixelX();
+    if (necesario > control.Width())
+        control.setWidth(std::min(necesario, anchoMaximo));
 }
 
 void TeclasDialogo(int KeyCode, int Shift, const QString &temaAyuda, const std::function<void()> &aceptar)

@@ -6,12 +6,19 @@
 #include <functional>
 
 namespace tk {
+class Control;
 class Form;
 }
 
 // Keeps the designed client size (the frame is known only once loaded) and stands the box
 // over the middle of the main window when that is loaded.
 void CentraSobreVentanaPrincipal(tk::Form &dialogo, float anchoCliente, float altoCliente);
+// The same over another window, the dialog's owner (nullptr: where it stands).
+void CentraSobre(tk::Form &dialogo, const tk::Form *dueno, float anchoCliente, float altoCliente);
+
+// A control whose caption the font standing in for Tahoma makes wider than designed is
+// widened to show it whole, but never past `anchoMaximo` (twips).
+void DaSitioAlTexto(tk::Control &control, float anchoMaximo);
 
 // Unshifted F1 shows the dialog's help topic; unshifted Enter does `aceptar`.
 void TeclasDialogo(int KeyCode, int Shift, const QString &temaAyuda, const std::function<void()> &aceptar);

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
@@ -173,6 +175,8 @@ bool CommonDialog::ShowPrinter()
     if (ModalHook *hook = modalHook()) {
         if (std::optional<CommonDialogAnswer> a = hook->commonDialog(request(DialogKind::Printer))) {
             cancelled_ = a->cancelled;
+            if (!cancelled_ && a->orientation != 0)
+                orientation_ = a->orientation;
             return !cancelled_;
         }
     }
@@ -180,8 +184,20 @@ bool CommonDialog::ShowPrinter()
         return false;
     detail::HandlerScope scope;
     QPrintDialog dlg(printer_, QApplication::activeWindow());
+    if (flags_ & cdlPDPrintSetup) {
+        // Choosing the printer and its paper only: no page ranges, and nothing is printed
+        // from here, so the button that closes it is OK, not Print.
+        dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        dlg.setWindowTitle(QStringLiteral("Print Setup"));
+        if (auto *box = dlg.findChild<QDialogButtonBox *>())
+            if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+    }
+    if (!title_.isEmpty())
+        dlg.setWindowTitle(title_);
     if (dlg.exec() != QDialog::Accepted)
         return false;
+    orientation_ = printer_->pageLayout().orientation() == QPageLayout::Landscape ? cdlLandscape : cdlPortrait;
     cancelled_ = false;
     return true;
 }

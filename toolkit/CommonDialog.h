@@ -23,6 +23,10 @@ constexpr int32_t cdlOFNPathMustExist = 0x800;
 constexpr int32_t cdlOFNFileMustExist = 0x1000;
 constexpr int32_t cdlCCRGBInit = 0x1;
 constexpr int32_t cdlCCFullOpen = 0x2;
+// Printer dialogs: the set-up form, and the orientations it reports.
+constexpr int32_t cdlPDPrintSetup = 0x40;
+constexpr int32_t cdlPortrait = 1;
+constexpr int32_t cdlLandscape = 2;
 constexpr int cdlHelpContext = 1;
 constexpr int cdlHelpQuit = 2;
 constexpr int cdlHelpContents = 3;
@@ -74,6 +78,9 @@ public:
     void setHelpKey(const QString &k) { helpKey_ = k; }
     // The printer ShowPrinter sets up (not owned).
     void setPrinter(QPrinter *p) { printer_ = p; }
+    // The orientation ShowPrinter ended with (cdlPortrait or cdlLandscape).
+    int32_t Orientation() const { return orientation_; }
+    void setOrientation(int32_t o) { orientation_ = o; }
 
     bool ShowOpen();
     bool ShowSave();
@@ -103,6 +110,7 @@ private:
     int helpCommand_ = 0;
     QString helpKey_;
     QPrinter *printer_ = nullptr;
+    int32_t orientation_ = cdlPortrait;
     bool cancelled_ = false;
 };
 

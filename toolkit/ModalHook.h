@@ -38,6 +38,7 @@ struct CommonDialogAnswer {
     QString fileName;
     int filterIndex = 0; // 0 keeps the request's
     int32_t color = 0;
+    int32_t orientation = 0; // printer set-up: cdlPortrait or cdlLandscape, 0 keeps it
 };
 
 class ModalHook {

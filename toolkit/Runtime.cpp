@@ -226,6 +226,15 @@ QString LocaleFromDouble(double x, const QLocale &locale)
     return l.toString(x, 'g', 15);
 }
 
+QString LocaleFromSingle(float x, const QLocale &locale)
+{
+    QLocale l(locale);
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    if (x == 0.0f)
+        x = 0.0f; // never "-0"
+    return l.toString(double(x), 'g', 7);
+}
+
 QString FormatGrouped(int64_t n, const QLocale &locale)
 {
     QString sep = locale.groupSeparator();

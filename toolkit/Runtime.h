@@ -75,6 +75,9 @@ QString LocaleDecimalSeparator(const QLocale &locale = QLocale());
 // A real as text with the locale's decimal separator: up to 15 significant digits, no
 // grouping, no trailing zeros ("2.5", "-0.125"; "1e+20" for large values).
 QString LocaleFromDouble(double x, const QLocale &locale = QLocale());
+// A Single as text the same way, in its own precision: up to 7 significant digits, so
+// that 0.7f reads "0.7" and not the double it widens to.
+QString LocaleFromSingle(float x, const QLocale &locale = QLocale());
 
 // Format(n, "#,##0"): the whole number grouped in thousands with the locale's group
 // separator, ASCII digits. A locale that gives no separator (or asks to omit it, as the

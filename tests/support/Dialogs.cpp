@@ -19,6 +19,7 @@ struct Expectation {
     int answer = 0;
     int filterIndex = 0;
     int32_t color = 0;
+    int32_t orientation = 0;
     std::optional<std::type_index> type;
     QString typeName;
     std::function<void(tk::Form &)> script;
@@ -120,6 +121,7 @@ public:
                 ans.fileName = e.text;
                 ans.filterIndex = e.filterIndex;
                 ans.color = e.color;
+                ans.orientation = e.orientation;
                 g_expected.pop_front();
                 return ans;
             }
@@ -215,7 +217,12 @@ void expectColor(int32_t color)
     push(std::move(e));
 }
 
-void expectPrinter() { push(make(Expectation::Printer)); }
+void expectPrinter(int32_t orientation)
+{
+    Expectation e = make(Expectation::Printer);
+    e.orientation = orientation;
+    push(std::move(e));
+}
 void expectHelp() { push(make(Expectation::Help)); }
 void expectCancel() { push(make(Expectation::Cancel)); }
 

@@ -46,7 +46,9 @@ void expectMsgBox(const QString &prompt, int answer);
 void expectOpen(const QString &path, int filterIndex = 0);
 void expectSave(const QString &path, int filterIndex = 0);
 void expectColor(int32_t color);
-void expectPrinter();
+// The printer set-up answers OK, with the orientation chosen (cdlPortrait, cdlLandscape;
+// 0 keeps the one it was given).
+void expectPrinter(int32_t orientation = 0);
 void expectHelp();
 // The next common dialog (of any kind) is cancelled.
 void expectCancel();

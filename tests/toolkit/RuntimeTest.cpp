@@ -297,6 +297,17 @@ TEST(LocaleConversion, DecimalSeparatorAndRealToText)
             EXPECT_EQ(tk::LocaleToDouble(tk::LocaleFromDouble(x, l), l), x) << l.name().toStdString() << " " << x;
 }
 
+TEST(LocaleConversion, SingleToTextInItsOwnPrecision)
+{
+    struct Case { QLocale locale; float x; const char *want; };
+    const Case cases[] = {
+        {enUS(), 0.7f, "0.7"}, {deDE(), 0.7f, "0,7"}, {enUS(), 1.234f, "1.234"}, {enUS(), 1.78f, "1.78"},
+        {enUS(), 999999.0f, "999999"}, {enUS(), -0.0f, "0"}, {enUS(), 2.0f, "2"}, {enUS(), 1.0f / 3.0f, "0.3333333"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tk::LocaleFromSingle(c.x, c.locale), QString::fromLatin1(c.want)) << c.want;
+}
+
 TEST(LocaleConversion, GroupsThousands)
 {
     struct Case { QLocale locale; int64_t n; const char *want; };

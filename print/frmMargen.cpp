@@ -1,0 +1,258 @@
+#include "print/frmMargen.h"
+
+#include "print/frmImprimir.h"
+#include "shell/modDialogos.h"
+#include "shell/modMain.h"
+#include "toolkit/MsgBox.h"
+#include "toolkit/Runtime.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+constexpr float kAnchoCliente = 3360;
+constexpr float kAltoCliente = 3000;
+constexpr double kCentimetrosPorPulgada = 2.540003;
+
+// Two decimals, halves up: Int(s * 100 + 0.5) / 100.
+float DosDecimales(float s)
+{
+    return tk::CSng(tk::Int(double(tk::SngMul(s, 100)) + 0.5) / 100);
+}
+
+// The box's number, when it holds one a Single can keep.
+std::optional<float> MargenDeTexto(const QString &texto)
+{
+    const QString t = tk::Trim(texto);
+    if (t.isEmpty())
+        return std::nullopt;
+    const std::optional<double> v = tk::LocaleToDouble(t);
+    if (!v || std::fabs(*v) > double(FLT_MAX))
+        return std::nullopt;
+    return tk::CSng(*v);
+}
+} // namespace
+
+FrmMargen::FrmMargen()
+{
+    InitializeComponent();
+    Load = [this] { Form_Load(); };
+    KeyDown = [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    KeyPress = [this](int &KeyAscii) { Form_KeyPress(KeyAscii); };
+    QueryUnload = [this](int &Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
+    optUnidad.setWiring([this](int i, tk::OptionButton &o) { o.Click = [this, i] { optUnidad_Click(i); }; });
+    cmdAceptar.Click = [this] { cmdAceptar_Click(); };
+    cmdCancelar.Click = [this] { cmdCancelar_Click(); };
+    txtIzquierda.Change = [this] { txtIzquierda_Change(); };
+    txtIzquierda.GotFocus = [this] { txtIzquierda_GotFocus(); };
+    txtIzquierda.KeyPress = [this](int &KeyAscii) { txtIzquierda_KeyPress(KeyAscii); };
+    txtDerecha.Change = [this] { txtDerecha_Change(); };
+    txtDerecha.GotFocus = [this] { txtDerecha_GotFocus(); };
+    txtDerecha.KeyPress = [this](int &KeyAscii) { txtDerecha_KeyPress(KeyAscii); };
+    txtArriba.Change = [this] { txtArriba_Change(); };
+    txtArriba.GotFocus = [this] { txtArriba_GotFocus(); };
+    txtArriba.KeyPress = [this](int &KeyAscii) { txtArriba_KeyPress(KeyAscii); };
+    txtAbajo.Change = [this] { txtAbajo_Change(); };
+    txtAbajo.GotFocus = [this] { txtAbajo_GotFocus(); };
+    txtAbajo.KeyPress = [this](int &KeyAscii) { txtAbajo_KeyPress(KeyAscii); };
+}
+
+void FrmMargen::InitializeComponent()
+{
+    setName(QStringLiteral("frmMargen"));
+    setCaption(QStringLiteral("Margins"));
+    setBorderStyle(tk::vbFixedDialog);
+    setKeyPreview(true);
+    Move(0, 0, kAnchoCliente, kAltoCliente);
+
+    struct Caja {
+        tk::Label &etiqueta;
+        const char *nombreEtiqueta;
+        const char *texto;
+        float x, y, anchoEtiqueta;
+        tk::TextBox &caja;
+        const char *nombreCaja;
+    };
+    const Caja cajas[] = {
+        {Label1, "Label1", "&Left:", 120, 120, 315, txtIzquierda, "txtIzquierda"},
+        {Label2, "Label2", "&Right:", 1200, 120, 420, txtDerecha, "txtDerecha"},
+        {Label3, "Label3", "&Top:", 120, 840, 330, txtArriba, "txtArriba"},
+        {Label4, "Label4", "&Bottom:", 1200, 840, 540, txtAbajo, "txtAbajo"},
+    };
+    // Each label's access key moves the focus to its box, the next in tab order.
+    int tab = 0;
+    for (const Caja &c : cajas) {
+        c.etiqueta.setName(QString::fromLatin1(c.nombreEtiqueta));
+        c.etiqueta.setCaption(QString::fromLatin1(c.texto));
+        c.etiqueta.Move(c.x, c.y, c.anchoEtiqueta, 195);
+        c.etiqueta.setAutoSize(true);
+        c.etiqueta.setTabIndex(tab++);
+        c.caja.setName(QString::fromLatin1(c.nombreCaja));
+        c.caja.setMaxLength(6);
+        c.caja.Move(c.x, c.y + 240, 975, 315);
+        c.caja.setTabIndex(tab++);
+    }
+
+    static const char *const kUnidades[] = {"&Inches", "&Centimeters"};
+    for (int i = 0; i < 2; ++i) {
+        if (i > 0)
+            optUnidad.Load(i);
+        tk::OptionButton &o = optUnidad[i];
+        o.setName(QStringLiteral("optUnidad"));
+        o.setCaption(QString::fromLatin1(kUnidades[i]));
+        o.Move(120, 1680 + 300 * float(i), 1575, 255);
+        o.setTabIndex(tab++);
+        o.setVisible(true);
+    }
+
+    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
+    cmdAceptar.setCaption(QStringLiteral("OK"));
+    cmdAceptar.Move(1440, 2520, 855, 375);
+    cmdAceptar.setTabIndex(tab++);
+
+    cmdCancelar.setName(QStringLiteral("cmdCancelar"));
+    cmdCancelar.setCaption(QStringLiteral("Cancel"));
+    cmdCancelar.Move(2400, 2520, 855, 375);
+    cmdCancelar.setCancel(true);
+    cmdCancelar.setTabIndex(tab++);
+}
+
+float FrmMargen::PasaAPulgadas(float sCentimetros)
+{
+    return DosDecimales(tk::CSng(double(sCentimetros) / kCentimetrosPorPulgada));
+}
+
+float FrmMargen::PasaACentimetros(float sPulgadas)
+{
+    return DosDecimales(tk::CSng(double(sPulgadas) * kCentimetrosPorPulgada));
+}
+
+bool FrmMargen::ValidaMargen(const tk::TextBox &txt)
+{
+    const std::optional<float> v = MargenDeTexto(txt.Text());
+    return v && *v >= 0;
+}
+
+void FrmMargen::MuestraMargenes(const TipoMargenes &m)
+{
+    txtIzquierda.setText(tk::LocaleFromSingle(m.Izquierda));
+    txtDerecha.setText(tk::LocaleFromSingle(m.Derecha));
+    txtArriba.setText(tk::LocaleFromSingle(m.Arriba));
+    txtAbajo.setText(tk::LocaleFromSingle(m.Abajo));
+}
+
+void FrmMargen::Form_Load()
+{
+    Ocupado = true;
+    PonFuente(*this);
+    for (int i = 0; i < 2; ++i)
+        DaSitioAlTexto(optUnidad[i], kAnchoCliente - 2 * optUnidad[i].Left());
+    CentraSobre(*this, frmImprimir.IsLoaded() ? frmImprimir.get() : nullptr, kAnchoCliente, kAltoCliente);
+    float TipoMargenes::*const campos[] = {&TipoMargenes::Izquierda, &TipoMargenes::Derecha, &TipoMargenes::Arriba,
+                                     &TipoMargenes::Abajo};
+    if (Margenes.Unidad != UnidadPulgadas) {
+        MargenesCentimetros = Margenes;
+        for (auto campo : campos)
+            MargenesPulgadas.*campo = PasaAPulgadas(Margenes.*campo);
+        MargenesPulgadas.Unidad = UnidadPulgadas;
+    } else {
+        MargenesPulgadas = Margenes;
+        for (auto campo : campos)
+            MargenesCentimetros.*campo = PasaACentimetros(Margenes.*campo);
+        MargenesCentimetros.Unidad = UnidadCentimetros;
+    }
+    MuestraMargenes(Margenes);
+    optUnidad[Margenes.Unidad != UnidadPulgadas ? 1 : 0].setValue(true);
+    // The first box in tab order, whatever order Qt's focus chain ended up in.
+    txtIzquierda.SetFocus();
+    Ocupado = false;
+}
+
+void FrmMargen::CambiaMargen(const tk::TextBox &txt, float TipoMargenes::*campo)
+{
+    if (Ocupado)
+        return;
+    const std::optional<float> v = MargenDeTexto(txt.Text());
+    if (!v || *v < 0) {
+        MargenesPulgadas.*campo = 0;
+        MargenesCentimetros.*campo = 0;
+    } else if (optUnidad[0].Value()) {
+        MargenesPulgadas.*campo = *v;
+        MargenesCentimetros.*campo = PasaACentimetros(*v);
+    } else {
+        MargenesCentimetros.*campo = *v;
+        MargenesPulgadas.*campo = PasaAPulgadas(*v);
+    }
+}
+
+void FrmMargen::FiltraTecla(int &KeyAscii)
+{
+    if (KeyAscii < 32)
+        return;
+    static const QString kSignos = QStringLiteral("0123456789+-");
+    const QChar c(KeyAscii);
+    if (!kSignos.contains(c) && !tk::LocaleFromDouble(0.1).contains(c))
+        KeyAscii = 0;
+}
+
+void FrmMargen::txtIzquierda_Change() { CambiaMargen(txtIzquierda, &TipoMargenes::Izquierda); }
+void FrmMargen::txtIzquierda_GotFocus() { SeleccionaTexto(txtIzquierda); }
+void FrmMargen::txtIzquierda_KeyPress(int &KeyAscii) { FiltraTecla(KeyAscii); }
+void FrmMargen::txtDerecha_Change() { CambiaMargen(txtDerecha, &TipoMargenes::Derecha); }
+void FrmMargen::txtDerecha_GotFocus() { SeleccionaTexto(txtDerecha); }
+void FrmMargen::txtDerecha_KeyPress(int &KeyAscii) { FiltraTecla(KeyAscii); }
+void FrmMargen::txtArriba_Change() { CambiaMargen(txtArriba, &TipoMargenes::Arriba); }
+void FrmMargen::txtArriba_GotFocus() { SeleccionaTexto(txtArriba); }
+void FrmMargen::txtArriba_KeyPress(int &KeyAscii) { FiltraTecla(KeyAscii); }
+void FrmMargen::txtAbajo_Change() { CambiaMargen(txtAbajo, &TipoMargenes::Abajo); }
+void FrmMargen::txtAbajo_GotFocus() { SeleccionaTexto(txtAbajo); }
+void FrmMargen::txtAbajo_KeyPress(int &KeyAscii) { FiltraTecla(KeyAscii); }
+
+void FrmMargen::optUnidad_Click(int Index)
+{
+    if (Ocupado)
+        return;
+    Ocupado = true;
+    MuestraMargenes(Index == 1 ? MargenesCentimetros : MargenesPulgadas);
+    Ocupado = false;
+}
+
+void FrmMargen::cmdAceptar_Click()
+{
+    tk::TextBox *const cajas[] = {&txtIzquierda, &txtDerecha, &txtArriba, &txtAbajo};
+    for (tk::TextBox *caja : cajas) {
+        if (!ValidaMargen(*caja)) {
+            PunteroNormal();
+            tk::MsgBox(QStringLiteral("Bad value"), tk::vbExclamation | tk::vbOKOnly, Caption());
+            caja->SetFocus();
+            return;
+        }
+    }
+    // What is stored is what the boxes show, in the unit shown.
+    Margenes.Izquierda = MargenDeTexto(txtIzquierda.Text()).value_or(0);
+    Margenes.Derecha = MargenDeTexto(txtDerecha.Text()).value_or(0);
+    Margenes.Arriba = MargenDeTexto(txtArriba.Text()).value_or(0);
+    Margenes.Abajo = MargenDeTexto(txtAbajo.Text()).value_or(0);
+    Margenes.Unidad = optUnidad[0].Value() ? UnidadPulgadas : UnidadCentimetros;
+    Cancelado = false;
+    CierraDialogo(*this);
+}
+
+void FrmMargen::cmdCancelar_Click()
+{
+    Cancelado = true;
+    CierraDialogo(*this);
+}
+
+void FrmMargen::Form_KeyDown(int &KeyCode, int Shift)
+{
+    TeclasDialogo(KeyCode, Shift, QStringLiteral("Print"), [this] { cmdAceptar_Click(); });
+}
+
+void FrmMargen::Form_KeyPress(int &KeyAscii) { TragaIntroEscape(KeyAscii); }
+
+void FrmMargen::Form_QueryUnload(int &, int UnloadMode)
+{
+    if (UnloadMode != tk::vbFormCode)
+        cmdCancelar_Click();
+}
