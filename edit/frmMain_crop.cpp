@@ -1,5 +1,6 @@
 // Image > Crop: the shown image becomes the selected rectangle, shown at 100 %.
 #include "browse/CargaImagen.h"
+#include "edit/ImageCommand.h"
 #include "edit/modDeshacer.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
@@ -8,13 +9,9 @@
 #include "toolkit/MsgBox.h"
 #include "toolkit/Runtime.h"
 
-#include <limits>
 #include <optional>
 
 namespace {
-
-// Editing is refused in the thumbnails view, without a shown image and for a metafile.
-bool puedeOperar() { return ModoVista != VistaThumbnails && HayImagen && !EsMetarchivoActual(); }
 
 // The control at the natural size its Tag holds, scaled by the current zoom.
 void dimensionaControl(FrmMain &f)
@@ -41,21 +38,12 @@ void actualizaTamano(FrmMain &f)
     f.imaImagen.Refresh();
 }
 
-// A selection coordinate in image pixels; empty when it cannot be a 16-bit argument.
-std::optional<int16_t> pixeles(float twips, float twipsPorPixel)
-{
-    const std::optional<int32_t> v = tk::IntDiv(twips, twipsPorPixel);
-    if (!v || *v < std::numeric_limits<int16_t>::min() || *v > std::numeric_limits<int16_t>::max())
-        return std::nullopt;
-    return static_cast<int16_t>(*v);
-}
-
 } // namespace
 
 void FrmMain::mnuImageCrop_Click()
 {
     LeeTwipsPorPixel();
-    if (!puedeOperar())
+    if (!ImageCommandAllowed())
         return;
     if (!HaySeleccion) {
         PunteroNormal();
@@ -65,10 +53,10 @@ void FrmMain::mnuImageCrop_Click()
     }
     PunteroEspera();
     reiniciaVista(*this);
-    const auto x = pixeles(SeleccionImagen.SelX, TwipsPorPixelX);
-    const auto y = pixeles(SeleccionImagen.SelY, TwipsPorPixelY);
-    const auto w = pixeles(SeleccionImagen.SelAncho, TwipsPorPixelX);
-    const auto h = pixeles(SeleccionImagen.SelAlto, TwipsPorPixelY);
+    const auto x = PixelArgument(SeleccionImagen.SelX, TwipsPorPixelX);
+    const auto y = PixelArgument(SeleccionImagen.SelY, TwipsPorPixelY);
+    const auto w = PixelArgument(SeleccionImagen.SelAncho, TwipsPorPixelX);
+    const auto h = PixelArgument(SeleccionImagen.SelAlto, TwipsPorPixelY);
     // A rectangle that cannot be passed leaves the image as it is; the rest still runs.
     if (x && y && w && h)
         imaImagen.Crop(*x, *y, *w, *h);

@@ -1,26 +1,12 @@
-// Edit, Image and Colors commands until their own work is in: each checks the command's
-// preconditions and does nothing more. Replace a handler here by its real one.
-#include "edit/modDeshacer.h"
-#include "shell/Globals.h"
+// Image and Colors commands with values, until their own work is in: each checks the
+// command's guard (edit/ImageCommand.h) and does nothing more. Replace a handler here by
+// its real one, run in the frame of edit/ImageCommand.h.
+#include "edit/ImageCommand.h"
 #include "shell/frmMain.h"
-#include "shell/modMain_paths.h"
 
 namespace {
-// Editing is refused in the thumbnails view, without a shown image and for a metafile.
-bool puedeOperar() { return ModoVista != VistaThumbnails && HayImagen && !EsMetarchivoActual(); }
+bool puedeOperar() { return ImageCommandAllowed(); }
 } // namespace
-
-void FrmMain::mnuImageFlip_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuImageMirror_Click()
-{
-    if (!puedeOperar())
-        return;
-}
 
 void FrmMain::mnuImageRotate_Click()
 {
@@ -35,36 +21,6 @@ void FrmMain::mnuImageResize_Click()
 }
 
 void FrmMain::mnuImageFiltersBlend_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuImageFiltersBlur_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuImageFiltersDiffuse_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuImageFiltersDilate_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuImageFiltersErode_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuImageFiltersMedian_Click()
 {
     if (!puedeOperar())
         return;
@@ -149,66 +105,6 @@ void FrmMain::mnuColorsHSL_Click()
 }
 
 void FrmMain::mnuColorsRGB_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuColorsColorDepth1Bit_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuColorsColorDepth4Bits_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuColorsColorDepth8Bits_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuColorsColorDepth24Bits_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuColorsConcaveParabolic_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuColorsConvexParabolic_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuColorsEqualize_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuColorsGrayScale_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuColorsNegative_Click()
-{
-    if (!puedeOperar())
-        return;
-}
-
-void FrmMain::mnuColorsRedEye_Click()
 {
     if (!puedeOperar())
         return;

@@ -79,6 +79,19 @@ void Engine::clear()
     hasArea_ = false;
 }
 
+bool Engine::readyToWrite()
+{
+    if (isNull() || processArea().isEmpty())
+        return false;
+    if (image_.isDetached())
+        return true;
+    QImage own = image_.copy();
+    if (own.isNull())
+        return false;
+    image_ = std::move(own);
+    return true;
+}
+
 QRect Engine::processArea() const
 {
     if (!hasArea_)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "imaging/RowBands.h"
 #include "imaging/codecs/Codecs.h"
@@ -77,17 +78,40 @@ public:
     template <class Fn>
     void forEachAreaRow(Fn&& fn);
 
-    // The colour and filter operations (EngineFilters.cpp). True when the call was accepted.
+    // The point and colour operations (EngineColor.cpp), inside the processing area, alpha
+    // kept. Each checks its arguments before it touches a pixel, so a refused call (false)
+    // leaves the picture as it was; an empty area is refused too.
+    // Channel offset of value % of full scale (-100 black .. 100 white), through a table.
     bool brightness(int value);
+    // Linear stretch about mid-grey 128, factor 259(C+255)/(255(259-C)) with C = 2.55 value
+    // (value clamped to -100 .. 100: -100 flat grey, 100 nearly a threshold).
     bool contrast(int value);
+    // Power curve out = 255 (in/255)^(1/value): above 1 brightens; refused for <= 0, NaN, inf.
     bool gamma(double value);
+    // HSL: hue turned by 1.8 x hue degrees, saturation scaled by (1 + saturation/100)
+    // (greys stay grey), lightness moved towards white (> 0) or black (< 0) by luminance %.
     bool adjustHsl(int hue, int saturation, int luminance);
+    // Mode 0 (the only one): each channel offset by its value % of full scale, like brightness.
     bool adjustRgb(int mode, int red, int green, int blue);
+    // Every channel c becomes 255 - c.
     bool negate();
+    // Histogram equalisation of the luma (Rec. 601), the same shift added to each channel so
+    // the chroma (Cb, Cr) stays; an area of one luma level is left as it is.
     bool equalize();
+    // Each channel above threshold is inverted (255 - c); 255 and above changes nothing.
     bool solarize(int threshold);
+    // Parabolic tone curves through black and white: concave (non-zero)
+    // out = 255 - (255 - in)^2 / 255 lightens, convex (0) out = in^2 / 255 darkens.
     bool parabolic(int concave);
+    // bits 1, 4, 8 or 24; palette 5 made for the image, 2 grey scale; dither 1
+    // Floyd-Steinberg error diffusion (serpentine, in bands of 256 rows), 0 nearest colour.
+    // 8 and 4 bits: median cut on a 15-bit histogram refined by k-means, unchanged when
+    // the area already has that few colours; 1 bit: black and white (luma threshold 128
+    // or diffusion); grey: Rec. 601 luma in 2^bits levels (24: 256). Over the whole
+    // picture it also sets the depth kept for saving (32 with transparency).
     bool colorDepth(int bits, int palette, int dither);
+
+    // The filter operations (EngineFilters.cpp). True when the call was accepted.
     bool blend(int value);
     bool blur();
     bool diffuse();
@@ -104,8 +128,18 @@ public:
     bool ripple(int frequency, int intensity, int direction);
     bool swirl(double angle);
 
+    // True once after a call refused because that operation is not written yet.
+    bool takeNotBuilt() { return std::exchange(notBuilt_, false); }
+
 private:
+    bool notBuilt() { notBuilt_ = true; return false; }
+    // Before an operation writes: false without a picture or with an empty area, and when
+    // pixels shared with a copy (the undo store) cannot be given their own memory, so a
+    // failed allocation refuses the operation instead of emptying the picture.
+    bool readyToWrite();
+
     QImage image_;
+    bool notBuilt_ = false;
     int bitsPerPixel_ = 24;
     bool hasAlpha_ = false;
     QRect requestedArea_;

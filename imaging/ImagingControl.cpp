@@ -134,7 +134,7 @@ bool ImagingControl::needPicture()
 
 void ImagingControl::finish(bool ok)
 {
-    setResult(ok);
+    setResult(ok, engine_.takeNotBuilt() ? ImagingErrNotBuilt : ImagingErrArgument);
     if (ok)
         pictureChanged();
 }

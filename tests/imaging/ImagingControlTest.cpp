@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -254,23 +255,54 @@ TEST(ImagingControl, CopyToClipboardPutsTheWholePicture)
     EXPECT_EQ(tk::Clipboard::GetData().size(), QSize(9, 7));
 }
 
-TEST(ImagingControl, ColourAndFilterOperationsAcceptTheirArguments)
+TEST(ImagingControl, ColourOperationsAcceptTheirArgumentsAndGammaRefusesWhatIsNoPower)
 {
     TestForm form;
-    form.ima.setPicture(Pattern(8, 8));
-    double swirl = 30;
+    const QImage source = Pattern(8, 8);
+    form.ima.setPicture(source);
     form.ima.Brightness(10);
     form.ima.Contrast(-10);
     form.ima.Gamma(1.5f);
     form.ima.AdjustHSL(1, 2, 3);
     form.ima.AdjustRGB(0, 1, 2, 3);
     form.ima.ColorDepth(8, 2, 0);
-    form.ima.MotionBlur(1, 0, 0);
-    form.ima.Swirl(swirl);
     EXPECT_EQ(form.ima.LastError(), 0);
-    form.ima.Gamma(std::nanf(""));
-    EXPECT_NE(form.ima.LastError(), 0);
+    const QImage before = form.ima.Picture();
+    for (const float g : {0.0f, -1.0f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        form.ima.Gamma(g);
+        EXPECT_EQ(form.ima.LastError(), img::ImagingErrArgument) << g;
+        EXPECT_EQ(form.ima.Picture(), before) << g;
+    }
     EXPECT_EQ(form.ima.ImageWidth(), 8 * 15);
+}
+
+// An operation that is not written yet says so with its own error and leaves the picture.
+TEST(ImagingControl, FilterOperationsWorkOrSayTheyAreNotBuilt)
+{
+    TestForm form;
+    const QImage source = Pattern(8, 8);
+    double swirl = 30;
+    const std::function<void(img::ImagingControl&)> calls[] = {
+        [](auto& ima) { ima.Blend(50); },           [](auto& ima) { ima.Blur(); },
+        [](auto& ima) { ima.Diffuse(); },           [](auto& ima) { ima.Dilate(); },
+        [](auto& ima) { ima.Erode(); },             [](auto& ima) { ima.Median(); },
+        [](auto& ima) { ima.Mosaic(4); },           [](auto& ima) { ima.MotionBlur(5, 2, 1); },
+        [](auto& ima) { ima.AddNoise(5, 40); },     [](auto& ima) { ima.Sharpen(5); },
+        [](auto& ima) { ima.Soften(5); },           [](auto& ima) { ima.Perspective(2, 70); },
+        [](auto& ima) { ima.Pinch(50); },           [](auto& ima) { ima.Ripple(5, 5, 0); },
+        [&swirl](auto& ima) { ima.Swirl(swirl); },
+    };
+    int i = 0;
+    for (const auto& call : calls) {
+        SCOPED_TRACE(i++);
+        form.ima.setPicture(source);
+        call(form.ima);
+        EXPECT_TRUE(form.ima.LastError() == img::ImagingOk || form.ima.LastError() == img::ImagingErrNotBuilt);
+        if (form.ima.LastError() == img::ImagingErrNotBuilt) {
+            EXPECT_EQ(form.ima.Picture(), source);
+        }
+        EXPECT_EQ(form.ima.Picture().size(), source.size());
+    }
 }
 
 // ---- Display

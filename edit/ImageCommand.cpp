@@ -1,0 +1,45 @@
+// The frame of the Colors and Image commands (see ImageCommand.h).
+#include "edit/ImageCommand.h"
+
+#include "edit/modDeshacer.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+#include "shell/modMain_paths.h"
+#include "toolkit/Runtime.h"
+
+#include <limits>
+
+bool ImageCommandAllowed()
+{
+    return ModoVista != VistaThumbnails && HayImagen && !EsMetarchivoActual();
+}
+
+void ApplyImageCommand(FrmMain &f, CommandArea area, const QString &label, const ImageOperation &operation)
+{
+    PunteroEspera();
+    switch (area) {
+    case CommandArea::Selection: f.PonArea(); break;
+    case CommandArea::WholeImage: f.QuitaSeleccion(); break;
+    case CommandArea::AsItIs: break;
+    }
+    operation(f.imaImagen);
+    f.imaImagen.Refresh();
+    AnadeDeshacer(f.imaImagen, label);
+    PunteroNormal();
+}
+
+void RunImageCommand(FrmMain &f, CommandArea area, const QString &label, const ImageOperation &operation)
+{
+    if (!ImageCommandAllowed())
+        return;
+    ApplyImageCommand(f, area, label, operation);
+}
+
+std::optional<int16_t> PixelArgument(float twips, float twipsPorPixel)
+{
+    const std::optional<int32_t> v = tk::IntDiv(twips, twipsPorPixel);
+    if (!v || *v < std::numeric_limits<int16_t>::min() || *v > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
+    return static_cast<int16_t>(*v);
+}
