@@ -2,6 +2,8 @@
 // fit, against djpeg (libjpeg-turbo's own command-line decoder) on the same file in the same run.
 #include "imaging/codecs/Codecs.h"
 
+#include "bench/PhotoLike.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,32 +17,12 @@ extern char** environ;
 
 namespace {
 
-// Gradients, texture and sharp edges, so the file carries the detail and entropy of a photograph.
-QImage PhotoLike(int w, int h)
-{
-    QImage im(w, h, QImage::Format_ARGB32);
-    unsigned s = 7;
-    for (int y = 0; y < h; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(im.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            s = s * 1103515245u + 12345u;
-            const int noise = int((s >> 16) & 15) - 8;
-            const int band = ((x / 97) ^ (y / 61)) & 1 ? 40 : 0;
-            const int r = std::clamp(x * 200 / w + band + noise, 0, 255);
-            const int g = std::clamp(y * 180 / h + 30 + noise, 0, 255);
-            const int b = std::clamp(((x + y) % 511 > 255 ? 511 - (x + y) % 511 : (x + y) % 511) / 2 + 60 + noise, 0, 255);
-            row[x] = qRgb(r, g, b);
-        }
-    }
-    return im;
-}
-
 const QString& SampleFile()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = QDir(dir.path()).filePath("photo24mp.jpg");
-        img::SaveImageFile(PhotoLike(6000, 4000), p, img::SaveFormat::Jpg, img::SaveOptions{});
+        img::SaveImageFile(bench::PhotoLike(6000, 4000), p, img::SaveFormat::Jpg, img::SaveOptions{});
         return p;
     }();
     return path;

@@ -3,6 +3,7 @@
 // making twelve thumbnails of the same files to the same box in the same run.
 #include "bench/BenchMain.h"
 #include "bench/MainWindowBench.h"
+#include "bench/PhotoLike.h"
 #include "imaging/codecs/Codecs.h"
 
 #include <QDir>
@@ -27,27 +28,6 @@ extern char **environ;
 namespace {
 
 constexpr int kAncho = 6000, kAlto = 4000, kFotos = 12;
-
-// Gradients, texture and sharp edges, so that each file carries a photograph's entropy.
-QImage PhotoLike(int w, int h, unsigned semilla)
-{
-    QImage im(w, h, QImage::Format_ARGB32);
-    unsigned s = 7 + semilla;
-    for (int y = 0; y < h; ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(im.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            s = s * 1103515245u + 12345u;
-            const int noise = int((s >> 16) & 15) - 8;
-            const int band = ((x / (97 + int(semilla))) ^ (y / 61)) & 1 ? 40 : 0;
-            const int r = std::clamp(x * 200 / w + band + noise, 0, 255);
-            const int g = std::clamp(y * 180 / h + 30 + noise + int(semilla) * 5, 0, 255);
-            const int b = std::clamp(((x + y) % 511 > 255 ? 511 - (x + y) % 511 : (x + y) % 511) / 2 + 60 + noise, 0,
-                                     255);
-            row[x] = qRgb(r, g, b);
-        }
-    }
-    return im;
-}
 
 QTemporaryDir &Temporal()
 {
@@ -82,7 +62,7 @@ QStringList Fotos()
             std::vector<std::thread> hilos;
             for (int i = 0; i < kFotos; ++i)
                 hilos.emplace_back([&l, i] {
-                    img::SaveImageFile(PhotoLike(kAncho, kAlto, unsigned(i)), l[i], img::SaveFormat::Jpg,
+                    img::SaveImageFile(bench::PhotoLike(kAncho, kAlto, unsigned(i)), l[i], img::SaveFormat::Jpg,
                                        img::SaveOptions{});
                 });
             for (std::thread &h : hilos)

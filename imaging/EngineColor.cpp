@@ -63,56 +63,56 @@ void ApplyTables(Engine& e, const Table& red, const Table& green, const Table& b
 struct HslShift {
     float hueSectors = 0;  // added to the hue, in sixths of a turn, 0 to 6
     float saturationScale = 1;
-    float lightness = 0;   // -1 to 1: the share of the way to black or white
-    bool turnsHue = false;
+    // The new lightness is l * lightScale + lightOffset: a share of the way to white or black.
+    float lightScale = 1;
+    float lightOffset = 0;
 };
+
+// Minimum and maximum by value, which the compiler turns into vector instructions.
+inline float Lesser(float a, float b) { return a < b ? a : b; }
+inline float Greater(float a, float b) { return a > b ? a : b; }
 
 inline uint32_t Unit8(float v)
 {
-    return static_cast<uint32_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f));
+    return static_cast<uint32_t>(static_cast<int32_t>(Lesser(Greater(v * 255.0f + 0.5f, 0.0f), 255.0f)));
 }
 
-inline QRgb ShiftHsl(QRgb c, const HslShift& s)
+// Without branches, so that the compiler runs it on several pixels at once. A grey has no
+// saturation, so whatever hue the formula finds for it is multiplied by zero.
+void ShiftHslRow(QRgb* row, int w, const HslShift& s)
 {
     constexpr float k1 = 1.0f / 255.0f;
-    const float r = float(qRed(c)) * k1, g = float(qGreen(c)) * k1, b = float(qBlue(c)) * k1;
-    const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    const float l = (mx + mn) * 0.5f;
-    const float nl = s.lightness >= 0 ? l + (1.0f - l) * s.lightness : l * (1.0f + s.lightness);
-    const float chroma = mx - mn;
-    float nr, ng, nb;
-    if (chroma <= 0.0f) {
-        nr = ng = nb = nl;
-    } else {
-        const float sat = std::min(1.0f, chroma / (1.0f - std::fabs(2.0f * l - 1.0f)));
-        const float ns = std::min(1.0f, sat * s.saturationScale);
-        const float nc = (1.0f - std::fabs(2.0f * nl - 1.0f)) * ns;
-        if (!s.turnsHue) {
-            // The hue stays: each channel keeps its place between the smallest and largest.
-            const float k = nc / chroma, m = nl - nc * 0.5f;
-            nr = m + (r - mn) * k;
-            ng = m + (g - mn) * k;
-            nb = m + (b - mn) * k;
-        } else {
-            float h = mx == r ? (g - b) / chroma : mx == g ? (b - r) / chroma + 2.0f : (r - g) / chroma + 4.0f;
-            h += s.hueSectors;
-            if (h < 0.0f)
-                h += 6.0f;
-            if (h >= 6.0f)
-                h -= 6.0f;
-            const float a = nc * 0.5f;
-            auto channel = [&](float n) {
-                float k = n + 2.0f * h;
-                if (k >= 12.0f)
-                    k -= 12.0f;
-                return nl - a * std::max(-1.0f, std::min({k - 3.0f, 9.0f - k, 1.0f}));
-            };
-            nr = channel(0.0f);
-            ng = channel(8.0f);
-            nb = channel(4.0f);
-        }
+    const float hueSectors = s.hueSectors, saturationScale = s.saturationScale;
+    const float lightScale = s.lightScale, lightOffset = s.lightOffset;
+    for (int x = 0; x < w; ++x) {
+        const QRgb c = row[x];
+        const float r = float(int((c >> 16) & 0xFF)) * k1;
+        const float g = float(int((c >> 8) & 0xFF)) * k1;
+        const float b = float(int(c & 0xFF)) * k1;
+        const float mx = Greater(Greater(r, g), b), mn = Lesser(Lesser(r, g), b);
+        const float chroma = mx - mn;
+        const float l = (mx + mn) * 0.5f;
+        const float nl = l * lightScale + lightOffset;
+        const float span = Greater(1.0f - std::fabs(2.0f * l - 1.0f), 1e-6f);
+        const float ns = Lesser(1.0f, Lesser(1.0f, chroma / span) * saturationScale);
+        const float a = 0.5f * (1.0f - std::fabs(2.0f * nl - 1.0f)) * ns;
+        const float inv = 1.0f / Greater(chroma, 1e-6f);
+        // Every candidate is computed and then chosen: a conditional sum would stop the
+        // compiler from turning the choice into a vector select.
+        const float hueOfRed = (g - b) * inv, hueOfGreen = (b - r) * inv + 2.0f, hueOfBlue = (r - g) * inv + 4.0f;
+        const float hue = mx == r ? hueOfRed : (mx == g ? hueOfGreen : hueOfBlue);
+        const float turned = hue + hueSectors;  // -1 to 11
+        const float below = turned + 6.0f, above = turned - 6.0f;
+        const float h = turned < 0.0f ? below : (turned >= 6.0f ? above : turned);
+        const float h2 = 2.0f * h;
+        const float kr0 = h2, kg0 = 8.0f + h2, kb0 = 4.0f + h2;
+        const float kr1 = kr0 - 12.0f, kg1 = kg0 - 12.0f, kb1 = kb0 - 12.0f;
+        const float kr = kr0 >= 12.0f ? kr1 : kr0, kg = kg0 >= 12.0f ? kg1 : kg0, kb = kb0 >= 12.0f ? kb1 : kb0;
+        const float nr = nl - a * Greater(-1.0f, Lesser(Lesser(kr - 3.0f, 9.0f - kr), 1.0f));
+        const float ng = nl - a * Greater(-1.0f, Lesser(Lesser(kg - 3.0f, 9.0f - kg), 1.0f));
+        const float nb = nl - a * Greater(-1.0f, Lesser(Lesser(kb - 3.0f, 9.0f - kb), 1.0f));
+        row[x] = (c & kAlphaMask) | (Unit8(nr) << 16) | (Unit8(ng) << 8) | Unit8(nb);
     }
-    return (c & kAlphaMask) | (Unit8(nr) << 16) | (Unit8(ng) << 8) | Unit8(nb);
 }
 
 // ---- Colour reduction
@@ -512,14 +512,12 @@ bool Engine::adjustHsl(int hue, int saturation, int luminance)
     shift.hueSectors = static_cast<float>(hue) * 0.03f;
     if (shift.hueSectors < 0)
         shift.hueSectors += 6.0f;
-    shift.turnsHue = hue != 0;
     shift.saturationScale = 1.0f + static_cast<float>(saturation) / 100.0f;
-    shift.lightness = static_cast<float>(luminance) / 100.0f;
+    const float light = static_cast<float>(luminance) / 100.0f;
+    shift.lightScale = light >= 0 ? 1.0f - light : 1.0f + light;
+    shift.lightOffset = light >= 0 ? light : 0.0f;
     const int w = processArea().width();
-    forEachAreaRow([&](QRgb* row, int) {
-        for (int x = 0; x < w; ++x)
-            row[x] = ShiftHsl(row[x], shift);
-    });
+    forEachAreaRow([&](QRgb* row, int) { ShiftHslRow(row, w, shift); });
     return true;
 }
 
