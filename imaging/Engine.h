@@ -104,7 +104,8 @@ public:
     // out = 255 - (255 - in)^2 / 255 lightens, convex (0) out = in^2 / 255 darkens.
     bool parabolic(int concave);
     // bits 1, 4, 8 or 24; palette 5 made for the image, 2 grey scale; dither 1
-    // Floyd-Steinberg error diffusion (serpentine, in bands of 256 rows), 0 nearest colour.
+    // Floyd-Steinberg error diffusion (serpentine, in bands of 256 rows that each first
+    // run over the 16 rows above them), 0 nearest colour.
     // 8 and 4 bits: median cut on a 15-bit histogram refined by k-means, unchanged when
     // the area already has that few colours; 1 bit: black and white (luma threshold 128
     // or diffusion); grey: Rec. 601 luma in 2^bits levels (24: 256). Over the whole

@@ -119,49 +119,74 @@ void ShiftHslRow(QRgb* row, int w, const HslShift& s)
 
 // Floyd-Steinberg over the area in bands of this many rows, each band on its own and
 // serpentine, so that the bands can run on all cores and the result does not depend on
-// how many cores there are. A band starts without the error of the rows above it, which
-// does not show.
+// how many cores there are. A band first runs over the original rows just above it
+// without writing them, so that it starts with the error those rows would have passed
+// down and no seam shows where it begins.
 constexpr int kDiffusionRows = 256;
+constexpr int kWarmUpRows = 16;
 
 // in(QRgb) gives the colour wanted as three ints; pick(r, g, b) the colour written.
 template <class In, class Pick>
 void DiffuseError(uchar* base, qsizetype stride, const QRect& area, In in, const Pick& pick)
 {
     const int w = area.width();
+    auto rowAt = [&](int y) { return reinterpret_cast<QRgb*>(base + stride * y) + area.left(); };
+    // The rows above each band as they are now: the band above overwrites them meanwhile.
+    const int bands = (area.height() + kDiffusionRows - 1) / kDiffusionRows;
+    std::vector<std::vector<QRgb>> warmUp(static_cast<size_t>(bands));
+    for (int k = 1; k < bands; ++k) {
+        const int first = area.top() + k * kDiffusionRows - kWarmUpRows;
+        auto& rows = warmUp[static_cast<size_t>(k)];
+        rows.resize(static_cast<size_t>(w) * kWarmUpRows);
+        for (int i = 0; i < kWarmUpRows; ++i)
+            std::copy_n(rowAt(first + i), w, rows.begin() + static_cast<std::ptrdiff_t>(i) * w);
+    }
     ForEachRowBand(area, [&](int from, int to) {
         // Two rows of errors (the one being written and the next), with a guard pixel at
         // each end; sixteenths of a level.
         std::vector<int> errors(static_cast<size_t>(w + 2) * 6, 0);
-        const int firstBand = (from - area.top() + kDiffusionRows - 1) / kDiffusionRows;
-        for (int start = area.top() + firstBand * kDiffusionRows; start < to; start += kDiffusionRows) {
-            const int end = std::min(start + kDiffusionRows, area.top() + area.height());
-            std::fill(errors.begin(), errors.end(), 0);
-            for (int y = start; y < end; ++y) {
-                const bool even = ((y - start) & 1) == 0;
-                int* cur = errors.data() + (even ? 0 : (w + 2) * 3);
-                int* next = errors.data() + (even ? (w + 2) * 3 : 0);
-                std::fill(next, next + (w + 2) * 3, 0);
-                QRgb* row = reinterpret_cast<QRgb*>(base + stride * y) + area.left();
-                const int dir = even ? 1 : -1;
-                for (int i = 0; i < w; ++i) {
-                    const int x = even ? i : w - 1 - i;
-                    const QRgb c = row[x];
-                    const std::array<int, 3> want = in(c);
-                    int v[3];
-                    for (int ch = 0; ch < 3; ++ch)
-                        v[ch] = std::clamp(want[static_cast<size_t>(ch)] + ((cur[(x + 1) * 3 + ch] + 8) >> 4), 0, 255);
-                    const QRgb chosen = pick(v[0], v[1], v[2]);
-                    row[x] = WithAlphaOf(c, chosen);
-                    const int got[3] = {qRed(chosen), qGreen(chosen), qBlue(chosen)};
-                    for (int ch = 0; ch < 3; ++ch) {
-                        const int e = v[ch] - got[ch];
-                        cur[(x + 1 + dir) * 3 + ch] += e * 7;
-                        next[(x + 1 - dir) * 3 + ch] += e * 3;
-                        next[(x + 1) * 3 + ch] += e * 5;
-                        next[(x + 1 + dir) * 3 + ch] += e;
-                    }
+        // One row; out null runs it for its errors only.
+        auto diffuseRow = [&](const QRgb* src, QRgb* out, bool leftToRight, int* cur, int* next) {
+            std::fill(next, next + (w + 2) * 3, 0);
+            const int dir = leftToRight ? 1 : -1;
+            for (int i = 0; i < w; ++i) {
+                const int x = leftToRight ? i : w - 1 - i;
+                const QRgb c = src[x];
+                const std::array<int, 3> want = in(c);
+                int v[3];
+                for (int ch = 0; ch < 3; ++ch)
+                    v[ch] = std::clamp(want[static_cast<size_t>(ch)] + ((cur[(x + 1) * 3 + ch] + 8) >> 4), 0, 255);
+                const QRgb chosen = pick(v[0], v[1], v[2]);
+                if (out)
+                    out[x] = WithAlphaOf(c, chosen);
+                const int got[3] = {qRed(chosen), qGreen(chosen), qBlue(chosen)};
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int e = v[ch] - got[ch];
+                    cur[(x + 1 + dir) * 3 + ch] += e * 7;
+                    next[(x + 1 - dir) * 3 + ch] += e * 3;
+                    next[(x + 1) * 3 + ch] += e * 5;
+                    next[(x + 1 + dir) * 3 + ch] += e;
                 }
             }
+        };
+        const int firstBand = (from - area.top() + kDiffusionRows - 1) / kDiffusionRows;
+        for (int k = firstBand; area.top() + k * kDiffusionRows < to; ++k) {
+            const int start = area.top() + k * kDiffusionRows;
+            const int end = std::min(start + kDiffusionRows, area.top() + area.height());
+            std::fill(errors.begin(), errors.end(), 0);
+            int n = 0;  // rows run so far in this band, warm-up included
+            auto step = [&](const QRgb* src, QRgb* out) {
+                const bool even = (n & 1) == 0;
+                int* cur = errors.data() + (even ? 0 : (w + 2) * 3);
+                int* next = errors.data() + (even ? (w + 2) * 3 : 0);
+                diffuseRow(src, out, even, cur, next);
+                ++n;
+            };
+            const auto& warm = warmUp[static_cast<size_t>(k)];
+            for (size_t i = 0; i < warm.size(); i += static_cast<size_t>(w))
+                step(warm.data() + i, nullptr);
+            for (int y = start; y < end; ++y)
+                step(rowAt(y), rowAt(y));
         }
     });
 }

@@ -1,5 +1,6 @@
 // The point and colour operations of the engine, on small pictures written here.
 #include "imaging/Engine.h"
+#include "imaging/codecs/CodecSupport.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -382,6 +383,25 @@ TEST(EngineColor, ColorDepthLeavesThatManyColoursAndKeepsTheLook)
             for (int shift : {0, 8, 16})
                 EXPECT_NEAR(MeanChannel(e.image(), shift), MeanChannel(source, shift), c.meanError) << shift;
         }
+    }
+}
+
+// Diffusion runs in bands of rows; where one band starts, the rows must look like the rest:
+// in black and white each row keeps the mean grey of the original row (a band started
+// without the error from above showed as a line 20 levels off).
+TEST(EngineColor, DiffusionShowsNoSeamBetweenItsBands)
+{
+    const QImage source = Photo(600, 800);
+    img::Engine e = EngineWith(source, false);
+    ASSERT_TRUE(e.colorDepth(1, 5, 1));
+    // The picture's first rows are where diffusion starts from nothing.
+    for (int y = 16; y < source.height(); ++y) {
+        double in = 0, out = 0;
+        for (int x = 0; x < source.width(); ++x) {
+            in += img::codec::Gray(source.pixel(x, y));
+            out += qRed(e.image().pixel(x, y));
+        }
+        ASSERT_NEAR(out / source.width(), in / source.width(), 10.0) << "row " << y;
     }
 }
 
