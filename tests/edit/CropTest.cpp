@@ -1,5 +1,6 @@
 // Image > Crop, driven through the main window's handler.
 #include "tests/browse/ViewFixture.h"
+#include "tests/edit/EditRefusals.h"
 
 #include "browse/CargaImagen.h"
 #include "edit/modDeshacer.h"
@@ -73,21 +74,9 @@ TEST_F(Crop, WithoutASelectionItAsksForOneAndChangesNothing)
 TEST_F(Crop, IsRefusedSilentlyWhereEditingDoesNotApply)
 {
     select(2, 3, 10, 20);
-    struct Caso {
-        int32_t vista;
-        bool imagen;
-        const char *archivo;
-    } casos[] = {
-        {VistaThumbnails, true, "/fotos/a.jpg"},
-        {VistaImagen, false, "/fotos/a.jpg"},
-        {VistaImagen, true, "/fotos/chart.wmf"},
-        {VistaImagen, true, "/fotos/chart.EMF"},
-    };
-    for (const Caso &c : casos) {
+    for (const EditRefusal &c : kEditRefusals) {
         SCOPED_TRACE(c.archivo);
-        ModoVista = c.vista;
-        HayImagen = c.imagen;
-        ArchivoActual = QString::fromLatin1(c.archivo);
+        c.apply();
         f->mnuImageCrop_Click();
         EXPECT_EQ(f->imaImagen.Picture(), original);
         EXPECT_TRUE(HaySeleccion);

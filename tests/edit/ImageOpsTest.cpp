@@ -1,6 +1,8 @@
 // The Colors and Image commands without values and Red Eye Removal, driven through the
 // main window's handlers, and the frame they share.
 #include "tests/browse/ViewFixture.h"
+#include "tests/edit/EditRefusals.h"
+#include "tests/support/ImageDiff.h"
 
 #include "browse/CargaImagen.h"
 #include "edit/ImageCommand.h"
@@ -70,16 +72,6 @@ QImage Gradient(int w, int h)
     return im;
 }
 
-int Differences(const QImage &a, const QImage &b, const QRect &area, bool inside)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (area.contains(x, y) == inside && a.pixel(x, y) != b.pixel(x, y))
-                ++n;
-    return n;
-}
-
 class ImageOps : public ViewTest {
 protected:
     void SetUp() override
@@ -132,22 +124,10 @@ TEST_F(ImageOps, EveryCommandIsRefusedSilentlyWhereEditingDoesNotApply)
 {
     std::vector<Command> all = DirectCommands();
     all.push_back({"red eye", [](FrmMain &m) { m.mnuColorsRedEye_Click(); }, QStringLiteral("Red Eye Removal"), false, true});
-    struct Caso {
-        int32_t vista;
-        bool imagen;
-        const char *archivo;
-    } casos[] = {
-        {VistaThumbnails, true, "/fotos/a.jpg"},
-        {VistaImagen, false, "/fotos/a.jpg"},
-        {VistaImagen, true, "/fotos/chart.wmf"},
-        {VistaListaImagen, true, "/fotos/chart.EMF"},
-    };
     for (const Command &c : all) {
-        for (const Caso &k : casos) {
+        for (const EditRefusal &k : kEditRefusals) {
             SCOPED_TRACE(std::string(c.name) + " " + k.archivo);
-            ModoVista = k.vista;
-            HayImagen = k.imagen;
-            ArchivoActual = QString::fromLatin1(k.archivo);
+            k.apply();
             select(2, 3, 10, 8);
             tk::Screen::setMousePointer(tk::vbCrosshair);
             run(c.handler);

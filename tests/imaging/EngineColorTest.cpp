@@ -1,6 +1,7 @@
 // The point and colour operations of the engine, on small pictures written here.
 #include "imaging/Engine.h"
 #include "imaging/codecs/CodecSupport.h"
+#include "tests/support/ImageDiff.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 namespace {
 
+using zt::Differences;
 using Operation = std::function<bool(img::Engine&)>;
 
 struct NamedOperation {
@@ -60,16 +62,6 @@ img::Engine EngineWith(const QImage& im, bool alpha = true)
     img::Engine e;
     e.setImage(im, alpha ? 32 : 24, alpha);
     return e;
-}
-
-int Differences(const QImage& a, const QImage& b, const QRect& area, bool inside)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (area.contains(x, y) == inside && a.pixel(x, y) != b.pixel(x, y))
-                ++n;
-    return n;
 }
 
 bool SameAlpha(const QImage& a, const QImage& b)

@@ -1,4 +1,5 @@
 #include "imaging/Engine.h"
+#include "tests/support/ImageDiff.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -22,16 +23,7 @@ img::Engine EngineWith(const QImage& im)
     return e;
 }
 
-// Pixels of a and b that differ, outside (inside == false) or inside the rectangle.
-int Differences(const QImage& a, const QImage& b, const QRect& area, bool inside)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (area.contains(x, y) == inside && a.pixel(x, y) != b.pixel(x, y))
-                ++n;
-    return n;
-}
+using zt::Differences;
 
 TEST(Engine, KeepsA32BitWorkingImageAndTheLoadedDepth)
 {
