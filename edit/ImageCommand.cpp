@@ -36,9 +36,9 @@ void RunImageCommand(FrmMain &f, CommandArea area, const QString &label, const I
     ApplyImageCommand(f, area, label, operation);
 }
 
-std::optional<int16_t> PixelArgument(float twips, float twipsPorPixel)
+std::optional<int16_t> PixelArgument(float twips, float twipsPerPixel)
 {
-    const std::optional<int32_t> v = tk::IntDiv(twips, twipsPorPixel);
+    const std::optional<int32_t> v = tk::IntDiv(twips, twipsPerPixel);
     if (!v || *v < std::numeric_limits<int16_t>::min() || *v > std::numeric_limits<int16_t>::max())
         return std::nullopt;
     return static_cast<int16_t>(*v);

@@ -17,7 +17,7 @@
 //                        const ImageOperation &operation);
 //       A command without values: the guard, then ApplyImageCommand.
 //
-//   std::optional<int16_t> PixelArgument(float twips, float twipsPorPixel);
+//   std::optional<int16_t> PixelArgument(float twips, float twipsPerPixel);
 //       A selection coordinate (twips of the image at 100 %) as a 16-bit pixel argument:
 //       both rounded to whole numbers, halves to even, then divided with the fraction
 //       dropped; empty when that is no 16-bit integer.
@@ -51,4 +51,4 @@ using ImageOperation = std::function<void(img::ImagingControl &)>;
 bool ImageCommandAllowed();
 void ApplyImageCommand(FrmMain &f, CommandArea area, const QString &label, const ImageOperation &operation);
 void RunImageCommand(FrmMain &f, CommandArea area, const QString &label, const ImageOperation &operation);
-std::optional<int16_t> PixelArgument(float twips, float twipsPorPixel);
+std::optional<int16_t> PixelArgument(float twips, float twipsPerPixel);

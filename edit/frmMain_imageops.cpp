@@ -14,15 +14,15 @@
 namespace {
 
 // Color Depth and Gray Scale: the whole image, the selection removed first.
-void cambiaProfundidad(FrmMain &f, int16_t bits, int16_t paleta, int16_t difusion, const QString &label)
+void changeDepth(FrmMain &f, int16_t bits, int16_t palette, int16_t dither, const QString &label)
 {
     RunImageCommand(f, CommandArea::WholeImage, label,
-                    [=](img::ImagingControl &ima) { ima.ColorDepth(bits, paleta, difusion); });
+                    [=](img::ImagingControl &ima) { ima.ColorDepth(bits, palette, dither); });
 }
 
 // Red Eye Removal on one pixel: a red that outweighs both green and blue becomes their
 // mean (halves to even); other pixels are not written.
-void quitaRojo(img::ImagingControl &ima, int16_t px, int16_t py)
+void removeRed(img::ImagingControl &ima, int16_t px, int16_t py)
 {
     const int32_t c = ima.GetPixel(px, py);
     if (ima.LastError() != 0)
@@ -36,11 +36,11 @@ void quitaRojo(img::ImagingControl &ima, int16_t px, int16_t py)
 
 } // namespace
 
-void FrmMain::mnuColorsColorDepth1Bit_Click() { cambiaProfundidad(*this, 1, 5, 1, QStringLiteral("Color Depth")); }
-void FrmMain::mnuColorsColorDepth4Bits_Click() { cambiaProfundidad(*this, 4, 5, 1, QStringLiteral("Color Depth")); }
-void FrmMain::mnuColorsColorDepth8Bits_Click() { cambiaProfundidad(*this, 8, 5, 1, QStringLiteral("Color Depth")); }
-void FrmMain::mnuColorsColorDepth24Bits_Click() { cambiaProfundidad(*this, 24, 5, 1, QStringLiteral("Color Depth")); }
-void FrmMain::mnuColorsGrayScale_Click() { cambiaProfundidad(*this, 8, 2, 0, QStringLiteral("Gray Scale")); }
+void FrmMain::mnuColorsColorDepth1Bit_Click() { changeDepth(*this, 1, 5, 1, QStringLiteral("Color Depth")); }
+void FrmMain::mnuColorsColorDepth4Bits_Click() { changeDepth(*this, 4, 5, 1, QStringLiteral("Color Depth")); }
+void FrmMain::mnuColorsColorDepth8Bits_Click() { changeDepth(*this, 8, 5, 1, QStringLiteral("Color Depth")); }
+void FrmMain::mnuColorsColorDepth24Bits_Click() { changeDepth(*this, 24, 5, 1, QStringLiteral("Color Depth")); }
+void FrmMain::mnuColorsGrayScale_Click() { changeDepth(*this, 8, 2, 0, QStringLiteral("Gray Scale")); }
 
 void FrmMain::mnuColorsConcaveParabolic_Click()
 {
@@ -120,18 +120,18 @@ void FrmMain::mnuColorsRedEye_Click()
     ApplyImageCommand(*this, CommandArea::AsItIs, QStringLiteral("Red Eye Removal"), [](img::ImagingControl &ima) {
         // The selection's pixels row by row, in twips, with bounds and steps fixed in single
         // precision when each loop starts.
-        const float pasoX = TwipsPorPixelX, pasoY = TwipsPorPixelY;
+        const float stepX = TwipsPorPixelX, stepY = TwipsPorPixelY;
         const float x0 = SeleccionImagen.SelX, y0 = SeleccionImagen.SelY;
-        const float x1 = x0 + SeleccionImagen.SelAncho - pasoX;
-        const float y1 = y0 + SeleccionImagen.SelAlto - pasoY;
+        const float x1 = x0 + SeleccionImagen.SelAncho - stepX;
+        const float y1 = y0 + SeleccionImagen.SelAlto - stepY;
         // A step too small to move a counter that large ends its loop.
-        if (pasoX > 0 && pasoY > 0) {
-            for (float y = y0; y <= y1 && y + pasoY > y; y += pasoY) {
-                const std::optional<int16_t> py = PixelArgument(y, pasoY);
-                for (float x = x0; x <= x1 && x + pasoX > x; x += pasoX) {
-                    const std::optional<int16_t> px = PixelArgument(x, pasoX);
+        if (stepX > 0 && stepY > 0) {
+            for (float y = y0; y <= y1 && y + stepY > y; y += stepY) {
+                const std::optional<int16_t> py = PixelArgument(y, stepY);
+                for (float x = x0; x <= x1 && x + stepX > x; x += stepX) {
+                    const std::optional<int16_t> px = PixelArgument(x, stepX);
                     if (px && py)
-                        quitaRojo(ima, *px, *py);
+                        removeRed(ima, *px, *py);
                 }
             }
         }
