@@ -75,7 +75,9 @@ std::optional<QByteArray> ReadSmallTextFile(const QString &path, qint64 maxBytes
 bool WriteFileReplacing(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write cut short (a full disk, a size limit) is seen here: the
+    // buffered flush at commit reports success for it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
