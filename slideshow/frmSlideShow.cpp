@@ -15,6 +15,7 @@
 #include "toolkit/Runtime.h"
 
 #include <QFontMetricsF>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -69,6 +70,7 @@ void FrmSlideShow::InitializeComponent()
     Label1.setName(QStringLiteral("Label1"));
     Label1.setCaption(QStringLiteral("Images  "));
     Label1.Move(120, 120, 600, 195);
+    Label1.setAutoSize(true);
     Label1.setTabIndex(16);
 
     lisLista.setName(QStringLiteral("lisLista"));
@@ -107,6 +109,7 @@ void FrmSlideShow::InitializeComponent()
     Label2.setName(QStringLiteral("Label2"));
     Label2.setCaption(QStringLiteral("Options  "));
     Label2.Move(120, 3870, 630, 195);
+    Label2.setAutoSize(true);
     Label2.setTabIndex(18);
 
     for (int i = 0; i <= 3; ++i) {
@@ -135,6 +138,7 @@ void FrmSlideShow::InitializeComponent()
     Label3.setName(QStringLiteral("Label3"));
     Label3.setCaption(QStringLiteral("seconds"));
     Label3.Move(3720, 4785, 600, 195);
+    Label3.setAutoSize(true);
     Label3.setTabIndex(19);
 
     boton(cmdAbrir, "cmdAbrir", "Open...", 120, 5640, 855, 12);
@@ -157,6 +161,19 @@ void FrmSlideShow::InitializeComponent()
         l->ZOrder(tk::vbSendToBack);
 }
 
+void FrmSlideShow::AnchoParaTexto()
+{
+    // The captions keep their whole text in whatever font stands in for Tahoma.
+    auto ajusta = [](tk::Control &c) {
+        if (QWidget *w = c.widget())
+            c.setWidth(std::max(c.Width(), float(w->sizeHint().width()) * TwipsPorPixelX));
+    };
+    for (int i = 0; i <= 3; ++i)
+        ajusta(chkOpcion[i]);
+    for (int i = 0; i <= 1; ++i)
+        ajusta(optModo[i]);
+}
+
 void FrmSlideShow::PreparaLista()
 {
     lisLista.ListItems().Clear();
@@ -177,6 +194,7 @@ void FrmSlideShow::Form_Load()
     LeeTwipsPorPixel();
     Ocupado = true;
     PonFuente(*this);
+    AnchoParaTexto();
     CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
     PreparaLista();
     if (ModoArchivo == AbiertoCarpeta && frmMain.IsLoaded()) {

@@ -86,6 +86,8 @@ private:
     void InitializeComponent();
     // The list emptied, with its one column and no headers.
     void PreparaLista();
+    // Check and option boxes widened where their caption needs it.
+    void AnchoParaTexto();
     // "Folder: " and the folder (or "(None)"), shortened to the label's width.
     void EscribeCarpeta(const QString &sTexto);
     // Moves the selected item one place by `paso` (-1 up, +1 down).
