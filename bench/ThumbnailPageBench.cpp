@@ -2,6 +2,7 @@
 // frmMain.PintaThumbnails, on all cores and on one thread, against vipsthumbnail (libvips-tools)
 // making twelve thumbnails of the same files to the same box in the same run.
 #include "bench/BenchMain.h"
+#include "bench/BenchPhotos.h"
 #include "bench/MainWindowBench.h"
 #include "imaging/codecs/Codecs.h"
 
@@ -26,74 +27,13 @@ extern char **environ;
 
 namespace {
 
-constexpr int kAncho = 6000, kAlto = 4000, kFotos = 12;
+constexpr int kFotos = 12;
 
-// Gradients, texture and sharp edges, so that each file carries a photograph's entropy.
-QImage PhotoLike(int w, int h, unsigned semilla)
-{
-    QImage im(w, h, QImage::Format_ARGB32);
-    unsigned s = 7 + semilla;
-    for (int y = 0; y < h; ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(im.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            s = s * 1103515245u + 12345u;
-            const int noise = int((s >> 16) & 15) - 8;
-            const int band = ((x / (97 + int(semilla))) ^ (y / 61)) & 1 ? 40 : 0;
-            const int r = std::clamp(x * 200 / w + band + noise, 0, 255);
-            const int g = std::clamp(y * 180 / h + 30 + noise + int(semilla) * 5, 0, 255);
-            const int b = std::clamp(((x + y) % 511 > 255 ? 511 - (x + y) % 511 : (x + y) % 511) / 2 + 60 + noise, 0,
-                                     255);
-            row[x] = qRgb(r, g, b);
-        }
-    }
-    return im;
-}
-
-QTemporaryDir &Temporal()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// $ZINDORA_BENCH_DIR keeps the files for looking at them; a temporary folder otherwise.
-QString Carpeta()
-{
-    static const QString d = qEnvironmentVariableIsSet("ZINDORA_BENCH_DIR")
-                                     ? qEnvironmentVariable("ZINDORA_BENCH_DIR")
-                                     : Temporal().path();
-    return d;
-}
+QString Carpeta() { return bench::PhotoFolder(); }
 
 QStringList Fotos()
 {
-    static const QStringList rutas = [] {
-        QStringList l;
-        for (int i = 0; i < kFotos; ++i)
-            l << QDir(Carpeta()).filePath(QStringLiteral("IMG_%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0')));
-        // Written by a child process, so that the memory the writing took is not counted in
-        // this process's peak.
-        bool faltan = false;
-        for (const QString &r : l)
-            faltan = faltan || !QFile::exists(r);
-        if (!faltan)
-            return l;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            std::vector<std::thread> hilos;
-            for (int i = 0; i < kFotos; ++i)
-                hilos.emplace_back([&l, i] {
-                    img::SaveImageFile(PhotoLike(kAncho, kAlto, unsigned(i)), l[i], img::SaveFormat::Jpg,
-                                       img::SaveOptions{});
-                });
-            for (std::thread &h : hilos)
-                h.join();
-            _exit(0);
-        }
-        int status = 0;
-        if (pid > 0)
-            waitpid(pid, &status, 0);
-        return l;
-    }();
+    static const QStringList rutas = bench::WritePhotos(kFotos);
     return rutas;
 }
 
