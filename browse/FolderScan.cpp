@@ -1,7 +1,6 @@
 #include "browse/FolderScan.h"
 
 #include "shell/modMain_paths.h"
-#include "toolkit/ListView.h"
 
 #include <QFile>
 #include <dirent.h>
@@ -93,5 +92,3 @@ bool CarpetaTieneArchivos(const QString &sCarpeta, bool soloImagenes)
     });
     return found;
 }
-
-QString RealItemName(const tk::ListItem &item) { return item.Tag().isEmpty() ? item.Text() : item.Tag(); }

@@ -6,10 +6,6 @@
 #include <QStringList>
 #include <functional>
 
-namespace tk {
-class ListItem;
-}
-
 // The 22 extensions the list shows while SoloImagenes is on, in lower case.
 const QStringList &ExtensionesImagen();
 // The extension (as SacaExtension returns it) is one of the 22.
@@ -25,7 +21,3 @@ QStringList ArchivosDeCarpeta(const QString &sCarpeta, bool soloImagenes);
 
 // True at the first file that ArchivosDeCarpeta would list.
 bool CarpetaTieneArchivos(const QString &sCarpeta, bool soloImagenes);
-
-// A list item made from a file keeps the file's real name in its Tag and shows the name
-// folded by the capitals rule as its Text; this is the real name (the Text when no Tag).
-QString RealItemName(const tk::ListItem &item);

@@ -1,20 +1,20 @@
 // The file list as the current-file rule reads it, and the loader's procedures that work
 // through the main window's hidden picture boxes.
 #include "browse/CargaImagen.h"
-#include "browse/FolderScan.h"
+#include "files/FileListItems.h"
 #include "shell/frmMain.h"
 
 std::optional<QString> FrmMain::selectedItemName() const
 {
     if (const tk::ListItem *item = lisLista.SelectedItem())
-        return RealItemName(*item);
+        return RealName(*item);
     return std::nullopt;
 }
 
 std::optional<QString> FrmMain::itemName(int32_t index) const
 {
     if (const tk::ListItem *item = lisLista.ListItems().Item(index))
-        return RealItemName(*item);
+        return RealName(*item);
     return std::nullopt;
 }
 

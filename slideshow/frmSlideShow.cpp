@@ -1,7 +1,7 @@
 #include "slideshow/frmSlideShow.h"
 
 #include "browse/CargaImagen.h"
-#include "browse/FolderScan.h"
+#include "files/FileListItems.h"
 #include "shell/Globals.h"
 #include "shell/RecortaTexto.h"
 #include "shell/frmMain.h"
@@ -206,7 +206,7 @@ void FrmSlideShow::Form_Load()
         nombres.reserve(principal.Count());
         for (int i = 1; i <= principal.Count(); ++i) {
             textos << principal(i).Text();
-            nombres << RealItemName(principal(i));
+            nombres << RealName(principal(i));
         }
         tk::ListItemCollection &items = lisLista.ListItems();
         items.AddBulk(textos, nombres);
@@ -243,7 +243,7 @@ void FrmSlideShow::ActualizaPreview()
         return;
     PunteroEspera();
     const tk::ListItem *sel = lisLista.SelectedItem();
-    MuestraPreview(sel ? UneRuta(Carpeta, RealItemName(*sel)) : QString());
+    MuestraPreview(sel ? UneRuta(Carpeta, RealName(*sel)) : QString());
     PunteroNormal();
 }
 

@@ -1,7 +1,7 @@
 // The player: its state, play list, timing, keys, mouse, pop-up menus, start and end.
 #include "slideshow/frmSlideShow2.h"
 
-#include "browse/FolderScan.h"
+#include "files/FileListItems.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "shell/modDialogos.h"
@@ -108,7 +108,7 @@ std::vector<PlayListItem> ItemsDelDialogo()
     const tk::ListItemCollection &li = lista.ListItems();
     items.reserve(size_t(li.Count()));
     for (int i = 1; i <= li.Count(); ++i)
-        items.push_back(PlayListItem{RealItemName(li(i)), li(i).Checked(), sel && sel->Index() == i});
+        items.push_back(PlayListItem{RealName(li(i)), li(i).Checked(), sel && sel->Index() == i});
     return items;
 }
 } // namespace

@@ -1,6 +1,6 @@
 // The set-up dialog's Open... and Save...: the slide show file read into the dialog's
 // controls and written from them.
-#include "browse/FolderScan.h"
+#include "files/FileListItems.h"
 #include "shell/Globals.h"
 #include "shell/TextFile.h"
 #include "shell/modMain.h"
@@ -62,7 +62,7 @@ SlideShowData FrmSlideShow::DatosDialogo() const
     const tk::ListItemCollection &items = lisLista.ListItems();
     d.items.reserve(size_t(items.Count()));
     for (int i = 1; i <= items.Count(); ++i)
-        d.items.push_back(SlideShowItem{RealItemName(items(i)), items(i).Checked()});
+        d.items.push_back(SlideShowItem{RealName(items(i)), items(i).Checked()});
     d.random = chkOpcion[0].Value() == tk::vbChecked;
     d.repeat = chkOpcion[1].Value() == tk::vbChecked;
     d.fit = chkOpcion[2].Value() == tk::vbChecked;
