@@ -27,6 +27,7 @@ constexpr float kMargenPreview = 15;
 constexpr float kLadoPreview = 1695;
 
 const char *const kOpciones[] = {"&Random", "R&epeat", "&Fit to window", "&Show file name"};
+const char *const kModos[] = {"&Manual advance", "&Automatic advance"};
 
 void ColocaLinea(tk::Line &l, const char *nombre, float x1, float y1, float x2, float y2, int32_t color)
 {
@@ -67,11 +68,15 @@ void FrmSlideShow::InitializeComponent()
     setKeyPreview(true);
     Move(0, 0, kAnchoCliente, kAltoCliente);
 
-    Label1.setName(QStringLiteral("Label1"));
-    Label1.setCaption(QStringLiteral("Images  "));
-    Label1.Move(120, 120, 600, 195);
-    Label1.setAutoSize(true);
-    Label1.setTabIndex(16);
+    // The headings keep their whole text in whatever font stands in for Tahoma.
+    auto rotulo = [](tk::Label &l, const char *nombre, const char *texto, float x, float y, float w, int tab) {
+        l.setName(QString::fromLatin1(nombre));
+        l.setCaption(QString::fromLatin1(texto));
+        l.Move(x, y, w, 195);
+        l.setAutoSize(true);
+        l.setTabIndex(tab);
+    };
+    rotulo(Label1, "Label1", "Images  ", 120, 120, 600, 16);
 
     lisLista.setName(QStringLiteral("lisLista"));
     lisLista.Move(105, 405, 4515, 2400);
@@ -106,40 +111,27 @@ void FrmSlideShow::InitializeComponent()
     lblCarpeta.Move(120, 3480, 6315, 195);
     lblCarpeta.setTabIndex(17);
 
-    Label2.setName(QStringLiteral("Label2"));
-    Label2.setCaption(QStringLiteral("Options  "));
-    Label2.Move(120, 3870, 630, 195);
-    Label2.setAutoSize(true);
-    Label2.setTabIndex(18);
+    rotulo(Label2, "Label2", "Options  ", 120, 3870, 630, 18);
 
-    for (int i = 0; i <= 3; ++i) {
-        tk::CheckBox &c = chkOpcion[i];
-        c.setName(QStringLiteral("chkOpcion"));
-        c.setCaption(QString::fromLatin1(kOpciones[i]));
-        c.Move(120, 4170 + 300.0f * float(i), 1815, 255);
-        c.setTabIndex(5 + i);
+    // The options in one column and the modes in the next, 300 twips apart.
+    auto eleccion = [](tk::ChoiceControl &c, const char *nombre, const char *texto, float x, int fila, int tab) {
+        c.setName(QString::fromLatin1(nombre));
+        c.setCaption(QString::fromLatin1(texto));
+        c.Move(x, 4170 + 300.0f * float(fila), 1815, 255);
+        c.setTabIndex(tab);
         c.setVisible(true);
-    }
-    optModo[0].setName(QStringLiteral("optModo"));
-    optModo[0].setCaption(QStringLiteral("&Manual advance"));
-    optModo[0].Move(2520, 4170, 1815, 255);
-    optModo[0].setTabIndex(9);
-    optModo[1].setName(QStringLiteral("optModo"));
-    optModo[1].setCaption(QStringLiteral("&Automatic advance"));
-    optModo[1].Move(2520, 4470, 1815, 255);
-    optModo[1].setTabIndex(10);
-    optModo[1].setVisible(true);
+    };
+    for (int i = 0; i <= 3; ++i)
+        eleccion(chkOpcion[i], "chkOpcion", kOpciones[i], 120, i, 5 + i);
+    for (int i = 0; i <= 1; ++i)
+        eleccion(optModo[i], "optModo", kModos[i], 2520, i, 9 + i);
 
     txtVelocidad.setName(QStringLiteral("txtVelocidad"));
     txtVelocidad.Move(2775, 4740, 855, 315);
     txtVelocidad.setMaxLength(7);
     txtVelocidad.setTabIndex(11);
 
-    Label3.setName(QStringLiteral("Label3"));
-    Label3.setCaption(QStringLiteral("seconds"));
-    Label3.Move(3720, 4785, 600, 195);
-    Label3.setAutoSize(true);
-    Label3.setTabIndex(19);
+    rotulo(Label3, "Label3", "seconds", 3720, 4785, 600, 19);
 
     boton(cmdAbrir, "cmdAbrir", "Open...", 120, 5640, 855, 12);
     boton(cmdGuardar, "cmdGuardar", "Save...", 1080, 5640, 855, 13);
@@ -163,7 +155,6 @@ void FrmSlideShow::InitializeComponent()
 
 void FrmSlideShow::AnchoParaTexto()
 {
-    // The captions keep their whole text in whatever font stands in for Tahoma.
     auto ajusta = [](tk::Control &c) {
         if (QWidget *w = c.widget())
             c.setWidth(std::max(c.Width(), float(w->sizeHint().width()) * TwipsPorPixelX));

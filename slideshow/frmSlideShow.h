@@ -86,7 +86,8 @@ private:
     void InitializeComponent();
     // The list emptied, with its one column and no headers.
     void PreparaLista();
-    // Check and option boxes widened where their caption needs it.
+    // Check and option boxes widened where their caption needs it, in whatever font stands
+    // in for Tahoma.
     void AnchoParaTexto();
     // "Folder: " and the folder (or "(None)"), shortened to the label's width.
     void EscribeCarpeta(const QString &sTexto);
