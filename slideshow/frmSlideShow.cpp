@@ -15,7 +15,6 @@
 #include "toolkit/Runtime.h"
 
 #include <QFontMetricsF>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -155,14 +154,11 @@ void FrmSlideShow::InitializeComponent()
 
 void FrmSlideShow::AnchoParaTexto()
 {
-    auto ajusta = [](tk::Control &c) {
-        if (QWidget *w = c.widget())
-            c.setWidth(std::max(c.Width(), float(w->sizeHint().width()) * TwipsPorPixelX));
-    };
+    // The options may grow up to the modes' column, the modes up to the dialog's edge.
     for (int i = 0; i <= 3; ++i)
-        ajusta(chkOpcion[i]);
+        DaSitioAlTexto(chkOpcion[i], optModo[0].Left() - chkOpcion[i].Left() - 60);
     for (int i = 0; i <= 1; ++i)
-        ajusta(optModo[i]);
+        DaSitioAlTexto(optModo[i], kAnchoCliente - optModo[i].Left() - 120);
 }
 
 void FrmSlideShow::PreparaLista()
