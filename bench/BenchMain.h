@@ -9,10 +9,11 @@
 
 namespace bench {
 
-// Called from main once the program has set any environment of its own.
-inline int RunWidgetBenchmarks(int argc, char **argv)
+// Called from main once the program has set any environment of its own. platform: the Qt
+// platform with its options ("offscreen:configfile=..." for a screen of another size).
+inline int RunWidgetBenchmarks(int argc, char **argv, const QByteArray &platform = "offscreen")
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,8 +2,8 @@
 // frmMain.PintaThumbnails, on all cores and on one thread, against vipsthumbnail (libvips-tools)
 // making twelve thumbnails of the same files to the same box in the same run.
 #include "bench/BenchMain.h"
+#include "bench/BenchPhotos.h"
 #include "bench/MainWindowBench.h"
-#include "bench/PhotoLike.h"
 #include "imaging/codecs/Codecs.h"
 
 #include <QDir>
@@ -27,53 +27,13 @@ extern char **environ;
 
 namespace {
 
-constexpr int kAncho = 6000, kAlto = 4000, kFotos = 12;
+constexpr int kFotos = 12;
 
-QTemporaryDir &Temporal()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// $ZINDORA_BENCH_DIR keeps the files for looking at them; a temporary folder otherwise.
-QString Carpeta()
-{
-    static const QString d = qEnvironmentVariableIsSet("ZINDORA_BENCH_DIR")
-                                     ? qEnvironmentVariable("ZINDORA_BENCH_DIR")
-                                     : Temporal().path();
-    return d;
-}
+QString Carpeta() { return bench::PhotoFolder(); }
 
 QStringList Fotos()
 {
-    static const QStringList rutas = [] {
-        QStringList l;
-        for (int i = 0; i < kFotos; ++i)
-            l << QDir(Carpeta()).filePath(QStringLiteral("IMG_%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0')));
-        // Written by a child process, so that the memory the writing took is not counted in
-        // this process's peak.
-        bool faltan = false;
-        for (const QString &r : l)
-            faltan = faltan || !QFile::exists(r);
-        if (!faltan)
-            return l;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            std::vector<std::thread> hilos;
-            for (int i = 0; i < kFotos; ++i)
-                hilos.emplace_back([&l, i] {
-                    img::SaveImageFile(bench::PhotoLike(kAncho, kAlto, unsigned(i)), l[i], img::SaveFormat::Jpg,
-                                       img::SaveOptions{});
-                });
-            for (std::thread &h : hilos)
-                h.join();
-            _exit(0);
-        }
-        int status = 0;
-        if (pid > 0)
-            waitpid(pid, &status, 0);
-        return l;
-    }();
+    static const QStringList rutas = bench::WritePhotos(kFotos);
     return rutas;
 }
 

@@ -7,13 +7,12 @@
 #include "browse/ZoomMath.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "shell/modDialogos.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "toolkit/DoEvents.h"
 #include "toolkit/Runtime.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include <limits>
@@ -75,16 +74,7 @@ void FrmFull::InitializeComponent()
 
 void FrmFull::Form_Load()
 {
-    // The full-screen state needs a window manager to act on it; without one the window
-    // still has to cover the screen the main window is on.
-    if (QWidget *w = window()) {
-        QScreen *pantalla = frmMain.IsLoaded() && frmMain->window() ? frmMain->window()->screen() : nullptr;
-        if (!pantalla)
-            pantalla = QGuiApplication::primaryScreen();
-        if (pantalla)
-            w->setGeometry(pantalla->geometry());
-        w->setWindowState(Qt::WindowFullScreen);
-    }
+    CubrePantallaPrincipal(*this);
     PuedeCerrar = false;
     Timer1.setEnabled(true);
     picFondo.setBackColor(ColorFondoPantallaCompleta);

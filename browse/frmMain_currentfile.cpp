@@ -1,24 +1,20 @@
 // The file list as the current-file rule reads it, and the loader's procedures that work
 // through the main window's hidden picture boxes.
 #include "browse/CargaImagen.h"
+#include "files/FileListItems.h"
 #include "shell/frmMain.h"
-
-namespace {
-// An item keeps the file's real name in its Tag; its Text is the name as shown.
-QString realName(const tk::ListItem &item) { return item.Tag().isEmpty() ? item.Text() : item.Tag(); }
-} // namespace
 
 std::optional<QString> FrmMain::selectedItemName() const
 {
     if (const tk::ListItem *item = lisLista.SelectedItem())
-        return realName(*item);
+        return RealName(*item);
     return std::nullopt;
 }
 
 std::optional<QString> FrmMain::itemName(int32_t index) const
 {
     if (const tk::ListItem *item = lisLista.ListItems().Item(index))
-        return realName(*item);
+        return RealName(*item);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "browse/CargaImagen.h"
 #include "browse/FolderScan.h"
 #include "edit/modDeshacer.h"
+#include "files/FileListItems.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
@@ -15,9 +16,6 @@
 #include <array>
 
 namespace {
-
-// An item keeps the file's real name in its Tag; its Text is the name as shown.
-QString nombreReal(const tk::ListItem &item) { return item.Tag().isEmpty() ? item.Text() : item.Tag(); }
 
 bool tieneMinusculaAscii(const QString &s)
 {
@@ -110,7 +108,7 @@ void FrmMain::lisLista_ItemClick(tk::ListItem &)
     }
     if (sel->Index() == ItemCargado)
         return;
-    const QString elegido = nombreReal(*sel);
+    const QString elegido = RealName(*sel);
     if (!PreguntaGuardar()) {
         if (tk::ListItem *cargado = lisLista.ListItems().Item(ItemCargado)) {
             lisLista.setSelectedItem(cargado);
@@ -121,11 +119,11 @@ void FrmMain::lisLista_ItemClick(tk::ListItem &)
     // A save that became Save As refilled the list and selected the file it wrote: the
     // item the user picked is found again by its name.
     sel = lisLista.SelectedItem();
-    if (!sel || nombreReal(*sel) != elegido) {
+    if (!sel || RealName(*sel) != elegido) {
         sel = nullptr;
         const tk::ListItemCollection &items = lisLista.ListItems();
         for (int i = 1; i <= items.Count() && !sel; ++i)
-            if (nombreReal(items(i)) == elegido)
+            if (RealName(items(i)) == elegido)
                 sel = lisLista.ListItems().Item(i);
         if (!sel)
             return;
@@ -145,7 +143,7 @@ void FrmMain::lisLista_ItemClick(tk::ListItem &)
     Zoom = 100;
     imaImagen.setVisible(false);
 
-    const QString ruta = UneRuta(CarpetaActual, nombreReal(*sel));
+    const QString ruta = UneRuta(CarpetaActual, RealName(*sel));
     imaImagen.ZoomFactor(1.0f);
     CargaYMuestraImagen(ruta);
 

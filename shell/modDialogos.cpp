@@ -7,6 +7,10 @@
 #include "toolkit/Keys.h"
 #include "toolkit/Screen.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include <algorithm>
 
 void CentraSobreVentanaPrincipal(tk::Form &dialogo, float anchoCliente, float altoCliente)
@@ -33,6 +37,19 @@ void DaSitioAlTexto(tk::Control &control, float anchoMaximo)
     const float necesario = float(control.widget()->sizeHint().width()) * tk::Screen::TwipsPerPixelX();
     if (necesario > control.Width())
         control.setWidth(std::min(necesario, anchoMaximo));
+}
+
+void CubrePantallaPrincipal(tk::Form &ventana)
+{
+    QWidget *w = ventana.window();
+    if (!w)
+        return;
+    QScreen *pantalla = frmMain.IsLoaded() && frmMain->window() ? frmMain->window()->screen() : nullptr;
+    if (!pantalla)
+        pantalla = QGuiApplication::primaryScreen();
+    if (pantalla)
+        w->setGeometry(pantalla->geometry());
+    w->setWindowState(Qt::WindowFullScreen);
 }
 
 void TeclasDialogo(int KeyCode, int Shift, const QString &temaAyuda, const std::function<void()> &aceptar)

@@ -20,6 +20,11 @@ void CentraSobre(tk::Form &dialogo, const tk::Form *dueno, float anchoCliente, f
 // widened to show it whole, but never past `anchoMaximo` (twips).
 void DaSitioAlTexto(tk::Control &control, float anchoMaximo);
 
+// Makes a borderless window cover the screen the main window is on, desktop panels included.
+// Maximised alone would leave the panels showing on Linux, and the full-screen state needs a
+// window manager to act on it, so the window is also given that screen's rectangle.
+void CubrePantallaPrincipal(tk::Form &ventana);
+
 // Unshifted F1 shows the dialog's help topic; unshifted Enter does `aceptar`.
 void TeclasDialogo(int KeyCode, int Shift, const QString &temaAyuda, const std::function<void()> &aceptar);
 

@@ -1,10 +1,9 @@
 #include "shell/modIni.h"
 
-#include "imaging/codecs/Codecs.h"
-
 #include "platform/Paths.h"
 #include "shell/Globals.h"
 #include "shell/StartupRules.h"
+#include "shell/TextFile.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/modMenus.h"
@@ -12,13 +11,9 @@
 #include "toolkit/Runtime.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringList>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -30,54 +25,6 @@ constexpr float kDefaultWindowWidth = 9075;
 constexpr float kDefaultWindowHeight = 6570;
 constexpr float kDefaultMargin = 0.7f;
 constexpr qint64 kMaxIniBytes = 1 << 20;
-
-// Lines split at CR LF, LF or CR. A line end at the very end opens no further line.
-std::vector<QString> splitLines(const QString &text)
-{
-    std::vector<QString> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.push_back(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.push_back(text.mid(start));
-    return lines;
-}
-
-// The file is written in UTF-8; a line written by hand in a legacy code page still reads,
-// as Latin-1, instead of losing its accented paths. Each line is judged on its own, so one
-// stray byte does not turn every other line's UTF-8 into mojibake (which the next save
-// would then write back).
-QString decodeText(const QByteArray &bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    while (start <= n) {
-        qsizetype end = start;
-        while (end < n && bytes.at(end) != '\r' && bytes.at(end) != '\n')
-            ++end;
-        const QByteArrayView line(bytes.constData() + start, end - start);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString decoded = utf8.decode(line);
-        text += utf8.hasError() ? QString::fromLatin1(line) : decoded;
-        if (end >= n)
-            break;
-        text += QChar::fromLatin1(bytes.at(end));   // the line end as it was
-        start = end + 1;
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
 
 // The file's lines by their 1-based position; a line past the end of a truncated file is
 // missing, and the setting it would have given keeps its default.
@@ -259,32 +206,7 @@ QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 QString RutaIni() { return plat::configFolder() + QStringLiteral("/Ini.in"); }
 
-QString SingleToText(float value)
-{
-    if (!std::isfinite(value) || value == 0)
-        return QStringLiteral("0");
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
-    if (res.ec != std::errc())
-        return QStringLiteral("0");
-    QString s = QString::fromLatin1(buf, res.ptr - buf);
-    // Exponents as "1E+07", the way the number reads back.
-    const qsizetype e = s.indexOf(u'e');
-    if (e >= 0) {
-        QString mantissa = s.left(e);
-        QString exp = s.mid(e + 1);
-        const QChar sign = exp.at(0);
-        exp.remove(0, 1);
-        while (exp.size() < 2)
-            exp.prepend(u'0');
-        s = mantissa + u'E' + sign + exp;
-    }
-    if (s.startsWith(QStringLiteral("0.")))
-        s.remove(0, 1);
-    else if (s.startsWith(QStringLiteral("-0.")))
-        s.remove(1, 1);
-    return s;
-}
+QString SingleToText(float value) { return tk::InvariantNumberText(value, 7); }
 
 void SetIniDefaults(float screenWidthTwips, float screenHeightTwips)
 {
@@ -320,7 +242,7 @@ void SetIniDefaults(float screenWidthTwips, float screenHeightTwips)
 
 IniLayout ApplyIniText(const QByteArray &bytes)
 {
-    IniLines f(splitLines(decodeText(bytes)));
+    IniLines f(SplitTextLines(DecodeTextFile(bytes)));
     const QString header = tk::LCase(tk::Trim(f.text(1).value_or(QString())));
     if (header == u"zindora 6.2" || header == u"zindora61" || header == u"zindora41") {
         readCurrentLayout(f, header);
@@ -362,12 +284,7 @@ QByteArray BuildIniText(const IniWindowPlacement &window)
       << QString::number(ColorFondoThumbnails) << QString::number(ColorFondoPantallaCompleta)
       << flag(VerBarraHerramientas) << flag(VerBarraEstado) << flag(AjustarSiempre)
       << QString::number(IconoAsociacion);
-    QByteArray out;
-    for (const QString &line : l) {
-        out += line.toUtf8();
-        out += "\r\n";
-    }
-    return out;
+    return JoinCrLfLines(l);
 }
 
 bool WriteIniFile(const QString &path, const IniWindowPlacement &window)
@@ -375,15 +292,7 @@ bool WriteIniFile(const QString &path, const IniWindowPlacement &window)
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = BuildIniText(window);
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileReplacing(path, BuildIniText(window));
 }
 
 void PonOpcionesPorDefecto()
@@ -399,12 +308,10 @@ void LeeIni()
     // Only a regular file is read (a FIFO would wait forever), and no more of it than the
     // 55 lines of paths can fill.
     const QString path = RutaIni();
-    QFile file;
-    if (!img::OpenRegularFile(file, path))
+    const std::optional<QByteArray> bytes = ReadSmallTextFile(path, kMaxIniBytes);
+    if (!bytes)
         return;
-    const QByteArray bytes = file.read(kMaxIniBytes);
-    file.close();
-    if (ApplyIniText(bytes) == IniLayout::Current)
+    if (ApplyIniText(*bytes) == IniLayout::Current)
         ActualizaMenus();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/modMain_interface.h"
 
+#include "shell/Globals.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Constants.h"
 #include "toolkit/Form.h"
@@ -66,3 +67,5 @@ int32_t CalculaColorContraste(int32_t color)
     const float t = float((255 - r) + (255 - g) + (255 - b));
     return s <= t ? tk::RGB(255, 255, 255) : tk::RGB(0, 0, 0);
 }
+
+int32_t CalculaColorTextoPantalla() { return CalculaColorContraste(ColorFondoPantallaCompleta); }

@@ -23,3 +23,6 @@ void AjustaScroll(tk::ScrollBar &bar, int32_t n);
 int32_t AclaraColor(int32_t color, double w);
 // White or black, whichever reads better on the colour.
 int32_t CalculaColorContraste(int32_t color);
+// The text colour on the full-screen background ColorFondoPantallaCompleta (the slide
+// show's file-name strip).
+int32_t CalculaColorTextoPantalla();

@@ -38,6 +38,8 @@ Label::Label(Control *container) : Control(container)
     m->DblClick = &DblClick;
 }
 
+QString LiteralCaption(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
 Label::~Label() { delete shortcut_.data(); }
 
 void Label::setCaption(const QString &c)

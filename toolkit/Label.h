@@ -7,6 +7,9 @@ class QLabel;
 
 namespace tk {
 
+// A caption that shows the text exactly, "&" included (every "&" doubled, no access key).
+QString LiteralCaption(QString text);
+
 class Label : public Control {
 public:
     explicit Label(Control *container);

@@ -5,7 +5,10 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 namespace tk {
 
@@ -86,15 +89,55 @@ bool MouseDispatcher::handle(QEvent *event)
 }
 
 namespace {
+// A mouse event that its widget leaves unaccepted travels on to the widget's parents, as a
+// copy with the same time stamp and screen position. It belongs to the control it reached
+// first: the containers must not raise it again, as the original's never did. The events
+// lately dispatched are remembered, several of them because a handler that runs a modal
+// loop dispatches others before its own event travels on.
+struct Dispatched {
+    QPointer<QWidget> widget;
+    QEvent::Type type = QEvent::None;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons buttons;
+    QPointF global;
+    quint64 timestamp = 0;
+};
+std::vector<Dispatched> g_dispatched;
+
+bool travellingUp(const QWidget *w, const QMouseEvent *me)
+{
+    for (const Dispatched &d : g_dispatched)
+        if (d.widget && d.widget != w && w->isAncestorOf(d.widget) && d.type == me->type() &&
+            d.button == me->button() && d.buttons == me->buttons() && d.global == me->globalPosition() &&
+            d.timestamp == me->timestamp())
+            return true;
+    return false;
+}
+
+void remember(QWidget *w, const QMouseEvent *me)
+{
+    constexpr size_t kRecent = 16;
+    if (g_dispatched.size() >= kRecent)
+        g_dispatched.erase(g_dispatched.begin());
+    g_dispatched.push_back(Dispatched{w, me->type(), me->button(), me->buttons(), me->globalPosition(), me->timestamp()});
+}
+
 class MouseFilter : public QObject {
 public:
     explicit MouseFilter(QObject *parent) : QObject(parent) {}
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *obj, QEvent *e) override
     {
         const QEvent::Type t = e->type();
         if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseMove
-            || t == QEvent::MouseButtonDblClick)
+            || t == QEvent::MouseButtonDblClick) {
+            auto *w = qobject_cast<QWidget *>(obj);
+            auto *me = static_cast<QMouseEvent *>(e);
+            if (w && travellingUp(w, me))
+                return false;
+            if (w)
+                remember(w, me);
             dispatcher.handle(e);
+        }
         return false;
     }
     MouseDispatcher dispatcher;

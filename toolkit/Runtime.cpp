@@ -1,5 +1,6 @@
 #include "toolkit/Runtime.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -233,6 +234,33 @@ QString LocaleFromSingle(float x, const QLocale &locale)
     if (x == 0.0f)
         x = 0.0f; // never "-0"
     return l.toString(double(x), 'g', 7);
+}
+
+QString InvariantNumberText(double x, int significantDigits)
+{
+    if (!std::isfinite(x) || x == 0)
+        return QStringLiteral("0");
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general,
+                                   std::clamp(significantDigits, 1, 17));
+    if (res.ec != std::errc())
+        return QStringLiteral("0");
+    QString s = QString::fromLatin1(buf, res.ptr - buf);
+    const qsizetype e = s.indexOf(u'e');
+    if (e >= 0) {
+        const QString mantissa = s.left(e);
+        QString exp = s.mid(e + 1);
+        const QChar sign = exp.at(0);
+        exp.remove(0, 1);
+        while (exp.size() < 2)
+            exp.prepend(u'0');
+        s = mantissa + u'E' + sign + exp;
+    }
+    if (s.startsWith(QStringLiteral("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QStringLiteral("-0.")))
+        s.remove(1, 1);
+    return s;
 }
 
 QString FormatGrouped(int64_t n, const QLocale &locale)

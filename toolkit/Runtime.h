@@ -79,6 +79,13 @@ QString LocaleFromDouble(double x, const QLocale &locale = QLocale());
 // that 0.7f reads "0.7" and not the double it widens to.
 QString LocaleFromSingle(float x, const QLocale &locale = QLocale());
 
+// A real as the program writes numbers into its own files, whatever the locale: "." as the
+// separator, at most significantDigits significant digits, no trailing zeros, no leading
+// zero between -1 and 1 (".5", "-.5"), whole values without a point, an exponent where one
+// is needed ("1E+20", which Val reads back with Exponent::Yes), and "0" for zero, NaN and
+// the infinities.
+QString InvariantNumberText(double x, int significantDigits = 15);
+
 // Format(n, "#,##0"): the whole number grouped in thousands with the locale's group
 // separator, ASCII digits. A locale that gives no separator (or asks to omit it, as the
 // C locale does) still gets "," so that 1234 always reads 1,234 there.

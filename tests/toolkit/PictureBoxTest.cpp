@@ -136,6 +136,31 @@ TEST(PictureBox, MouseEventsInTwipsWithHeldButtons)
     f.Hide();
 }
 
+TEST(PictureBox, AMouseEventOfAControlInsideIsNotRaisedByItsContainers)
+{
+    FrmPic f;
+    tk::PictureBox inner(&f.pic);
+    inner.setBorderStyle(0);
+    inner.Move(300, 300, 600, 600);
+    std::vector<std::string> ev;
+    auto log = [&ev](const char *who) {
+        return [&ev, who](int, int, float, float) { ev.push_back(who); };
+    };
+    inner.MouseDown = log("inner down");
+    inner.MouseUp = log("inner up");
+    f.pic.MouseDown = log("outer down");
+    f.pic.MouseUp = log("outer up");
+    f.MouseDown = log("form down");
+    f.Show();
+    QTest::mousePress(inner.clientWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(inner.clientWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mousePress(f.pic.clientWidget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(f.pic.clientWidget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    const std::vector<std::string> want = {"inner down", "inner up", "outer down", "outer up"};
+    EXPECT_EQ(ev, want);
+    f.Hide();
+}
+
 TEST(PictureBox, ShapeInsideDrawsDashedOutlineOverTheImage)
 {
     FrmPic f;

@@ -308,6 +308,22 @@ TEST(LocaleConversion, SingleToTextInItsOwnPrecision)
         EXPECT_EQ(tk::LocaleFromSingle(c.x, c.locale), QString::fromLatin1(c.want)) << c.want;
 }
 
+TEST_F(DefaultLocale, InvariantNumbersForTheProgramsFiles)
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    struct Case {
+        double value;
+        int digits;
+        const char *text;
+    } cases[] = {{2.5, 15, "2.5"},        {0.5, 15, ".5"},          {-0.5, 15, "-.5"},   {3, 15, "3"},
+                 {0, 15, "0"},            {-0.0, 15, "0"},          {9999.9, 15, "9999.9"},
+                 {0.1 + 0.2, 15, ".3"},   {123456789.1, 15, "123456789.1"}, {1e21, 15, "1E+21"},
+                 {1.5e-7, 15, "1.5E-07"}, {1.0 / 3, 7, ".3333333"}, {1e7, 7, "1E+07"},
+                 {std::numeric_limits<double>::infinity(), 15, "0"}, {std::nan(""), 15, "0"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(tk::InvariantNumberText(c.value, c.digits), QString::fromLatin1(c.text)) << c.value;
+}
+
 TEST(LocaleConversion, GroupsThousands)
 {
     struct Case { QLocale locale; int64_t n; const char *want; };

@@ -1,0 +1,383 @@
+#include "slideshow/frmSlideShow.h"
+
+#include "browse/CargaImagen.h"
+#include "files/FileListItems.h"
+#include "shell/Globals.h"
+#include "shell/RecortaTexto.h"
+#include "shell/frmMain.h"
+#include "shell/modDialogos.h"
+#include "shell/modMain.h"
+#include "shell/modMain_paths.h"
+#include "slideshow/PlayList.h"
+#include "slideshow/frmSlideShow2.h"
+#include "toolkit/DoEvents.h"
+#include "toolkit/MsgBox.h"
+#include "toolkit/Runtime.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+
+namespace {
+constexpr float kAnchoCliente = 6600;
+constexpr float kAltoCliente = 6120;
+// imaPreview's square inside picPreview.
+constexpr float kMargenPreview = 15;
+constexpr float kLadoPreview = 1695;
+
+const char *const kOpciones[] = {"&Random", "R&epeat", "&Fit to window", "&Show file name"};
+const char *const kModos[] = {"&Manual advance", "&Automatic advance"};
+
+void ColocaLinea(tk::Line &l, const char *nombre, float x1, float y1, float x2, float y2, int32_t color)
+{
+    l.setName(QString::fromLatin1(nombre));
+    l.setPoints(x1, y1, x2, y2);
+    l.setBorderColor(color);
+}
+} // namespace
+
+FrmSlideShow::FrmSlideShow()
+{
+    for (int i = 1; i <= 3; ++i)
+        chkOpcion.Load(i);
+    optModo.Load(1);
+    InitializeComponent();
+    Load = [this] { Form_Load(); };
+    KeyDown = [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    KeyPress = [this](int &KeyAscii) { Form_KeyPress(KeyAscii); };
+    lisLista.ItemClick = [this](tk::ListItem &Item) { lisLista_ItemClick(Item); };
+    cmdArriba.Click = [this] { cmdArriba_Click(); };
+    cmdAbajo.Click = [this] { cmdAbajo_Click(); };
+    cmdTodos.Click = [this] { cmdTodos_Click(); };
+    cmdNinguno.Click = [this] { cmdNinguno_Click(); };
+    optModo.setWiring([this](int i, tk::OptionButton &o) { o.Click = [this, i] { optModo_Click(i); }; });
+    txtVelocidad.GotFocus = [this] { txtVelocidad_GotFocus(); };
+    txtVelocidad.KeyPress = [this](int &KeyAscii) { txtVelocidad_KeyPress(KeyAscii); };
+    cmdAbrir.Click = [this] { cmdAbrir_Click(); };
+    cmdGuardar.Click = [this] { cmdGuardar_Click(); };
+    cmdStart.Click = [this] { cmdStart_Click(); };
+    cmdCerrar.Click = [this] { cmdCerrar_Click(); };
+}
+
+void FrmSlideShow::InitializeComponent()
+{
+    setName(QStringLiteral("frmSlideShow"));
+    setCaption(QStringLiteral("Slide Show"));
+    setBorderStyle(tk::vbFixedDialog);
+    setKeyPreview(true);
+    Move(0, 0, kAnchoCliente, kAltoCliente);
+
+    // The headings keep their whole text in whatever font stands in for Tahoma.
+    auto rotulo = [](tk::Label &l, const char *nombre, const char *texto, float x, float y, float w, int tab) {
+        l.setName(QString::fromLatin1(nombre));
+        l.setCaption(QString::fromLatin1(texto));
+        l.Move(x, y, w, 195);
+        l.setAutoSize(true);
+        l.setTabIndex(tab);
+    };
+    rotulo(Label1, "Label1", "Images  ", 120, 120, 600, 16);
+
+    lisLista.setName(QStringLiteral("lisLista"));
+    lisLista.Move(105, 405, 4515, 2400);
+    lisLista.setView(tk::lvwReport);
+    lisLista.setCheckboxes(true);
+    lisLista.setHideColumnHeaders(true);
+    lisLista.setLabelEdit(tk::lvwManual);
+    // The moved image stays marked while Up and Down have the focus.
+    lisLista.setHideSelection(false);
+    lisLista.setTabIndex(0);
+
+    picPreview.setName(QStringLiteral("picPreview"));
+    picPreview.setBorderStyle(0);
+    picPreview.Move(4740, 420, 1725, 1725);
+    picPreview.setBackColor(tk::vbWhite);
+    picPreview.setTabIndex(20);
+    imaPreview.setName(QStringLiteral("imaPreview"));
+    imaPreview.Move(kMargenPreview, kMargenPreview, kLadoPreview, kLadoPreview);
+
+    auto boton = [](tk::CommandButton &b, const char *nombre, const char *texto, float x, float y, float w, int tab) {
+        b.setName(QString::fromLatin1(nombre));
+        b.setCaption(QString::fromLatin1(texto));
+        b.Move(x, y, w, 375);
+        b.setTabIndex(tab);
+    };
+    boton(cmdArriba, "cmdArriba", "Up", 120, 2940, 855, 1);
+    boton(cmdAbajo, "cmdAbajo", "Down", 1080, 2940, 855, 2);
+    boton(cmdTodos, "cmdTodos", "Select All", 2040, 2940, 1095, 3);
+    boton(cmdNinguno, "cmdNinguno", "Select None", 3240, 2940, 1095, 4);
+
+    lblCarpeta.setName(QStringLiteral("lblCarpeta"));
+    lblCarpeta.Move(120, 3480, 6315, 195);
+    lblCarpeta.setTabIndex(17);
+
+    rotulo(Label2, "Label2", "Options  ", 120, 3870, 630, 18);
+
+    // The options in one column and the modes in the next, 300 twips apart.
+    auto eleccion = [](tk::ChoiceControl &c, const char *nombre, const char *texto, float x, int fila, int tab) {
+        c.setName(QString::fromLatin1(nombre));
+        c.setCaption(QString::fromLatin1(texto));
+        c.Move(x, 4170 + 300.0f * float(fila), 1815, 255);
+        c.setTabIndex(tab);
+        c.setVisible(true);
+    };
+    for (int i = 0; i <= 3; ++i)
+        eleccion(chkOpcion[i], "chkOpcion", kOpciones[i], 120, i, 5 + i);
+    for (int i = 0; i <= 1; ++i)
+        eleccion(optModo[i], "optModo", kModos[i], 2520, i, 9 + i);
+
+    txtVelocidad.setName(QStringLiteral("txtVelocidad"));
+    txtVelocidad.Move(2775, 4740, 855, 315);
+    txtVelocidad.setMaxLength(7);
+    txtVelocidad.setTabIndex(11);
+
+    rotulo(Label3, "Label3", "seconds", 3720, 4785, 600, 19);
+
+    boton(cmdAbrir, "cmdAbrir", "Open...", 120, 5640, 855, 12);
+    boton(cmdGuardar, "cmdGuardar", "Save...", 1080, 5640, 855, 13);
+    boton(cmdStart, "cmdStart", "Start", 4680, 5640, 855, 14);
+    boton(cmdCerrar, "cmdCerrar", "Close", 5640, 5640, 855, 15);
+    cmdCerrar.setCancel(true);
+
+    ColocaLinea(Line1, "Line1", 120, 210, 6480, 210, tk::vbButtonShadow);
+    ColocaLinea(Line2, "Line2", 120, 225, 6480, 225, tk::vb3DHighlight);
+    ColocaLinea(Line3, "Line3", 120, 3960, 6480, 3960, tk::vbButtonShadow);
+    ColocaLinea(Line4, "Line4", 120, 3975, 6480, 3975, tk::vb3DHighlight);
+    // The preview's sunken frame, just outside the box.
+    ColocaLinea(Line5, "Line5", 4725, 405, 6465, 405, tk::vbButtonShadow);
+    ColocaLinea(Line6, "Line6", 4725, 405, 4725, 2145, tk::vbButtonShadow);
+    ColocaLinea(Line7, "Line7", 4725, 2145, 6480, 2145, tk::vb3DHighlight);
+    ColocaLinea(Line8, "Line8", 6465, 405, 6465, 2145, tk::vb3DHighlight);
+    // The headings stand on their rules and hide them where they are.
+    for (tk::Line *l : {&Line1, &Line2, &Line3, &Line4})
+        l->ZOrder(tk::vbSendToBack);
+}
+
+void FrmSlideShow::AnchoParaTexto()
+{
+    // The options may grow up to the modes' column, the modes up to the dialog's edge.
+    for (int i = 0; i <= 3; ++i)
+        DaSitioAlTexto(chkOpcion[i], optModo[0].Left() - chkOpcion[i].Left() - 60);
+    for (int i = 0; i <= 1; ++i)
+        DaSitioAlTexto(optModo[i], kAnchoCliente - optModo[i].Left() - 120);
+}
+
+void FrmSlideShow::PreparaLista()
+{
+    lisLista.ListItems().Clear();
+    lisLista.ColumnHeaders().Clear();
+    lisLista.ColumnHeaders().Add(-1, QString(), QString(), lisLista.Width() - 30 * TwipsPorPixelX);
+    lisLista.setHideColumnHeaders(true);
+}
+
+void FrmSlideShow::EscribeCarpeta(const QString &sTexto)
+{
+    const QFontMetricsF fm(lblCarpeta.Font());
+    const MedidaTexto medida = [&fm](const QString &s) { return float(fm.horizontalAdvance(s)) * TwipsPorPixelX; };
+    lblCarpeta.setCaption(tk::LiteralCaption(RecortaTexto(medida, sTexto, lblCarpeta.Width())));
+}
+
+void FrmSlideShow::Form_Load()
+{
+    LeeTwipsPorPixel();
+    Ocupado = true;
+    PonFuente(*this);
+    AnchoParaTexto();
+    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
+    PreparaLista();
+    if (ModoArchivo == AbiertoCarpeta && frmMain.IsLoaded()) {
+        Carpeta = CarpetaActual;
+        EscribeCarpeta(QStringLiteral("Folder: ") + Carpeta);
+        const tk::ListItemCollection &principal = frmMain->lisLista.ListItems();
+        QStringList textos, nombres;
+        textos.reserve(principal.Count());
+        nombres.reserve(principal.Count());
+        for (int i = 1; i <= principal.Count(); ++i) {
+            textos << principal(i).Text();
+            nombres << RealName(principal(i));
+        }
+        tk::ListItemCollection &items = lisLista.ListItems();
+        items.AddBulk(textos, nombres);
+        for (int i = 1; i <= items.Count(); ++i)
+            items(i).setChecked(true);
+        lisLista.setSelectedItem(nullptr);
+        if (const tk::ListItem *sel = frmMain->lisLista.SelectedItem()) {
+            if (tk::ListItem *mio = items.Item(sel->Index())) {
+                lisLista.setSelectedItem(mio);
+                mio->EnsureVisible();
+            }
+        }
+    } else {
+        Carpeta.clear();
+        EscribeCarpeta(QStringLiteral("Folder: (None)"));
+    }
+    imaPreview.setBackColor(tk::RGB(255, 255, 255));
+    optModo[0].setValue(true);
+    txtVelocidad.setEnabled(false);
+    txtVelocidad.setText(QStringLiteral("3"));
+    Ocupado = false;
+    ActualizaPreview();
+}
+
+void FrmSlideShow::lisLista_ItemClick(tk::ListItem &Item)
+{
+    (void)Item; // the selected item counts
+    ActualizaPreview();
+}
+
+void FrmSlideShow::ActualizaPreview()
+{
+    if (Ocupado)
+        return;
+    PunteroEspera();
+    const tk::ListItem *sel = lisLista.SelectedItem();
+    MuestraPreview(sel ? UneRuta(Carpeta, RealName(*sel)) : QString());
+    PunteroNormal();
+}
+
+void FrmSlideShow::MuestraPreview(const QString &sRuta)
+{
+    CargaImagen(imaPreview, sRuta);
+    // The whole image in the square, never enlarged, centred on the white box.
+    const float w0 = SacaAnchoImagen(imaPreview);
+    const float h0 = SacaAltoImagen(imaPreview);
+    float z = 1;
+    if (w0 > 0 && h0 > 0)
+        z = std::min({1.0f, tk::SngDiv(kLadoPreview, w0), tk::SngDiv(kLadoPreview, h0)});
+    if (imaPreview.Picture().isNull() || !(z > 0)) {
+        imaPreview.ZoomFactor(1);
+        imaPreview.Move(kMargenPreview, kMargenPreview, kLadoPreview, kLadoPreview);
+    } else {
+        const float w = tk::SngMul(w0, z), h = tk::SngMul(h0, z);
+        imaPreview.ZoomFactor(z);
+        imaPreview.Move(kMargenPreview + CentredStart(kLadoPreview, w), kMargenPreview + CentredStart(kLadoPreview, h),
+                        w, h);
+        RedibujaMetarchivo(imaPreview, sRuta);
+    }
+    imaPreview.Refresh();
+}
+
+void FrmSlideShow::MueveSeleccionado(int paso)
+{
+    tk::ListItem *sel = lisLista.SelectedItem();
+    if (!sel)
+        return;
+    tk::ListItemCollection &items = lisLista.ListItems();
+    tk::ListItem *vecino = items.Item(sel->Index() + paso);
+    if (!vecino)
+        return;
+    const QString texto = vecino->Text(), nombre = vecino->Tag();
+    const bool marcado = vecino->Checked();
+    vecino->setText(sel->Text());
+    vecino->setTag(sel->Tag());
+    vecino->setChecked(sel->Checked());
+    sel->setText(texto);
+    sel->setTag(nombre);
+    sel->setChecked(marcado);
+    lisLista.setSelectedItem(vecino);
+    vecino->EnsureVisible();
+}
+
+void FrmSlideShow::cmdArriba_Click() { MueveSeleccionado(-1); }
+
+void FrmSlideShow::cmdAbajo_Click() { MueveSeleccionado(+1); }
+
+void FrmSlideShow::MarcaTodos(bool marcado)
+{
+    Ocupado = true;
+    tk::ListItemCollection &items = lisLista.ListItems();
+    for (int i = 1; i <= items.Count(); ++i)
+        items(i).setChecked(marcado);
+    if (lisLista.SelectedItem())
+        lisLista.setSelectedItem(nullptr);
+    MuestraPreview(QString());
+    Ocupado = false;
+}
+
+void FrmSlideShow::cmdTodos_Click() { MarcaTodos(true); }
+
+void FrmSlideShow::cmdNinguno_Click() { MarcaTodos(false); }
+
+void FrmSlideShow::optModo_Click(int Index)
+{
+    if (Ocupado)
+        return;
+    if (Index == 1) {
+        txtVelocidad.setEnabled(true);
+        txtVelocidad.SetFocus();
+        // The box may have had the focus already, so no GotFocus selects it.
+        SeleccionaTexto(txtVelocidad);
+    } else if (Index == 0) {
+        txtVelocidad.setEnabled(false);
+    }
+}
+
+void FrmSlideShow::txtVelocidad_GotFocus() { SeleccionaTexto(txtVelocidad); }
+
+void FrmSlideShow::txtVelocidad_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii < 32)
+        return;
+    const QString permitidos = tk::LocaleFromDouble(0.1) + QStringLiteral("0123456789+-");
+    if (KeyAscii > 0xFFFF || !permitidos.contains(QChar(char16_t(KeyAscii))))
+        KeyAscii = 0;
+}
+
+void FrmSlideShow::cmdStart_Click()
+{
+    if (Iniciando)
+        return;
+    const QString titulo = Caption();
+    if (Carpeta.isEmpty()) {
+        const QString crlf = QStringLiteral("\r\n");
+        tk::MsgBox(QStringLiteral("No images. You may:") + crlf + crlf +
+                       QStringLiteral("1. Close this dialog and click 'File | Open Folder' menu") + crlf +
+                       QStringLiteral("or") + crlf + QStringLiteral("2. Click 'Open...' to open a slideshow file"),
+                   tk::vbExclamation | tk::vbOKOnly, titulo);
+        return;
+    }
+    const tk::ListItemCollection &items = lisLista.ListItems();
+    bool hayMarcado = false;
+    for (int i = 1; i <= items.Count() && !hayMarcado; ++i)
+        hayMarcado = items(i).Checked();
+    if (!hayMarcado) {
+        PunteroNormal();
+        tk::MsgBox(QStringLiteral("No image selected"), tk::vbExclamation | tk::vbOKOnly, titulo);
+        return;
+    }
+    if (optModo[1].Value() && !AcceptedInterval(txtVelocidad.Text())) {
+        PunteroNormal();
+        tk::MsgBox(QStringLiteral("Please enter a number between 0.1 and 9999.9 seconds"),
+                   tk::vbExclamation | tk::vbOKOnly, titulo);
+        txtVelocidad.SetFocus();
+        SeleccionaTexto(txtVelocidad);
+        return;
+    }
+
+    Iniciando = true;
+    CarpetaElegida = Carpeta;
+    tk::DoEvents();
+    tk::DoEvents();
+    // The dialog may have been closed by what was waiting; then there is no show to start.
+    if (IsUnloaded()) {
+        Iniciando = false;
+        return;
+    }
+    FrmMain &principal = *frmMain;
+    principal.imaImagen.setVisible(false);
+    principal.imaImagen.Refresh();
+    frmSlideShow2->Show(tk::vbModal, this);
+    if (HayImagen)
+        principal.imaImagen.setVisible(true);
+    principal.imaImagen.Refresh();
+    tk::DoEvents();
+    Iniciando = false;
+}
+
+void FrmSlideShow::cmdCerrar_Click() { CierraDialogo(*this); }
+
+void FrmSlideShow::Form_KeyDown(int &KeyCode, int Shift)
+{
+    TeclasDialogo(KeyCode, Shift, QStringLiteral("Slide Show"), [this] { cmdStart_Click(); });
+}
+
+void FrmSlideShow::Form_KeyPress(int &KeyAscii) { TragaIntroEscape(KeyAscii); }

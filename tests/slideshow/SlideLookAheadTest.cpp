@@ -1,0 +1,140 @@
+// The look-ahead: a slide prepared away from the interface thread is what the display needs.
+#include "slideshow/SlideLookAhead.h"
+
+#include "imaging/codecs/Codecs.h"
+#include "slideshow/PlayList.h"
+#include "tests/support/Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace zt {
+namespace {
+
+QString Escribe(const QString &nombre, int w, int h, img::SaveFormat formato = img::SaveFormat::Png)
+{
+    QImage im(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            im.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, 90));
+    const QString ruta = currentSandbox().dir(QStringLiteral("fotos")) + QLatin1Char('/') + nombre;
+    EXPECT_TRUE(img::SaveImageFile(im, ruta, formato, img::SaveOptions()));
+    return ruta;
+}
+
+SlideRequest Pedido(const QString &ruta, bool fit = false)
+{
+    SlideRequest r;
+    r.path = ruta;
+    r.boxW = 12000; // 800 x 600 pixels
+    r.boxH = 9000;
+    r.fit = fit;
+    return r;
+}
+
+TEST(SlideLookAhead, SmallerPicturesKeepTheirPixels)
+{
+    const PreparedSlide s = PrepareSlide(Pedido(Escribe(QStringLiteral("a.png"), 100, 50)));
+    ASSERT_TRUE(s.loaded);
+    EXPECT_EQ(s.w0, 1500);
+    EXPECT_EQ(s.h0, 750);
+    EXPECT_EQ(s.picture.size(), QSize(100, 50));
+    EXPECT_EQ(s.picture.format(), QImage::Format_ARGB32);
+    EXPECT_FALSE(s.atShownSize);
+    // Fit on enlarges at display time; the picture stays as read.
+    const PreparedSlide f = PrepareSlide(Pedido(Escribe(QStringLiteral("b.png"), 100, 50), true));
+    EXPECT_EQ(f.picture.size(), QSize(100, 50));
+    EXPECT_FALSE(f.atShownSize);
+}
+
+TEST(SlideLookAhead, LargerPicturesComeAtTheShownSize)
+{
+    struct Case {
+        const char *name;
+        int w, h;
+        img::SaveFormat format;
+        QSize shown;
+    } cases[] = {
+        {"wide.png", 1600, 600, img::SaveFormat::Png, QSize(800, 300)},
+        {"tall.jpg", 900, 1800, img::SaveFormat::Jpg, QSize(300, 600)},
+        {"big.jpg", 3200, 2400, img::SaveFormat::Jpg, QSize(800, 600)}, // decoded at 1/4 already
+        {"odd.bmp", 1601, 601, img::SaveFormat::Bmp, QSize(800, 300)},
+    };
+    for (const Case &c : cases) {
+        const QString ruta = Escribe(QString::fromLatin1(c.name), c.w, c.h, c.format);
+        const PreparedSlide s = PrepareSlide(Pedido(ruta));
+        ASSERT_TRUE(s.loaded) << c.name;
+        EXPECT_EQ(s.w0, c.w * 15) << c.name;
+        EXPECT_EQ(s.h0, c.h * 15) << c.name;
+        EXPECT_EQ(s.picture.size(), c.shown) << c.name;
+        EXPECT_TRUE(s.atShownSize) << c.name;
+        const float z = SlideZoom(float(s.w0), float(s.h0), 12000, 9000, false);
+        EXPECT_EQ(ShownPixels(s.w0, s.h0, z, 15, 15), c.shown) << c.name;
+    }
+}
+
+TEST(SlideLookAhead, FilesThatCannotBeReadComeBackNotLoaded)
+{
+    const QString dir = currentSandbox().dir(QStringLiteral("fotos"));
+    QFile roto(dir + QStringLiteral("/roto.jpg"));
+    ASSERT_TRUE(roto.open(QIODevice::WriteOnly));
+    roto.write("\xff\xd8\xff\xe0 not a jpeg");
+    roto.close();
+    for (const QString &ruta : {dir + QStringLiteral("/roto.jpg"), dir + QStringLiteral("/nada.png"), QString()}) {
+        const PreparedSlide s = PrepareSlide(Pedido(ruta));
+        EXPECT_FALSE(s.loaded) << ruta.toStdString();
+        EXPECT_TRUE(s.picture.isNull()) << ruta.toStdString();
+    }
+}
+
+TEST(SlideLookAhead, OnlyFilesThePictureBoxDoesNotReadGoAhead)
+{
+    for (const char *n : {"a.jpg", "a.PNG", "a.tif", "a.bmp", "a.pcx", "a"})
+        EXPECT_TRUE(CanPrepareAhead(QString::fromLatin1(n))) << n;
+    for (const char *n : {"a.gif", "a.ico", "a.cur", "a.rle", "a.wmf", "a.EMF"})
+        EXPECT_FALSE(CanPrepareAhead(QString::fromLatin1(n))) << n;
+}
+
+TEST(SlideLookAhead, RequestedSlidesAreTakenAsPrepared)
+{
+    const SlideRequest a = Pedido(Escribe(QStringLiteral("a.png"), 1600, 600));
+    const SlideRequest b = Pedido(Escribe(QStringLiteral("b.png"), 100, 50));
+    SlideLookAhead anticipo;
+    anticipo.Request(a);
+    anticipo.Request(a); // asked twice, prepared once
+    const PreparedSlide s = anticipo.Take(a);
+    EXPECT_TRUE(anticipo.IsReady(a));
+    EXPECT_EQ(s.picture.size(), QSize(800, 300));
+    EXPECT_EQ(s.picture, PrepareSlide(a).picture);
+    // Never asked for: prepared when taken, and held from then on.
+    EXPECT_FALSE(anticipo.IsReady(b));
+    EXPECT_EQ(anticipo.Take(b).picture.size(), QSize(100, 50));
+    EXPECT_TRUE(anticipo.IsReady(b));
+    // Another box size is another slide.
+    SlideRequest otraCaja = a;
+    otraCaja.boxW = 6000;
+    EXPECT_FALSE(anticipo.IsReady(otraCaja));
+    EXPECT_EQ(anticipo.Take(otraCaja).picture.size(), QSize(400, 150));
+    anticipo.Clear();
+    EXPECT_FALSE(anticipo.IsReady(a));
+}
+
+TEST(SlideLookAhead, HoldsOnlyTheLastFewSlides)
+{
+    SlideLookAhead anticipo;
+    std::vector<SlideRequest> pedidos;
+    for (int i = 0; i < 7; ++i) {
+        pedidos.push_back(Pedido(Escribe(QStringLiteral("f%1.png").arg(i), 20 + i, 20)));
+        anticipo.Take(pedidos.back());
+    }
+    size_t listos = 0;
+    for (const SlideRequest &r : pedidos)
+        listos += anticipo.IsReady(r) ? 1 : 0;
+    EXPECT_EQ(listos, SlideLookAhead::kKept);
+    EXPECT_TRUE(anticipo.IsReady(pedidos.back()));
+    EXPECT_FALSE(anticipo.IsReady(pedidos.front()));
+}
+
+} // namespace
+} // namespace zt
