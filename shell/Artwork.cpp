@@ -437,6 +437,58 @@ QIcon IconoPrograma()
     return icon;
 }
 
+QImage IconoDocumento(int n)
+{
+    // A page with a folded corner holding a small picture; each icon has its own colours.
+    struct Tema {
+        QColor hoja, cielo, tierra, sol;
+    };
+    static const Tema kTemas[] = {
+        {QColor(255, 255, 255), QColor(110, 170, 240), QColor(60, 150, 70), QColor(250, 200, 40)},
+        {QColor(255, 250, 230), QColor(240, 150, 80), QColor(120, 70, 40), QColor(255, 230, 120)},
+        {QColor(235, 245, 255), QColor(40, 60, 130), QColor(30, 90, 80), QColor(240, 240, 255)},
+        {QColor(245, 255, 240), QColor(150, 210, 160), QColor(200, 160, 60), QColor(255, 120, 60)},
+        {QColor(250, 240, 250), QColor(180, 140, 220), QColor(90, 60, 140), QColor(255, 255, 255)},
+    };
+    const Tema &t = kTemas[n >= 0 && n < 5 ? n : 0];
+    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath hoja;
+    hoja.moveTo(5.5, 1.5);
+    hoja.lineTo(20.5, 1.5);
+    hoja.lineTo(26.5, 7.5);
+    hoja.lineTo(26.5, 30.5);
+    hoja.lineTo(5.5, 30.5);
+    hoja.closeSubpath();
+    p.setPen(pen(QColor(90, 90, 100)));
+    p.setBrush(t.hoja);
+    p.drawPath(hoja);
+    QPainterPath pliegue;
+    pliegue.moveTo(20.5, 1.5);
+    pliegue.lineTo(20.5, 7.5);
+    pliegue.lineTo(26.5, 7.5);
+    p.setBrush(QColor(210, 210, 215));
+    p.drawPath(pliegue);
+    const QRectF cuadro(8.5, 11.5, 15, 15);
+    p.setPen(pen(QColor(60, 60, 70)));
+    p.setBrush(t.cielo);
+    p.drawRect(cuadro);
+    p.setPen(Qt::NoPen);
+    p.setBrush(t.sol);
+    p.drawEllipse(QPointF(19, 16), 2.2, 2.2);
+    QPainterPath colina;
+    colina.moveTo(9, 26);
+    colina.cubicTo(12, 19, 17, 19, 23, 24);
+    colina.lineTo(23, 26);
+    colina.closeSubpath();
+    p.setBrush(t.tierra);
+    p.drawPath(colina);
+    p.end();
+    return img;
+}
+
 QImage Logo()
 {
     QImage img(160, 40, QImage::Format_RGB32);
