@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace zt {

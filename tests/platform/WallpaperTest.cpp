@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace zt {
