@@ -9,7 +9,7 @@
 #include "toolkit/Runtime.h"
 
 namespace {
-constexpr float kAnchoCliente = 6255;
+constexpr float kAnchoCliente = 7335;
 constexpr float kAltoCliente = 4125;
 constexpr int kPaginas = 5;
 // The settings file's defaults of the three background colours.
@@ -43,7 +43,7 @@ void FrmOptions::InitializeComponent()
     Move(0, 0, kAnchoCliente, kAltoCliente);
 
     tabPestana.setName(QStringLiteral("tabPestana"));
-    tabPestana.Move(120, 120, 6015, 3375);
+    tabPestana.Move(120, 120, 7095, 3375);
     for (const char *t : {"Start", "Open Folder", "View", "Background Colors", "General"})
         tabPestana.Add(-1, QString(), QString::fromLatin1(t));
     tabPestana.setTabIndex(0);
@@ -52,7 +52,7 @@ void FrmOptions::InitializeComponent()
         tk::PictureBox &p = picPestana[i];
         p.setName(QStringLiteral("picPestana"));
         p.setBorderStyle(0);
-        p.Move(240, 540, 5775, 2835);
+        p.Move(240, 540, 6855, 2835);
         p.setVisible(i == 0);
     }
 
@@ -65,7 +65,7 @@ void FrmOptions::InitializeComponent()
         tk::OptionButton &o = optInicio[i];
         o.setName(QStringLiteral("optInicio"));
         o.setCaption(QString::fromLatin1(inicio[i]));
-        o.Move(120, 120 + i * 360, 5535, 255);
+        o.Move(120, 120 + i * 360, 6615, 255);
         o.setTabIndex(tab++);
         o.setVisible(true);
     }
@@ -77,18 +77,18 @@ void FrmOptions::InitializeComponent()
         tk::OptionButton &o = optArchivosImagen[i];
         o.setName(QStringLiteral("optArchivosImagen"));
         o.setCaption(QString::fromLatin1(archivos[i]));
-        o.Move(120, 120 + i * 360, 5535, 255);
+        o.Move(120, 120 + i * 360, 6615, 255);
         o.setTabIndex(tab++);
         o.setVisible(true);
     }
 
     chkViewToolbar.setName(QStringLiteral("chkViewToolbar"));
     chkViewToolbar.setCaption(QStringLiteral("&Toolbar"));
-    chkViewToolbar.Move(120, 120, 5535, 255);
+    chkViewToolbar.Move(120, 120, 6615, 255);
     chkViewToolbar.setTabIndex(tab++);
     chkViewStatusBar.setName(QStringLiteral("chkViewStatusBar"));
     chkViewStatusBar.setCaption(QStringLiteral("&Status bar"));
-    chkViewStatusBar.Move(120, 480, 5535, 255);
+    chkViewStatusBar.Move(120, 480, 6615, 255);
     chkViewStatusBar.setTabIndex(tab++);
 
     tk::Label *etiquetas[] = {&Label1, &Label2, &Label3};
@@ -121,13 +121,13 @@ void FrmOptions::InitializeComponent()
     // The folder verb shows in the file manager's menu of folders on Linux.
     const char *const generales[] = {"&Disable list of recent folders",
                                      "D&on't ask for confirmation before deleting a file",
-                                     "&Show 'Open with Zindora' in the folder context menu of the file manager"};
+                                     "&Show 'Open with Zindora' in the file manager's folder menu"};
     tk::CheckBox *casillas[] = {&chkReciente, &chkConfirma, &chkExplorer};
     const char *const casillasNombres[] = {"chkReciente", "chkConfirma", "chkExplorer"};
     for (int i = 0; i < 3; ++i) {
         casillas[i]->setName(QString::fromLatin1(casillasNombres[i]));
         casillas[i]->setCaption(QString::fromLatin1(generales[i]));
-        casillas[i]->Move(120, 120 + i * 360, 5535, 255);
+        casillas[i]->Move(120, 120 + i * 360, 6615, 255);
         casillas[i]->setTabIndex(tab++);
     }
 
@@ -138,12 +138,12 @@ void FrmOptions::InitializeComponent()
 
     cmdAceptar.setName(QStringLiteral("cmdAceptar"));
     cmdAceptar.setCaption(QStringLiteral("OK"));
-    cmdAceptar.Move(4200, 3630, 855, 375);
+    cmdAceptar.Move(5280, 3630, 855, 375);
     cmdAceptar.setTabIndex(tab++);
 
     cmdCancelar.setName(QStringLiteral("cmdCancelar"));
     cmdCancelar.setCaption(QStringLiteral("Cancel"));
-    cmdCancelar.Move(5280, 3630, 855, 375);
+    cmdCancelar.Move(6360, 3630, 855, 375);
     cmdCancelar.setCancel(true);
     cmdCancelar.setTabIndex(tab++);
 }

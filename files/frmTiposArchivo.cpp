@@ -10,7 +10,7 @@
 #include "toolkit/DoEvents.h"
 
 namespace {
-constexpr float kAnchoCliente = 6015;
+constexpr float kAnchoCliente = 7035;
 constexpr float kAltoCliente = 5040;
 constexpr int kIconos = 5;
 // The icons' places in picFondoIcono, pixels: three above, two below.
@@ -49,7 +49,7 @@ void FrmTiposArchivo::InitializeComponent()
 
     lblInfo.setName(QStringLiteral("lblInfo"));
     lblInfo.setWordWrap(true);
-    lblInfo.Move(120, 120, 5775, 390);
+    lblInfo.Move(120, 120, 6795, 390);
     lblInfo.setTabIndex(0);
 
     Label1.setName(QStringLiteral("Label1"));
@@ -59,7 +59,7 @@ void FrmTiposArchivo::InitializeComponent()
     Label1.setTabIndex(1);
 
     lisLista.setName(QStringLiteral("lisLista"));
-    lisLista.Move(120, 840, 3855, 3495);
+    lisLista.Move(120, 840, 4875, 3495);
     lisLista.setView(tk::lvwReport);
     lisLista.setCheckboxes(true);
     lisLista.setHideColumnHeaders(true);
@@ -72,13 +72,13 @@ void FrmTiposArchivo::InitializeComponent()
 
     Label2.setName(QStringLiteral("Label2"));
     Label2.setCaption(QStringLiteral("Icon:"));
-    Label2.Move(4125, 600, 600, 195);
+    Label2.Move(5145, 600, 600, 195);
     Label2.setAutoSize(true);
     Label2.setTabIndex(3);
 
     picFondoIcono.setName(QStringLiteral("picFondoIcono"));
     picFondoIcono.setBorderStyle(1);
-    picFondoIcono.Move(4125, 840, 1830, 1320);
+    picFondoIcono.Move(5145, 840, 1830, 1320);
     picFondoIcono.setTabStop(false);
 
     for (int i = 0; i < kIconos; ++i) {
@@ -96,22 +96,22 @@ void FrmTiposArchivo::InitializeComponent()
 
     cmdTodos.setName(QStringLiteral("cmdTodos"));
     cmdTodos.setCaption(QStringLiteral("Select All"));
-    cmdTodos.Move(4125, 2400, 1830, 375);
+    cmdTodos.Move(5145, 2400, 1830, 375);
     cmdTodos.setTabIndex(4);
 
     cmdNinguno.setName(QStringLiteral("cmdNinguno"));
     cmdNinguno.setCaption(QStringLiteral("Select None"));
-    cmdNinguno.Move(4125, 2880, 1830, 375);
+    cmdNinguno.Move(5145, 2880, 1830, 375);
     cmdNinguno.setTabIndex(5);
 
     cmdAceptar.setName(QStringLiteral("cmdAceptar"));
     cmdAceptar.setCaption(QStringLiteral("OK"));
-    cmdAceptar.Move(4080, 4500, 855, 375);
+    cmdAceptar.Move(5100, 4500, 855, 375);
     cmdAceptar.setTabIndex(6);
 
     cmdCancelar.setName(QStringLiteral("cmdCancelar"));
     cmdCancelar.setCaption(QStringLiteral("Cancel"));
-    cmdCancelar.Move(5040, 4500, 855, 375);
+    cmdCancelar.Move(6060, 4500, 855, 375);
     cmdCancelar.setCancel(true);
     cmdCancelar.setTabIndex(7);
 }
