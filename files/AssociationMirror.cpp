@@ -22,21 +22,21 @@
 
 namespace {
 
-const QString kEscritorioId = QStringLiteral("zindora.desktop");
-const QString kCarpetas = QStringLiteral("inode/directory");
+const QString kDesktopId = QStringLiteral("zindora.desktop");
+const QString kFolders = QStringLiteral("inode/directory");
 // Where the defaults the program replaced are kept: one value per MIME type.
-const QString kRaizMemoria = QStringLiteral("HKEY_CURRENT_USER");
-const QString kClaveMemoria = QStringLiteral("Software\\Zindora\\DefaultBeforeZindora");
-constexpr int kLadoIcono = 256;
+const QString kMemoryRoot = QStringLiteral("HKEY_CURRENT_USER");
+const QString kMemoryKey = QStringLiteral("Software\\Zindora\\DefaultBeforeZindora");
+constexpr int kIconSide = 256;
 
 // The program's icon as a picture file of its own, for the desktop entry.
-QString iconoEscritorio()
+QString desktopIcon()
 {
     const QString ruta = plat::dataFolder() + QStringLiteral("/zindora.png");
     QByteArray png;
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
-    art::IconoPrograma().pixmap(kLadoIcono, kLadoIcono).toImage().save(&buf, "PNG");
+    art::IconoPrograma().pixmap(kIconSide, kIconSide).toImage().save(&buf, "PNG");
     QFile viejo(ruta);
     if (viejo.open(QIODevice::ReadOnly) && viejo.readAll() == png)
         return ruta;
@@ -49,7 +49,7 @@ QString iconoEscritorio()
 }
 
 // The MIME types of the dialog's extensions that have one, each once, in row order.
-QStringList tiposDe(const QStringList &extensiones)
+QStringList mimeTypesOf(const QStringList &extensiones)
 {
     QStringList tipos;
     for (const QString &e : extensiones) {
@@ -60,76 +60,76 @@ QStringList tiposDe(const QStringList &extensiones)
     return tipos;
 }
 
-bool instalaEntrada()
+bool installEntry()
 {
     plat::DesktopEntry e;
-    e.id = kEscritorioId;
+    e.id = kDesktopId;
     e.name = QStringLiteral("Zindora");
     e.genericName = QStringLiteral("Image Viewer");
     e.comment = QStringLiteral("View and edit images");
     e.executable = QCoreApplication::applicationFilePath();
-    e.icon = iconoEscritorio();
-    e.mimeTypes = tiposDe(FileTypeExtensions());
+    e.icon = desktopIcon();
+    e.mimeTypes = mimeTypesOf(FileTypeExtensions());
     e.categories = QStringList{QStringLiteral("Graphics"), QStringLiteral("Viewer")};
     return plat::InstallDesktopEntry(e);
 }
 
-void sigueAsociaciones()
+void followAssociations()
 {
-    if (!instalaEntrada())
+    if (!installEntry())
         return;
     QStringList asociadas;
     for (const QString &e : FileTypeExtensions())
         if (EstaAsociado(e))
             asociadas << e;
-    const QStringList queridos = tiposDe(asociadas);
+    const QStringList queridos = mimeTypesOf(asociadas);
     plat::RegistryStore store;
-    store.createKey(kRaizMemoria, kClaveMemoria);
+    store.createKey(kMemoryRoot, kMemoryKey);
 
     for (const QString &t : queridos) {
-        if (plat::UserDefaultApplication(t) == kEscritorioId)
+        if (plat::UserDefaultApplication(t) == kDesktopId)
             continue;
-        if (!store.value(kRaizMemoria, kClaveMemoria, t)) {
+        if (!store.value(kMemoryRoot, kMemoryKey, t)) {
             QString antes = plat::DefaultApplication(t);
-            if (antes == kEscritorioId)
+            if (antes == kDesktopId)
                 antes.clear();
-            if (!store.setValue(kRaizMemoria, kClaveMemoria, t, antes))
+            if (!store.setValue(kMemoryRoot, kMemoryKey, t, antes))
                 continue; // without the memory the old default could not be given back
         }
-        plat::SetDefaultApplication(kEscritorioId, t);
+        plat::SetDefaultApplication(kDesktopId, t);
     }
 
-    for (const QString &t : tiposDe(FileTypeExtensions())) {
+    for (const QString &t : mimeTypesOf(FileTypeExtensions())) {
         if (queridos.contains(t))
             continue;
-        const std::optional<QString> antes = store.value(kRaizMemoria, kClaveMemoria, t);
+        const std::optional<QString> antes = store.value(kMemoryRoot, kMemoryKey, t);
         if (!antes)
             continue;
         // A default the user has changed since is theirs: only our own is given back.
-        if (plat::UserDefaultApplication(t) == kEscritorioId) {
+        if (plat::UserDefaultApplication(t) == kDesktopId) {
             if (antes->isEmpty() || !plat::SetDefaultApplication(*antes, t))
                 plat::ResetTypeAssociations(t);
         }
-        store.deleteValue(kRaizMemoria, kClaveMemoria, t);
+        store.deleteValue(kMemoryRoot, kMemoryKey, t);
     }
 }
 
-void sigueVerbo(bool presente)
+void followFolderVerb(bool presente)
 {
-    if (!instalaEntrada())
+    if (!installEntry())
         return;
     if (!presente) {
-        plat::RemoveSupportedType(kEscritorioId, kCarpetas);
+        plat::RemoveSupportedType(kDesktopId, kFolders);
         return;
     }
-    const QString antes = plat::DefaultApplication(kCarpetas);
-    plat::AddSupportedType(kEscritorioId, kCarpetas);
+    const QString antes = plat::DefaultApplication(kFolders);
+    plat::AddSupportedType(kDesktopId, kFolders);
     // A choice added to a type without a default of its own can become the one used:
     // the program that opened folders before is kept as their default.
-    if (!antes.isEmpty() && antes != kEscritorioId && plat::DefaultApplication(kCarpetas) == kEscritorioId)
-        plat::SetDefaultApplication(antes, kCarpetas);
+    if (!antes.isEmpty() && antes != kDesktopId && plat::DefaultApplication(kFolders) == kDesktopId)
+        plat::SetDefaultApplication(antes, kFolders);
 }
 
 } // namespace
 
-DesktopFollower DesktopMirror() { return DesktopFollower{sigueAsociaciones, sigueVerbo}; }
+DesktopFollower DesktopMirror() { return DesktopFollower{followAssociations, followFolderVerb}; }

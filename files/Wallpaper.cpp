@@ -14,7 +14,7 @@ std::function<bool(const QString &)> &setter()
 
 QString SacaDirectorioWindows() { return plat::dataFolder(); }
 
-QString RutaFondoEscritorio() { return UneRuta(SacaDirectorioWindows(), QStringLiteral("Zindora Wallpaper.bmp")); }
+QString WallpaperPath() { return UneRuta(SacaDirectorioWindows(), QStringLiteral("Zindora Wallpaper.bmp")); }
 
 bool PonFondoEscritorio(const QString &sArchivo)
 {

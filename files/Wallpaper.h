@@ -7,7 +7,7 @@
 // The program's data folder, $XDG_DATA_HOME/zindora (there is no Windows directory here).
 QString SacaDirectorioWindows();
 // The bitmap Set Wallpaper writes.
-QString RutaFondoEscritorio();
+QString WallpaperPath();
 // Sets the picture as the running desktop's wallpaper, or removes the wallpaper for "";
 // false when no supported desktop took it.
 bool PonFondoEscritorio(const QString &sArchivo);

@@ -25,7 +25,7 @@ void FrmMain::mnuToolsSetWallpaper_Click()
                    tk::vbExclamation | tk::vbYesNo, kSetWallpaper) != tk::vbYes)
         return;
     PunteroEspera();
-    const QString ruta = RutaFondoEscritorio();
+    const QString ruta = WallpaperPath();
     // Written under a temporary name and renamed over the old bitmap, so a failed write
     // leaves the desktop the picture it had.
     const bool escrito = QDir().mkpath(SacaDirectorioWindows()) &&

@@ -8,14 +8,16 @@
 #include "toolkit/Constants.h"
 #include "toolkit/Runtime.h"
 
+#include <initializer_list>
+
 namespace {
 constexpr float kAnchoCliente = 7335;
 constexpr float kAltoCliente = 4125;
-constexpr int kPaginas = 5;
+constexpr int kPages = 5;
 // The settings file's defaults of the three background colours.
-constexpr int32_t kColoresPorDefecto[3] = {tk::RGB(153, 153, 153), tk::RGB(51, 51, 51), tk::RGB(0, 0, 0)};
+constexpr int32_t kDefaultColours[3] = {tk::RGB(153, 153, 153), tk::RGB(51, 51, 51), tk::RGB(0, 0, 0)};
 
-int marca(bool b) { return b ? tk::vbChecked : tk::vbUnchecked; }
+int checkValue(bool b) { return b ? tk::vbChecked : tk::vbUnchecked; }
 } // namespace
 
 FrmOptions::FrmOptions()
@@ -48,7 +50,7 @@ void FrmOptions::InitializeComponent()
         tabPestana.Add(-1, QString(), QString::fromLatin1(t));
     tabPestana.setTabIndex(0);
 
-    for (int i = 0; i < kPaginas; ++i) {
+    for (int i = 0; i < kPages; ++i) {
         tk::PictureBox &p = picPestana[i];
         p.setName(QStringLiteral("picPestana"));
         p.setBorderStyle(0);
@@ -57,30 +59,27 @@ void FrmOptions::InitializeComponent()
     }
 
     int tab = 1;
-    const char *const inicio[] = {"&Don't show any image", "&Open last file or folder from previous session",
-                                  "&Show the Open Folder dialog"};
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0)
-            optInicio.Load(i);
-        tk::OptionButton &o = optInicio[i];
-        o.setName(QStringLiteral("optInicio"));
-        o.setCaption(QString::fromLatin1(inicio[i]));
-        o.Move(120, 120 + i * 360, 6615, 255);
-        o.setTabIndex(tab++);
-        o.setVisible(true);
-    }
-
-    const char *const archivos[] = {"&Open files with image extensions (bmp, jpg...)", "O&pen all files"};
-    for (int i = 0; i < 2; ++i) {
-        if (i > 0)
-            optArchivosImagen.Load(i);
-        tk::OptionButton &o = optArchivosImagen[i];
-        o.setName(QStringLiteral("optArchivosImagen"));
-        o.setCaption(QString::fromLatin1(archivos[i]));
-        o.Move(120, 120 + i * 360, 6615, 255);
-        o.setTabIndex(tab++);
-        o.setVisible(true);
-    }
+    // The option buttons of a page, one under the other, loaded from element 0.
+    const auto options = [&tab](tk::ControlArray<tk::OptionButton> &a, const char *name,
+                                std::initializer_list<const char *> captions) {
+        int i = 0;
+        for (const char *c : captions) {
+            if (i > 0)
+                a.Load(i);
+            tk::OptionButton &o = a[i];
+            o.setName(QString::fromLatin1(name));
+            o.setCaption(QString::fromLatin1(c));
+            o.Move(120, 120 + i * 360, 6615, 255);
+            o.setTabIndex(tab++);
+            o.setVisible(true);
+            ++i;
+        }
+    };
+    options(optInicio, "optInicio",
+            {"&Don't show any image", "&Open last file or folder from previous session",
+             "&Show the Open Folder dialog"});
+    options(optArchivosImagen, "optArchivosImagen",
+            {"&Open files with image extensions (bmp, jpg...)", "O&pen all files"});
 
     chkViewToolbar.setName(QStringLiteral("chkViewToolbar"));
     chkViewToolbar.setCaption(QStringLiteral("&Toolbar"));
@@ -152,15 +151,15 @@ void FrmOptions::Form_Load()
 {
     PonFuente(*this);
     CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
-    for (int i = 0; i < kPaginas; ++i)
+    for (int i = 0; i < kPages; ++i)
         picPestana[i].setVisible(i == 0);
 
     if (OpcionInicio >= 0 && OpcionInicio <= 2)
         optInicio[OpcionInicio].setValue(true);
     optArchivosImagen[SoloImagenes ? 0 : 1].setValue(true);
 
-    chkViewToolbar.setValue(marca(VerBarraHerramientas));
-    chkViewStatusBar.setValue(marca(VerBarraEstado));
+    chkViewToolbar.setValue(checkValue(VerBarraHerramientas));
+    chkViewStatusBar.setValue(checkValue(VerBarraEstado));
     CambioVista = false;
 
     PintaColor(0, ColorFondoImagen);
@@ -168,17 +167,17 @@ void FrmOptions::Form_Load()
     PintaColor(2, ColorFondoPantallaCompleta);
     CambioColorThumbnails = false;
 
-    chkReciente.setValue(marca(!RecientesActivo));
-    chkConfirma.setValue(marca(!ConfirmarBorrado));
-    chkExplorer.setValue(marca(ExisteVerboCarpeta()));
+    chkReciente.setValue(checkValue(!RecientesActivo));
+    chkConfirma.setValue(checkValue(!ConfirmarBorrado));
+    chkExplorer.setValue(checkValue(ExisteVerboCarpeta()));
 }
 
 void FrmOptions::tabPestana_Click()
 {
     const int i = tabPestana.SelectedItem();
-    if (i < 1 || i > kPaginas)
+    if (i < 1 || i > kPages)
         return;
-    for (int k = 0; k < kPaginas; ++k)
+    for (int k = 0; k < kPages; ++k)
         picPestana[k].setVisible(k == i - 1);
     picPestana[i - 1].SetFocus();
 }
@@ -229,7 +228,7 @@ void FrmOptions::cmdInicio_Click()
     chkViewStatusBar.setValue(tk::vbChecked);
     CambioVista = true;
     for (int i = 0; i < 3; ++i)
-        PintaColor(i, kColoresPorDefecto[i]);
+        PintaColor(i, kDefaultColours[i]);
     CambioColorThumbnails = true;
     chkReciente.setValue(tk::vbUnchecked);
     chkConfirma.setValue(tk::vbUnchecked);

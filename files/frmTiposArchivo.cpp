@@ -12,15 +12,15 @@
 namespace {
 constexpr float kAnchoCliente = 7035;
 constexpr float kAltoCliente = 5040;
-constexpr int kIconos = 5;
+constexpr int kIcons = 5;
 // The icons' places in picFondoIcono, pixels: three above, two below.
-constexpr int kPosIcono[kIconos][2] = {{6, 6}, {44, 6}, {82, 6}, {25, 46}, {63, 46}};
-constexpr int kLadoIcono = 32;
+constexpr int kIconPlaces[kIcons][2] = {{6, 6}, {44, 6}, {82, 6}, {25, 46}, {63, 46}};
+constexpr int kIconSide = 32;
 // The frame stands this many pixels off the picked icon.
-constexpr int kMargenMarco = 3;
+constexpr int kFrameMargin = 3;
 } // namespace
 
-QString NombreIcono(int32_t n)
+QString IconFileName(int32_t n)
 {
     const QString digitos = QStringLiteral("%1").arg(qAbs(int64_t(n)), 3, 10, QLatin1Char('0'));
     return QStringLiteral("Icon") + (n < 0 ? QStringLiteral("-") : QString()) + digitos + QStringLiteral(".ico");
@@ -81,7 +81,7 @@ void FrmTiposArchivo::InitializeComponent()
     picFondoIcono.Move(5145, 840, 1830, 1320);
     picFondoIcono.setTabStop(false);
 
-    for (int i = 0; i < kIconos; ++i) {
+    for (int i = 0; i < kIcons; ++i) {
         if (i > 0)
             picIcono.Load(i);
         tk::PictureBox &p = picIcono[i];
@@ -89,8 +89,8 @@ void FrmTiposArchivo::InitializeComponent()
         p.setBorderStyle(0);
         p.setTabStop(false);
         const float tpp = tk::Control::twipsPerPixelX();
-        p.Move(kPosIcono[i][0] * tpp, kPosIcono[i][1] * tpp, kLadoIcono * tpp, kLadoIcono * tpp);
-        p.setPicture(art::IconoDocumento(i));
+        p.Move(kIconPlaces[i][0] * tpp, kIconPlaces[i][1] * tpp, kIconSide * tpp, kIconSide * tpp);
+        p.setPicture(art::DocumentIcon(i));
         p.setVisible(true);
     }
 
@@ -151,20 +151,20 @@ void FrmTiposArchivo::picIcono_Click(int Index)
 {
     LeeTwipsPorPixel();
     picFondoIcono.Cls();
-    if (tk::PictureBox *ico = Index >= 0 && Index < kIconos ? picIcono.at(Index) : nullptr) {
+    if (tk::PictureBox *ico = Index >= 0 && Index < kIcons ? picIcono.at(Index) : nullptr) {
         const float px = TwipsPorPixelX;
         const float py = TwipsPorPixelY;
-        const float x = ico->Left() - kMargenMarco * px;
-        const float y = ico->Top() - kMargenMarco * py;
-        const float w = ico->Width() + 2 * kMargenMarco * px;
-        const float h = ico->Height() + 2 * kMargenMarco * py;
+        const float x = ico->Left() - kFrameMargin * px;
+        const float y = ico->Top() - kFrameMargin * py;
+        const float w = ico->Width() + 2 * kFrameMargin * px;
+        const float h = ico->Height() + 2 * kFrameMargin * py;
         picFondoIcono.Line(x, y, x + w - px, y + h - py, tk::vbHighlight, tk::PictureBox::Box);
     }
     picFondoIcono.Refresh();
     IconoElegido = Index;
 }
 
-void FrmTiposArchivo::MarcaTodos(bool marcado)
+void FrmTiposArchivo::CheckAll(bool marcado)
 {
     tk::ListItemCollection &items = lisLista.ListItems();
     for (int i = 1; i <= items.Count(); ++i)
@@ -175,14 +175,14 @@ void FrmTiposArchivo::MarcaTodos(bool marcado)
     }
 }
 
-void FrmTiposArchivo::cmdTodos_Click() { MarcaTodos(true); }
+void FrmTiposArchivo::cmdTodos_Click() { CheckAll(true); }
 
-void FrmTiposArchivo::cmdNinguno_Click() { MarcaTodos(false); }
+void FrmTiposArchivo::cmdNinguno_Click() { CheckAll(false); }
 
 void FrmTiposArchivo::cmdAceptar_Click()
 {
     IconoAsociacion = IconoElegido;
-    const QString icono = NombreIcono(IconoAsociacion);
+    const QString icono = IconFileName(IconoAsociacion);
     Hide();
     Refresh();
     tk::DoEvents();

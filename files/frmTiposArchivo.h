@@ -41,10 +41,10 @@ public:
 
 private:
     void InitializeComponent();
-    void MarcaTodos(bool marcado);
+    void CheckAll(bool marcado);
 };
 
 // "Icon" with the number in three digits and ".ico": the icon file of document icon n.
-QString NombreIcono(int32_t n);
+QString IconFileName(int32_t n);
 
 inline tk::FormInstance<FrmTiposArchivo> frmTiposArchivo;

@@ -4,39 +4,39 @@
 
 namespace {
 
-struct Raiz {
+struct RootKey {
     const char *nombre;
     int32_t handle;
 };
-const Raiz kRaices[] = {
-    {"HKEY_CLASSES_ROOT", kRaizClassesRoot},     {"HKEY_CURRENT_USER", kRaizCurrentUser},
-    {"HKEY_LOCAL_MACHINE", kRaizLocalMachine},   {"HKEY_USERS", kRaizUsers},
-    {"HKEY_PERFORMANCE_DATA", kRaizPerformanceData}, {"HKEY_CURRENT_CONFIG", kRaizCurrentConfig},
-    {"HKEY_DYN_DATA", kRaizDynData},
+const RootKey kRoots[] = {
+    {"HKEY_CLASSES_ROOT", kHkeyClassesRoot},     {"HKEY_CURRENT_USER", kHkeyCurrentUser},
+    {"HKEY_LOCAL_MACHINE", kHkeyLocalMachine},   {"HKEY_USERS", kHkeyUsers},
+    {"HKEY_PERFORMANCE_DATA", kHkeyPerformanceData}, {"HKEY_CURRENT_CONFIG", kHkeyCurrentConfig},
+    {"HKEY_DYN_DATA", kHkeyDynData},
 };
 
 // The bytes LeeValor offers for a value's text, its terminator included.
-constexpr int kBufferLectura = 255;
+constexpr int kReadBuffer = 255;
 
-QString nombreRaiz(int32_t h)
+QString rootName(int32_t h)
 {
-    for (const Raiz &r : kRaices)
+    for (const RootKey &r : kRoots)
         if (r.handle == h)
             return QString::fromLatin1(r.nombre);
     return QString();
 }
 
 // The store and the key of a path; false when the path names no root.
-bool abre(const QString &sClave, QString &raiz, QString &subclave)
+bool openKey(const QString &sClave, QString &raiz, QString &subclave)
 {
     subclave = sClave;
     int32_t h = 0;
     SeparaClave(subclave, h);
-    raiz = nombreRaiz(h);
+    raiz = rootName(h);
     return !raiz.isEmpty();
 }
 
-DesktopFollower &seguidor()
+DesktopFollower &currentFollower()
 {
     static DesktopFollower f = DesktopMirror();
     return f;
@@ -61,7 +61,7 @@ void SeparaClave(QString &sClave, int32_t &hRaiz)
 
 int32_t SacaClaveRaiz(const QString &sRaiz)
 {
-    for (const Raiz &r : kRaices)
+    for (const RootKey &r : kRoots)
         if (sRaiz == QLatin1String(r.nombre))
             return r.handle;
     return 0;
@@ -70,14 +70,14 @@ int32_t SacaClaveRaiz(const QString &sRaiz)
 void CreaClave(const QString &sClave)
 {
     QString raiz, sub;
-    if (abre(sClave, raiz, sub))
+    if (openKey(sClave, raiz, sub))
         plat::RegistryStore().createKey(raiz, sub);
 }
 
 void BorraClave(const QString &sClave, const QString &sSubclave)
 {
     QString raiz, sub;
-    if (!abre(sClave, raiz, sub) || sSubclave.isEmpty())
+    if (!openKey(sClave, raiz, sub) || sSubclave.isEmpty())
         return;
     plat::RegistryStore store;
     if (store.keyExists(raiz, sub))
@@ -87,24 +87,24 @@ void BorraClave(const QString &sClave, const QString &sSubclave)
 void BorraValor(const QString &sClave, const QString &sValor)
 {
     QString raiz, sub;
-    if (abre(sClave, raiz, sub))
+    if (openKey(sClave, raiz, sub))
         plat::RegistryStore().deleteValue(raiz, sub, sValor);
 }
 
 void EscribeValor(const QString &sClave, const QString &sValor, const QString &sDato)
 {
     QString raiz, sub;
-    if (abre(sClave, raiz, sub))
+    if (openKey(sClave, raiz, sub))
         plat::RegistryStore().setValue(raiz, sub, sValor, sDato);
 }
 
 QString LeeValor(const QString &sClave, const QString &sValor)
 {
     QString raiz, sub;
-    if (!abre(sClave, raiz, sub))
+    if (!openKey(sClave, raiz, sub))
         return QString();
     const std::optional<QString> v = plat::RegistryStore().value(raiz, sub, sValor);
-    if (!v || v->toUtf8().size() + 1 > kBufferLectura)
+    if (!v || v->toUtf8().size() + 1 > kReadBuffer)
         return QString();
     return *v;
 }
@@ -112,7 +112,7 @@ QString LeeValor(const QString &sClave, const QString &sValor)
 bool ExisteClave(const QString &sClave)
 {
     QString raiz, sub;
-    return abre(sClave, raiz, sub) && plat::RegistryStore().keyExists(raiz, sub);
+    return openKey(sClave, raiz, sub) && plat::RegistryStore().keyExists(raiz, sub);
 }
 
 bool EsWindowsXP()
@@ -124,19 +124,19 @@ bool EsWindowsXP()
 
 void AvisaCambioAsociaciones()
 {
-    if (seguidor().associationsChanged)
-        seguidor().associationsChanged();
+    if (currentFollower().associationsChanged)
+        currentFollower().associationsChanged();
 }
 
 void SetDesktopFollower(DesktopFollower follower)
 {
     if (!follower.associationsChanged && !follower.folderVerbChanged)
         follower = DesktopMirror();
-    seguidor() = std::move(follower);
+    currentFollower() = std::move(follower);
 }
 
 void AnnounceFolderVerbChange(bool presente)
 {
-    if (seguidor().folderVerbChanged)
-        seguidor().folderVerbChanged(presente);
+    if (currentFollower().folderVerbChanged)
+        currentFollower().folderVerbChanged(presente);
 }

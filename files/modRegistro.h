@@ -8,13 +8,13 @@
 #include <functional>
 
 // The predefined root keys, by the handles the root names stand for.
-constexpr int32_t kRaizClassesRoot = int32_t(0x80000000u);
-constexpr int32_t kRaizCurrentUser = int32_t(0x80000001u);
-constexpr int32_t kRaizLocalMachine = int32_t(0x80000002u);
-constexpr int32_t kRaizUsers = int32_t(0x80000003u);
-constexpr int32_t kRaizPerformanceData = int32_t(0x80000004u);
-constexpr int32_t kRaizCurrentConfig = int32_t(0x80000005u);
-constexpr int32_t kRaizDynData = int32_t(0x80000006u);
+constexpr int32_t kHkeyClassesRoot = int32_t(0x80000000u);
+constexpr int32_t kHkeyCurrentUser = int32_t(0x80000001u);
+constexpr int32_t kHkeyLocalMachine = int32_t(0x80000002u);
+constexpr int32_t kHkeyUsers = int32_t(0x80000003u);
+constexpr int32_t kHkeyPerformanceData = int32_t(0x80000004u);
+constexpr int32_t kHkeyCurrentConfig = int32_t(0x80000005u);
+constexpr int32_t kHkeyDynData = int32_t(0x80000006u);
 
 // ---- Registry procedures (files/modRegistro.cpp)
 

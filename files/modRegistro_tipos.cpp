@@ -10,18 +10,18 @@
 
 namespace {
 
-const QString kPrefijoProgId = QStringLiteral("Zindora.");
-const QString kPropio = QStringLiteral("zindora.");
+const QString kProgIdPrefix = QStringLiteral("Zindora.");
+const QString kOwnPrefix = QStringLiteral("zindora.");
 const QString kFileExts =
         QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.");
 const QString kProgId = QStringLiteral("ProgID");
-const QString kAnterior = QStringLiteral("ProgIDBeforeZindora");
+const QString kSavedProgId = QStringLiteral("ProgIDBeforeZindora");
 
-QString normaliza(const QString &sExtension) { return tk::Trim(sExtension).toLower(); }
+QString normalizedExtension(const QString &sExtension) { return tk::Trim(sExtension).toLower(); }
 
-bool esPropio(const QString &valor) { return tk::Trim(valor).toLower().startsWith(kPropio); }
+bool isOurs(const QString &valor) { return tk::Trim(valor).toLower().startsWith(kOwnPrefix); }
 
-QString claveExtension(const QString &ext) { return kFileExts + ext; }
+QString extensionKey(const QString &ext) { return kFileExts + ext; }
 
 } // namespace
 
@@ -33,8 +33,8 @@ QString LineaComandoAbrir()
 
 void AsociaTipo(const QString &sExtension, const QString &sIcono, const QString &sDescripcion)
 {
-    const QString ext = normaliza(sExtension);
-    const QString progId = kPrefijoProgId + ext;
+    const QString ext = normalizedExtension(sExtension);
+    const QString progId = kProgIdPrefix + ext;
     const QString clase = QStringLiteral("HKEY_CLASSES_ROOT\\") + progId;
     const QString icono = (ext == QLatin1String("cur") || ext == QLatin1String("ico"))
                                   ? QStringLiteral("%1")
@@ -50,34 +50,34 @@ void AsociaTipo(const QString &sExtension, const QString &sIcono, const QString 
     EscribeValor(clase + QStringLiteral("\\shell\\open\\command"), QString(), LineaComandoAbrir());
 
     // EsWindowsXP is always true here: the per-user choice.
-    const QString clave = claveExtension(ext);
+    const QString clave = extensionKey(ext);
     CreaClave(clave);
     const QString anterior = LeeValor(clave, kProgId);
     EscribeValor(clave, kProgId, progId);
-    if (!esPropio(anterior))
-        EscribeValor(clave, kAnterior, anterior);
+    if (!isOurs(anterior))
+        EscribeValor(clave, kSavedProgId, anterior);
     AvisaCambioAsociaciones();
 }
 
 void DesasociaTipo(const QString &sExtension)
 {
-    const QString ext = normaliza(sExtension);
-    const QString clave = claveExtension(ext);
+    const QString ext = normalizedExtension(sExtension);
+    const QString clave = extensionKey(ext);
     if (EstaAsociado(ext)) {
-        const QString guardado = LeeValor(clave, kAnterior);
+        const QString guardado = LeeValor(clave, kSavedProgId);
         if (!guardado.isEmpty())
             EscribeValor(clave, kProgId, guardado);
         else
             BorraValor(clave, kProgId);
-        BorraValor(clave, kAnterior);
+        BorraValor(clave, kSavedProgId);
         AvisaCambioAsociaciones();
         return;
     }
     // A saved value left over from earlier goes; nothing was pointed at us, no notice.
-    BorraValor(clave, kAnterior);
+    BorraValor(clave, kSavedProgId);
 }
 
 bool EstaAsociado(const QString &sExtension)
 {
-    return esPropio(LeeValor(claveExtension(normaliza(sExtension)), kProgId));
+    return isOurs(LeeValor(extensionKey(normalizedExtension(sExtension)), kProgId));
 }

@@ -4,20 +4,20 @@
 
 namespace {
 const QString kShell = QStringLiteral("HKEY_CLASSES_ROOT\\Folder\\shell");
-const QString kVerbo = QStringLiteral("openwithzindora");
-QString claveVerbo() { return kShell + QLatin1Char('\\') + kVerbo; }
+const QString kVerb = QStringLiteral("openwithzindora");
+QString verbKey() { return kShell + QLatin1Char('\\') + kVerb; }
 } // namespace
 
-bool ExisteVerboCarpeta() { return ExisteClave(claveVerbo()); }
+bool ExisteVerboCarpeta() { return ExisteClave(verbKey()); }
 
 void RegistraVerboCarpeta()
 {
     const QString comando = LineaComandoAbrir();
     CreaClave(kShell);
-    CreaClave(claveVerbo());
-    EscribeValor(claveVerbo(), QString(), QStringLiteral("&Open with Zindora"));
-    CreaClave(claveVerbo() + QStringLiteral("\\command"));
-    EscribeValor(claveVerbo() + QStringLiteral("\\command"), QString(), comando);
+    CreaClave(verbKey());
+    EscribeValor(verbKey(), QString(), QStringLiteral("&Open with Zindora"));
+    CreaClave(verbKey() + QStringLiteral("\\command"));
+    EscribeValor(verbKey() + QStringLiteral("\\command"), QString(), comando);
     AnnounceFolderVerbChange(true);
 }
 
@@ -26,7 +26,7 @@ void QuitaVerboCarpeta()
     if (!ExisteVerboCarpeta())
         return;
     // The command key first: a key that still has a subkey is not deleted.
-    BorraClave(claveVerbo(), QStringLiteral("command"));
-    BorraClave(kShell, kVerbo);
+    BorraClave(verbKey(), QStringLiteral("command"));
+    BorraClave(kShell, kVerb);
     AnnounceFolderVerbChange(false);
 }

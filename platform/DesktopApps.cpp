@@ -46,10 +46,17 @@ GObj<GAppInfo> appInfo(const QString &desktopId)
     return nullptr;
 }
 
-bool done(gboolean ok, GError *error)
+// One of GIO's changes of a type's applications (default, added, removed) for the app.
+bool changeType(const QString &desktopId, const QString &mimeType,
+                gboolean (*change)(GAppInfo *, const char *, GError **))
 {
-    if (error)
-        g_error_free(error);
+    GObj<GAppInfo> a = appInfo(desktopId);
+    if (!a || mimeType.isEmpty())
+        return false;
+    GError *e = nullptr;
+    const gboolean ok = change(a.get(), utf8(mimeType).constData(), &e);
+    if (e)
+        g_error_free(e);
     return ok != FALSE;
 }
 
@@ -173,11 +180,7 @@ QString UserDefaultApplication(const QString &mimeType)
 
 bool SetDefaultApplication(const QString &desktopId, const QString &mimeType)
 {
-    GObj<GAppInfo> a = appInfo(desktopId);
-    if (!a || mimeType.isEmpty())
-        return false;
-    GError *e = nullptr;
-    return done(g_app_info_set_as_default_for_type(a.get(), utf8(mimeType).constData(), &e), e);
+    return changeType(desktopId, mimeType, g_app_info_set_as_default_for_type);
 }
 
 bool ResetTypeAssociations(const QString &mimeType)
@@ -190,20 +193,12 @@ bool ResetTypeAssociations(const QString &mimeType)
 
 bool AddSupportedType(const QString &desktopId, const QString &mimeType)
 {
-    GObj<GAppInfo> a = appInfo(desktopId);
-    if (!a || mimeType.isEmpty())
-        return false;
-    GError *e = nullptr;
-    return done(g_app_info_add_supports_type(a.get(), utf8(mimeType).constData(), &e), e);
+    return changeType(desktopId, mimeType, g_app_info_add_supports_type);
 }
 
 bool RemoveSupportedType(const QString &desktopId, const QString &mimeType)
 {
-    GObj<GAppInfo> a = appInfo(desktopId);
-    if (!a || mimeType.isEmpty())
-        return false;
-    GError *e = nullptr;
-    return done(g_app_info_remove_supports_type(a.get(), utf8(mimeType).constData(), &e), e);
+    return changeType(desktopId, mimeType, g_app_info_remove_supports_type);
 }
 
 } // namespace plat

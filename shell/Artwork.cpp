@@ -397,6 +397,23 @@ QImage MarcaMenu(bool marcada)
 }
 
 namespace {
+// A sun and a hill under it: the hill runs from its first point along a curve (the next
+// three) to its fourth and closes down to its fifth.
+void sunAndHill(QPainter &p, QPointF sol, qreal radio, const QColor &colorSol, const QPointF (&colina)[5],
+                const QColor &colorColina)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colorSol);
+    p.drawEllipse(sol, radio, radio);
+    QPainterPath camino;
+    camino.moveTo(colina[0]);
+    camino.cubicTo(colina[1], colina[2], colina[3]);
+    camino.lineTo(colina[4]);
+    camino.closeSubpath();
+    p.setBrush(colorColina);
+    p.drawPath(camino);
+}
+
 // The mark: a framed picture of a hill under a sun, drawn in a 34 x 32 box at (4, 4).
 void dibujaMarca(QPainter &p)
 {
@@ -406,16 +423,9 @@ void dibujaMarca(QPainter &p)
     p.setPen(QPen(QColor(30, 60, 120), 2));
     p.setBrush(sky);
     p.drawRoundedRect(QRectF(4, 4, 34, 32), 5, 5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(250, 200, 40));
-    p.drawEllipse(QPointF(28, 13), 4.5, 4.5);
-    QPainterPath hill;
-    hill.moveTo(5, 35);
-    hill.cubicTo(12, 18, 22, 20, 37, 31);
-    hill.lineTo(37, 35);
-    hill.closeSubpath();
-    p.setBrush(QColor(60, 150, 70));
-    p.drawPath(hill);
+    sunAndHill(p, QPointF(28, 13), 4.5, QColor(250, 200, 40),
+               {QPointF(5, 35), QPointF(12, 18), QPointF(22, 20), QPointF(37, 31), QPointF(37, 35)},
+               QColor(60, 150, 70));
 }
 } // namespace
 
@@ -437,7 +447,7 @@ QIcon IconoPrograma()
     return icon;
 }
 
-QImage IconoDocumento(int n)
+QImage DocumentIcon(int n)
 {
     // A page with a folded corner holding a small picture; each icon has its own colours.
     struct Tema {
@@ -475,16 +485,8 @@ QImage IconoDocumento(int n)
     p.setPen(pen(QColor(60, 60, 70)));
     p.setBrush(t.cielo);
     p.drawRect(cuadro);
-    p.setPen(Qt::NoPen);
-    p.setBrush(t.sol);
-    p.drawEllipse(QPointF(19, 16), 2.2, 2.2);
-    QPainterPath colina;
-    colina.moveTo(9, 26);
-    colina.cubicTo(12, 19, 17, 19, 23, 24);
-    colina.lineTo(23, 26);
-    colina.closeSubpath();
-    p.setBrush(t.tierra);
-    p.drawPath(colina);
+    sunAndHill(p, QPointF(19, 16), 2.2, t.sol,
+               {QPointF(9, 26), QPointF(12, 19), QPointF(17, 19), QPointF(23, 24), QPointF(23, 26)}, t.tierra);
     p.end();
     return img;
 }

@@ -4,6 +4,7 @@
 #include "files/modRegistro.h"
 #include "platform/DesktopApps.h"
 #include "platform/RegistryStore.h"
+#include "tests/support/DesktopFiles.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/Sandbox.h"
 
@@ -17,20 +18,6 @@
 namespace zt {
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 class AssociationMirrorTest : public ::testing::Test {
 protected:
     // Run first in the child: only the sandbox's desktop entries exist, and three other
@@ -41,20 +28,12 @@ protected:
         // The system's MIME database stays: extensions still map to their types.
         QFile::link(QStringLiteral("/usr/share/mime"), system() + "/mime");
         for (const char *id : {"viewer.desktop", "files.desktop", "editor.desktop"})
-            otherApp(QString::fromLatin1(id));
+            OtherApplication(QString::fromLatin1(id));
         if (!mimeapps.isNull())
-            writeFile(list(), mimeapps);
+            WriteWholeFile(list(), mimeapps);
     }
     static QString system() { return currentSandbox().dir(QStringLiteral("system")); }
     static QString list() { return currentSandbox().configHome() + "/mimeapps.list"; }
-    static void otherApp(const QString &id)
-    {
-        const QString exe = currentSandbox().dir(QStringLiteral("bin")) + "/" + id;
-        QFile::copy(QStringLiteral("/bin/true"), exe);
-        QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        writeFile(currentSandbox().dataHome() + "/applications/" + id,
-                  "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=" + exe.toUtf8() + " %f\n");
-    }
     // The lines of the list that do not name the type.
     static QList<QByteArray> otherLines(const QByteArray &text, const QByteArray &type)
     {
@@ -86,16 +65,16 @@ TEST_F(AssociationMirrorTest, AssociatingMakesUsTheDefaultAndUnAssociatingGivesT
     EXPECT_EQ(plat::DefaultApplication("image/png"), "zindora.desktop");
     EXPECT_EQ(plat::UserDefaultApplication("image/png"), "zindora.desktop");
     EXPECT_EQ(remembered("image/png").value_or("?"), "viewer.desktop");
-    const QByteArray entry = readFile(plat::UserApplicationsFolder() + "/zindora.desktop");
+    const QByteArray entry = ReadWholeFile(plat::UserApplicationsFolder() + "/zindora.desktop");
     EXPECT_TRUE(entry.contains("Exec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\" %f\n"))
             << entry.constData();
     EXPECT_TRUE(entry.contains("MimeType=image/bmp;image/x-win-bitmap;image/gif;")) << entry.constData();
     EXPECT_TRUE(entry.contains("Icon=" + currentSandbox().dataHome().toUtf8() + "/zindora/zindora.png"));
     EXPECT_TRUE(QFile::exists(currentSandbox().dataHome() + "/zindora/zindora.png"));
-    EXPECT_EQ(otherLines(readFile(list()), "image/png"), otherLines(kList, "image/png"));
+    EXPECT_EQ(otherLines(ReadWholeFile(list()), "image/png"), otherLines(kList, "image/png"));
 
     DesasociaTipo("png");
-    const QByteArray after = readFile(list());
+    const QByteArray after = ReadWholeFile(list());
     EXPECT_TRUE(after.contains("[Default Applications]\nimage/png=viewer.desktop\n")) << after.constData();
     EXPECT_EQ(plat::DefaultApplication("image/png"), "viewer.desktop");
     EXPECT_FALSE(remembered("image/png").has_value());
@@ -127,7 +106,7 @@ TEST_F(AssociationMirrorTest, ATypeWithoutAnEarlierDefaultLosesItsLines)
     EXPECT_EQ(plat::UserDefaultApplication("image/gif"), "zindora.desktop");
     EXPECT_EQ(remembered("image/gif").value_or("?"), "");
     DesasociaTipo("gif");
-    const QByteArray after = readFile(list());
+    const QByteArray after = ReadWholeFile(list());
     EXPECT_FALSE(after.contains("image/gif")) << after.constData();
     EXPECT_EQ(otherLines(after, "image/gif"), otherLines(kList, "image/gif"));
 }
@@ -164,9 +143,9 @@ TEST_F(AssociationMirrorTest, ATypeWithoutAMimeTypeStaysInTheStoreOnly)
     desktop(kList);
     AsociaTipo("cal", "Icon000.ico", "Cals image");
     EXPECT_TRUE(EstaAsociado("cal"));
-    EXPECT_EQ(readFile(list()), kList) << "mimeapps.list untouched";
+    EXPECT_EQ(ReadWholeFile(list()), kList) << "mimeapps.list untouched";
     DesasociaTipo("cal");
-    EXPECT_EQ(readFile(list()), kList);
+    EXPECT_EQ(ReadWholeFile(list()), kList);
 }
 
 TEST_F(AssociationMirrorTest, TheFolderVerbIsAChoiceNeverTheDefault)
@@ -176,16 +155,16 @@ TEST_F(AssociationMirrorTest, TheFolderVerbIsAChoiceNeverTheDefault)
     // Folders are opened by the file manager through the system's cache, with no default
     // line anywhere: a choice added by the user would come first.
     desktop(QByteArray());
-    writeFile(system() + "/applications/mimeinfo.cache", "[MIME Cache]\ninode/directory=files.desktop;\n");
+    WriteWholeFile(system() + "/applications/mimeinfo.cache", "[MIME Cache]\ninode/directory=files.desktop;\n");
     // (An entry of the same name in the user's folder would hide the system's one.)
     QFile::rename(currentSandbox().dataHome() + "/applications/files.desktop", system() + "/applications/files.desktop");
     ASSERT_EQ(plat::DefaultApplication("inode/directory"), "files.desktop");
     RegistraVerboCarpeta();
     EXPECT_EQ(plat::DefaultApplication("inode/directory"), "files.desktop");
-    const QByteArray with = readFile(list());
+    const QByteArray with = ReadWholeFile(list());
     EXPECT_TRUE(with.contains("[Added Associations]\ninode/directory=zindora.desktop;")) << with.constData();
     QuitaVerboCarpeta();
-    const QByteArray without = readFile(list());
+    const QByteArray without = ReadWholeFile(list());
     EXPECT_FALSE(without.contains("[Added Associations]\ninode/directory=zindora.desktop;")) << without.constData();
     EXPECT_EQ(plat::DefaultApplication("inode/directory"), "files.desktop");
 }
@@ -198,10 +177,10 @@ TEST_F(AssociationMirrorTest, RemovingTheFolderVerbTakesOnlyOurChoiceAway)
                              "[Added Associations]\ninode/directory=files.desktop;editor.desktop;\n";
     desktop(start);
     RegistraVerboCarpeta();
-    EXPECT_TRUE(readFile(list()).contains("inode/directory=files.desktop;editor.desktop;zindora.desktop;"));
+    EXPECT_TRUE(ReadWholeFile(list()).contains("inode/directory=files.desktop;editor.desktop;zindora.desktop;"));
     EXPECT_EQ(plat::DefaultApplication("inode/directory"), "files.desktop");
     QuitaVerboCarpeta();
-    const QByteArray after = readFile(list());
+    const QByteArray after = ReadWholeFile(list());
     EXPECT_TRUE(after.contains("[Default Applications]\ninode/directory=files.desktop\n")) << after.constData();
     EXPECT_TRUE(after.contains("[Added Associations]\ninode/directory=files.desktop;editor.desktop;\n"))
             << after.constData();

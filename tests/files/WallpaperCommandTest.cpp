@@ -50,7 +50,7 @@ protected:
 TEST_F(WallpaperCommandTest, TheDataFolderHoldsTheBitmap)
 {
     EXPECT_EQ(SacaDirectorioWindows(), currentSandbox().dataHome() + "/zindora");
-    EXPECT_EQ(RutaFondoEscritorio(), currentSandbox().dataHome() + "/zindora/Zindora Wallpaper.bmp");
+    EXPECT_EQ(WallpaperPath(), currentSandbox().dataHome() + "/zindora/Zindora Wallpaper.bmp");
 }
 
 TEST_F(WallpaperCommandTest, NothingHappensWithoutAnImageToSet)
@@ -87,7 +87,7 @@ TEST_F(WallpaperCommandTest, NoLeavesNoFileBehind)
     EXPECT_EQ(lastAsked()->title, "Set Wallpaper");
     EXPECT_EQ(lastAsked()->style, tk::vbExclamation | tk::vbYesNo);
     EXPECT_TRUE(calls.empty());
-    EXPECT_FALSE(QFile::exists(RutaFondoEscritorio()));
+    EXPECT_FALSE(QFile::exists(WallpaperPath()));
 }
 
 TEST_F(WallpaperCommandTest, TheShownImageWithItsEditsBecomesTheWallpaper)
@@ -97,7 +97,7 @@ TEST_F(WallpaperCommandTest, TheShownImageWithItsEditsBecomesTheWallpaper)
     expectMsgBox(kAskSet, tk::vbYes);
     f->mnuToolsSetWallpaper_Click();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], RutaFondoEscritorio());
+    EXPECT_EQ(calls[0], WallpaperPath());
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.size(), QSize(8, 6));
     EXPECT_EQ(shown.pixel(2, 3), qRgb(250, 0, 0));
@@ -180,7 +180,7 @@ TEST_F(WallpaperCommandTest, WithoutAKnownDesktopTheRealCallSaysItFailed)
     expectMsgBox(kAskSet, tk::vbYes);
     expectMsgBox("Can't set the wallpaper", tk::vbOK);
     f->mnuToolsSetWallpaper_Click();
-    EXPECT_TRUE(QFile::exists(RutaFondoEscritorio()));
+    EXPECT_TRUE(QFile::exists(WallpaperPath()));
 }
 
 } // namespace

@@ -172,10 +172,10 @@ TEST_F(FrmTiposArchivoTest, AnIconNumberOutOfRangeFramesNothingAndComesBack)
         d.cmdAceptar_Click();
         EXPECT_EQ(IconoAsociacion, n);
     }
-    EXPECT_EQ(NombreIcono(0), "Icon000.ico");
-    EXPECT_EQ(NombreIcono(4), "Icon004.ico");
-    EXPECT_EQ(NombreIcono(-1), "Icon-001.ico");
-    EXPECT_EQ(NombreIcono(1234), "Icon1234.ico");
+    EXPECT_EQ(IconFileName(0), "Icon000.ico");
+    EXPECT_EQ(IconFileName(4), "Icon004.ico");
+    EXPECT_EQ(IconFileName(-1), "Icon-001.ico");
+    EXPECT_EQ(IconFileName(1234), "Icon1234.ico");
 }
 
 TEST_F(FrmTiposArchivoTest, KeysOfTheDialog)

@@ -22,14 +22,14 @@ TEST_F(RegistroTest, SeparaClaveSplitsRootAndSubkey)
         int32_t root;
         const char *rest;
     } cases[] = {
-        {"HKEY_CLASSES_ROOT\\Folder\\shell", kRaizClassesRoot, "Folder\\shell"},
-        {"HKEY_CURRENT_USER\\Software", kRaizCurrentUser, "Software"},
-        {"HKEY_LOCAL_MACHINE\\a", kRaizLocalMachine, "a"},
-        {"HKEY_USERS\\a", kRaizUsers, "a"},
-        {"HKEY_PERFORMANCE_DATA\\a", kRaizPerformanceData, "a"},
-        {"HKEY_CURRENT_CONFIG\\a", kRaizCurrentConfig, "a"},
-        {"HKEY_DYN_DATA\\a", kRaizDynData, "a"},
-        {"HKEY_CLASSES_ROOT", kRaizClassesRoot, ""},
+        {"HKEY_CLASSES_ROOT\\Folder\\shell", kHkeyClassesRoot, "Folder\\shell"},
+        {"HKEY_CURRENT_USER\\Software", kHkeyCurrentUser, "Software"},
+        {"HKEY_LOCAL_MACHINE\\a", kHkeyLocalMachine, "a"},
+        {"HKEY_USERS\\a", kHkeyUsers, "a"},
+        {"HKEY_PERFORMANCE_DATA\\a", kHkeyPerformanceData, "a"},
+        {"HKEY_CURRENT_CONFIG\\a", kHkeyCurrentConfig, "a"},
+        {"HKEY_DYN_DATA\\a", kHkeyDynData, "a"},
+        {"HKEY_CLASSES_ROOT", kHkeyClassesRoot, ""},
         {"HKEY_CLASSES_ROOT\\", 0, "HKEY_CLASSES_ROOT\\"},
         {"HKEY_CLASSES_ROOT\\a\\", 0, "HKEY_CLASSES_ROOT\\a\\"},
         {"hkey_classes_root\\a", 0, "hkey_classes_root\\a"},
@@ -37,7 +37,7 @@ TEST_F(RegistroTest, SeparaClaveSplitsRootAndSubkey)
         {"HKEY_NOTHING\\a", 0, "a"},
         {"HKEY_", 0, ""},
         {"", 0, ""},
-        {"HKEY_CLASSES_ROOT\\\\a", kRaizClassesRoot, "\\a"},
+        {"HKEY_CLASSES_ROOT\\\\a", kHkeyClassesRoot, "\\a"},
     };
     for (const auto &c : cases) {
         QString p = QString::fromLatin1(c.path);
@@ -46,7 +46,7 @@ TEST_F(RegistroTest, SeparaClaveSplitsRootAndSubkey)
         EXPECT_EQ(h, c.root) << c.path;
         EXPECT_EQ(p, QString::fromLatin1(c.rest)) << c.path;
     }
-    EXPECT_EQ(SacaClaveRaiz("HKEY_CLASSES_ROOT"), kRaizClassesRoot);
+    EXPECT_EQ(SacaClaveRaiz("HKEY_CLASSES_ROOT"), kHkeyClassesRoot);
     EXPECT_EQ(SacaClaveRaiz("HKEY_CLASSES_ROOT "), 0);
 }
 

@@ -3,6 +3,7 @@
 // test that reaches it runs in a process of its own.
 #include "platform/DesktopApps.h"
 #include "platform/GioInclude.h"
+#include "tests/support/DesktopFiles.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/Sandbox.h"
 
@@ -16,42 +17,10 @@
 namespace zt {
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 ino_t inode(const QString &path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
-
-// An executable the entries can name: GIO only loads entries whose program exists.
-QString program(const QString &name)
-{
-    const QString path = currentSandbox().dir(QStringLiteral("bin")) + QLatin1Char('/') + name;
-    QFile::remove(path);
-    EXPECT_TRUE(QFile::copy(QStringLiteral("/bin/true"), path));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
-    return path;
-}
-
-// A desktop entry of another program that opens the given types.
-void otherApp(const QString &id)
-{
-    writeFile(currentSandbox().dataHome() + "/applications/" + id,
-              "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=" + program(id).toUtf8() +
-                      " %f\n");
 }
 
 plat::DesktopEntry entry(const QString &exe)
@@ -92,12 +61,12 @@ TEST(DesktopAppsTest, TheEntryNamesTheProgramAsGioReadsIt)
         return;
     // A path with the characters the Exec rules escape. (GIO looks for the program before
     // it expands %%, so it would not find one whose name holds a %.)
-    const QString exe = program(QStringLiteral("zin dora \"q\" `b` $d \\s ;#"));
+    const QString exe = SandboxProgram(QStringLiteral("zin dora \"q\" `b` $d \\s ;#"));
     ASSERT_TRUE(plat::InstallDesktopEntry(entry(exe)));
     const QString file = plat::UserApplicationsFolder() + "/zindora.desktop";
     EXPECT_EQ(plat::UserApplicationsFolder(), currentSandbox().dataHome() + "/applications");
     GDesktopAppInfo *info = g_desktop_app_info_new_from_filename(QFile::encodeName(file).constData());
-    ASSERT_NE(info, nullptr) << readFile(file).constData();
+    ASSERT_NE(info, nullptr) << ReadWholeFile(file).constData();
     EXPECT_STREQ(g_app_info_get_id(G_APP_INFO(info)), "zindora.desktop");
     EXPECT_STREQ(g_app_info_get_name(G_APP_INFO(info)), "Zindora");
     // The command line splits, as the desktops split it, into the path and the file's field.
@@ -120,7 +89,7 @@ TEST(DesktopAppsTest, AnUnchangedEntryIsNotWrittenAgain)
 {
     if (RunInFreshProcess())
         return;
-    const QString exe = program(QStringLiteral("zindora"));
+    const QString exe = SandboxProgram(QStringLiteral("zindora"));
     ASSERT_TRUE(plat::InstallDesktopEntry(entry(exe)));
     const QString file = currentSandbox().dataHome() + "/applications/zindora.desktop";
     // The file keeps its identity when nothing changed...
@@ -132,7 +101,7 @@ TEST(DesktopAppsTest, AnUnchangedEntryIsNotWrittenAgain)
     changed.mimeTypes << "image/gif";
     ASSERT_TRUE(plat::InstallDesktopEntry(changed));
     EXPECT_NE(inode(file), first);
-    EXPECT_TRUE(readFile(file).contains("MimeType=image/png;image/jpeg;image/gif;"));
+    EXPECT_TRUE(ReadWholeFile(file).contains("MimeType=image/png;image/jpeg;image/gif;"));
     EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files).size(), 1);
     plat::DesktopEntry bad = entry(exe);
     bad.id = QStringLiteral("../zindora.desktop");
@@ -143,10 +112,10 @@ TEST(DesktopAppsTest, DefaultsAreReadAndWrittenInTheUsersList)
 {
     if (RunInFreshProcess())
         return;
-    otherApp("viewer.desktop");
-    ASSERT_TRUE(plat::InstallDesktopEntry(entry(program(QStringLiteral("zindora")))));
+    OtherApplication("viewer.desktop");
+    ASSERT_TRUE(plat::InstallDesktopEntry(entry(SandboxProgram(QStringLiteral("zindora")))));
     const QString list = currentSandbox().configHome() + "/mimeapps.list";
-    writeFile(list, "[Default Applications]\nimage/png=viewer.desktop\ntext/plain=viewer.desktop\n");
+    ASSERT_TRUE(WriteWholeFile(list, "[Default Applications]\nimage/png=viewer.desktop\ntext/plain=viewer.desktop\n"));
     EXPECT_EQ(plat::DefaultApplication("image/png"), "viewer.desktop");
     EXPECT_EQ(plat::UserDefaultApplication("image/png"), "viewer.desktop");
     EXPECT_EQ(plat::DefaultApplication("image/gif"), "");
@@ -155,7 +124,7 @@ TEST(DesktopAppsTest, DefaultsAreReadAndWrittenInTheUsersList)
     ASSERT_TRUE(plat::SetDefaultApplication("zindora.desktop", "image/png"));
     EXPECT_EQ(plat::DefaultApplication("image/png"), "zindora.desktop");
     EXPECT_EQ(plat::UserDefaultApplication("image/png"), "zindora.desktop");
-    EXPECT_TRUE(readFile(list).contains("text/plain=viewer.desktop\n"));
+    EXPECT_TRUE(ReadWholeFile(list).contains("text/plain=viewer.desktop\n"));
 
     ASSERT_TRUE(plat::SetDefaultApplication("viewer.desktop", "image/png"));
     EXPECT_EQ(plat::UserDefaultApplication("image/png"), "viewer.desktop");
@@ -164,24 +133,24 @@ TEST(DesktopAppsTest, DefaultsAreReadAndWrittenInTheUsersList)
 
     ASSERT_TRUE(plat::ResetTypeAssociations("image/png"));
     EXPECT_EQ(plat::UserDefaultApplication("image/png"), "");
-    EXPECT_FALSE(readFile(list).contains("image/png"));
-    EXPECT_TRUE(readFile(list).contains("text/plain=viewer.desktop\n"));
+    EXPECT_FALSE(ReadWholeFile(list).contains("image/png"));
+    EXPECT_TRUE(ReadWholeFile(list).contains("text/plain=viewer.desktop\n"));
 }
 
 TEST(DesktopAppsTest, SupportedTypesAreAddedAndTakenAway)
 {
     if (RunInFreshProcess())
         return;
-    otherApp("files.desktop");
-    ASSERT_TRUE(plat::InstallDesktopEntry(entry(program(QStringLiteral("zindora")))));
+    OtherApplication("files.desktop");
+    ASSERT_TRUE(plat::InstallDesktopEntry(entry(SandboxProgram(QStringLiteral("zindora")))));
     const QString list = currentSandbox().configHome() + "/mimeapps.list";
-    writeFile(list, "[Added Associations]\ninode/directory=files.desktop;\n");
+    ASSERT_TRUE(WriteWholeFile(list, "[Added Associations]\ninode/directory=files.desktop;\n"));
     ASSERT_TRUE(plat::AddSupportedType("zindora.desktop", "inode/directory"));
-    EXPECT_TRUE(readFile(list).contains("inode/directory=files.desktop;zindora.desktop;")) << readFile(list).constData();
+    EXPECT_TRUE(ReadWholeFile(list).contains("inode/directory=files.desktop;zindora.desktop;")) << ReadWholeFile(list).constData();
     EXPECT_EQ(plat::DefaultApplication("inode/directory"), "files.desktop");
     ASSERT_TRUE(plat::RemoveSupportedType("zindora.desktop", "inode/directory"));
-    EXPECT_TRUE(readFile(list).contains("[Added Associations]\ninode/directory=files.desktop;\n"))
-            << readFile(list).constData();
+    EXPECT_TRUE(ReadWholeFile(list).contains("[Added Associations]\ninode/directory=files.desktop;\n"))
+            << ReadWholeFile(list).constData();
     EXPECT_FALSE(plat::AddSupportedType("missing.desktop", "inode/directory"));
 }
 
