@@ -8,4 +8,11 @@ QString configFolder()
         base = QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/zindora");
 }
+QString dataFolder()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/zindora");
+}
 }

@@ -9,7 +9,8 @@ group=${1:-build}
 pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-image-formats-plugins libgl-dev
       libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libzstd-dev
       libgtest-dev fonts-dejavu-core libwpg-tools
-      cups cups-client printer-driver-cups-pdf poppler-utils)
+      cups cups-client printer-driver-cups-pdf poppler-utils
+      libglib2.0-dev dbus-daemon)
 case "$group" in
   build) ;;
   bench) pkgs+=(libbenchmark-dev libjpeg-turbo-progs libvips-tools) ;;

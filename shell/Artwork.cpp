@@ -397,6 +397,23 @@ QImage MarcaMenu(bool marcada)
 }
 
 namespace {
+// A sun and a hill under it: the hill runs from its first point along a curve (the next
+// three) to its fourth and closes down to its fifth.
+void sunAndHill(QPainter &p, QPointF sol, qreal radio, const QColor &colorSol, const QPointF (&colina)[5],
+                const QColor &colorColina)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colorSol);
+    p.drawEllipse(sol, radio, radio);
+    QPainterPath camino;
+    camino.moveTo(colina[0]);
+    camino.cubicTo(colina[1], colina[2], colina[3]);
+    camino.lineTo(colina[4]);
+    camino.closeSubpath();
+    p.setBrush(colorColina);
+    p.drawPath(camino);
+}
+
 // The mark: a framed picture of a hill under a sun, drawn in a 34 x 32 box at (4, 4).
 void dibujaMarca(QPainter &p)
 {
@@ -406,16 +423,9 @@ void dibujaMarca(QPainter &p)
     p.setPen(QPen(QColor(30, 60, 120), 2));
     p.setBrush(sky);
     p.drawRoundedRect(QRectF(4, 4, 34, 32), 5, 5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(250, 200, 40));
-    p.drawEllipse(QPointF(28, 13), 4.5, 4.5);
-    QPainterPath hill;
-    hill.moveTo(5, 35);
-    hill.cubicTo(12, 18, 22, 20, 37, 31);
-    hill.lineTo(37, 35);
-    hill.closeSubpath();
-    p.setBrush(QColor(60, 150, 70));
-    p.drawPath(hill);
+    sunAndHill(p, QPointF(28, 13), 4.5, QColor(250, 200, 40),
+               {QPointF(5, 35), QPointF(12, 18), QPointF(22, 20), QPointF(37, 31), QPointF(37, 35)},
+               QColor(60, 150, 70));
 }
 } // namespace
 
@@ -435,6 +445,50 @@ QIcon IconoPrograma()
         icon.addPixmap(QPixmap::fromImage(img));
     }
     return icon;
+}
+
+QImage DocumentIcon(int n)
+{
+    // A page with a folded corner holding a small picture; each icon has its own colours.
+    struct Tema {
+        QColor hoja, cielo, tierra, sol;
+    };
+    static const Tema kTemas[] = {
+        {QColor(255, 255, 255), QColor(110, 170, 240), QColor(60, 150, 70), QColor(250, 200, 40)},
+        {QColor(255, 250, 230), QColor(240, 150, 80), QColor(120, 70, 40), QColor(255, 230, 120)},
+        {QColor(235, 245, 255), QColor(40, 60, 130), QColor(30, 90, 80), QColor(240, 240, 255)},
+        {QColor(245, 255, 240), QColor(150, 210, 160), QColor(200, 160, 60), QColor(255, 120, 60)},
+        {QColor(250, 240, 250), QColor(180, 140, 220), QColor(90, 60, 140), QColor(255, 255, 255)},
+    };
+    const Tema &t = kTemas[n >= 0 && n < 5 ? n : 0];
+    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath hoja;
+    hoja.moveTo(5.5, 1.5);
+    hoja.lineTo(20.5, 1.5);
+    hoja.lineTo(26.5, 7.5);
+    hoja.lineTo(26.5, 30.5);
+    hoja.lineTo(5.5, 30.5);
+    hoja.closeSubpath();
+    p.setPen(pen(QColor(90, 90, 100)));
+    p.setBrush(t.hoja);
+    p.drawPath(hoja);
+    QPainterPath pliegue;
+    pliegue.moveTo(20.5, 1.5);
+    pliegue.lineTo(20.5, 7.5);
+    pliegue.lineTo(26.5, 7.5);
+    p.setBrush(QColor(210, 210, 215));
+    p.drawPath(pliegue);
+    const QRectF cuadro(8.5, 11.5, 15, 15);
+    p.setPen(pen(QColor(60, 60, 70)));
+    p.setBrush(t.cielo);
+    p.drawRect(cuadro);
+    sunAndHill(p, QPointF(19, 16), 2.2, t.sol,
+               {QPointF(9, 26), QPointF(12, 19), QPointF(17, 19), QPointF(23, 24), QPointF(23, 26)}, t.tierra);
+    p.end();
+    return img;
 }
 
 QImage Logo()

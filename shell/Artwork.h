@@ -21,6 +21,9 @@ QImage IconoEstado(int n);
 QImage MarcaMenu(bool marcada);
 // The program's icon for its windows, the logo's mark at the usual sizes.
 QIcon IconoPrograma();
+// Document icon n (0 to 4) of associated file types, 32 x 32 on a transparent ground
+// (any other n gives icon 0).
+QImage DocumentIcon(int n);
 // The About box's logo, 160 x 40.
 QImage Logo();
 // The link pointer: 32 x 32, hot spot at (12, 5).

@@ -44,6 +44,9 @@ QString ArchivoDialogo;
 int32_t NumPaginas;
 int32_t PaginaElegida;
 
+bool CambioVista;
+bool CambioColorThumbnails;
+
 // The start value of every global, in one place: the program starts from it and each test
 // case is put back to it.
 void ResetGlobals()
@@ -88,6 +91,8 @@ void ResetGlobals()
     ArchivoDialogo = {};
     NumPaginas = 0;
     PaginaElegida = 0;
+    CambioVista = false;
+    CambioColorThumbnails = false;
 }
 
 namespace {

@@ -89,5 +89,10 @@ extern QString ArchivoDialogo;
 extern int32_t NumPaginas;
 extern int32_t PaginaElegida;
 
+// ---- File operations and desktop integration
+// Set by the Options dialog for the menu command that redraws the main window after OK.
+extern bool CambioVista;
+extern bool CambioColorThumbnails;
+
 // Puts every global above back to the value the program starts with.
 void ResetGlobals();

@@ -29,6 +29,12 @@ Sandbox::Sandbox() : tmp_(std::make_unique<QTemporaryDir>())
     setEnv("XDG_CONFIG_HOME", configHome());
     setEnv("XDG_DATA_HOME", dataHome());
     setEnv("XDG_CACHE_HOME", home() + QStringLiteral("/.cache"));
+    // No test reaches the developer's desktop: no desktop is named (so the wallpaper goes
+    // nowhere) and GSettings, when used, keeps its values in memory.
+    oldDesktop_ = qgetenv("XDG_CURRENT_DESKTOP");
+    oldSettingsBackend_ = qgetenv("GSETTINGS_BACKEND");
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    qputenv("GSETTINGS_BACKEND", "memory");
 }
 
 Sandbox::~Sandbox()
@@ -37,6 +43,8 @@ Sandbox::~Sandbox()
     restoreEnv("XDG_CONFIG_HOME", oldConfig_);
     restoreEnv("XDG_DATA_HOME", oldData_);
     restoreEnv("XDG_CACHE_HOME", oldCache_);
+    restoreEnv("XDG_CURRENT_DESKTOP", oldDesktop_);
+    restoreEnv("GSETTINGS_BACKEND", oldSettingsBackend_);
 }
 
 QString Sandbox::root() const { return tmp_->path(); }

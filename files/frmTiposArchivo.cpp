@@ -1,0 +1,211 @@
+#include "files/frmTiposArchivo.h"
+
+#include "files/FileTypeRows.h"
+#include "files/modRegistro.h"
+#include "shell/Artwork.h"
+#include "shell/Globals.h"
+#include "shell/modDialogos.h"
+#include "shell/modMain.h"
+#include "shell/modMain_paths.h"
+#include "toolkit/DoEvents.h"
+
+namespace {
+constexpr float kAnchoCliente = 7035;
+constexpr float kAltoCliente = 5040;
+constexpr int kIcons = 5;
+// The icons' places in picFondoIcono, pixels: three above, two below.
+constexpr int kIconPlaces[kIcons][2] = {{6, 6}, {44, 6}, {82, 6}, {25, 46}, {63, 46}};
+constexpr int kIconSide = 32;
+// The frame stands this many pixels off the picked icon.
+constexpr int kFrameMargin = 3;
+} // namespace
+
+QString IconFileName(int32_t n)
+{
+    const QString digitos = QStringLiteral("%1").arg(qAbs(int64_t(n)), 3, 10, QLatin1Char('0'));
+    return QStringLiteral("Icon") + (n < 0 ? QStringLiteral("-") : QString()) + digitos + QStringLiteral(".ico");
+}
+
+FrmTiposArchivo::FrmTiposArchivo()
+{
+    InitializeComponent();
+    Load = [this] { Form_Load(); };
+    KeyDown = [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
+    KeyPress = [this](int &KeyAscii) { Form_KeyPress(KeyAscii); };
+    cmdAceptar.Click = [this] { cmdAceptar_Click(); };
+    cmdCancelar.Click = [this] { cmdCancelar_Click(); };
+    cmdTodos.Click = [this] { cmdTodos_Click(); };
+    cmdNinguno.Click = [this] { cmdNinguno_Click(); };
+    picIcono.setWiring([this](int i, tk::PictureBox &p) { p.Click = [this, i] { picIcono_Click(i); }; });
+}
+
+void FrmTiposArchivo::InitializeComponent()
+{
+    setName(QStringLiteral("frmTiposArchivo"));
+    setCaption(QStringLiteral("Associate File Types with Zindora"));
+    setBorderStyle(tk::vbFixedDialog);
+    setKeyPreview(true);
+    Move(0, 0, kAnchoCliente, kAltoCliente);
+
+    lblInfo.setName(QStringLiteral("lblInfo"));
+    lblInfo.setWordWrap(true);
+    lblInfo.Move(120, 120, 6795, 390);
+    lblInfo.setTabIndex(0);
+
+    Label1.setName(QStringLiteral("Label1"));
+    Label1.setCaption(QStringLiteral("&File types:"));
+    Label1.Move(120, 600, 1200, 195);
+    Label1.setAutoSize(true);
+    Label1.setTabIndex(1);
+
+    lisLista.setName(QStringLiteral("lisLista"));
+    lisLista.Move(120, 840, 4875, 3495);
+    lisLista.setView(tk::lvwReport);
+    lisLista.setCheckboxes(true);
+    lisLista.setHideColumnHeaders(true);
+    lisLista.setFullRowSelect(true);
+    lisLista.setLabelEdit(tk::lvwManual);
+    lisLista.setTabIndex(2);
+    // A list's own colours, not those of the form it sits on.
+    lisLista.setBackColor(tk::vbWindowBackground);
+    lisLista.setForeColor(tk::vbWindowText);
+
+    Label2.setName(QStringLiteral("Label2"));
+    Label2.setCaption(QStringLiteral("Icon:"));
+    Label2.Move(5145, 600, 600, 195);
+    Label2.setAutoSize(true);
+    Label2.setTabIndex(3);
+
+    picFondoIcono.setName(QStringLiteral("picFondoIcono"));
+    picFondoIcono.setBorderStyle(1);
+    picFondoIcono.Move(5145, 840, 1830, 1320);
+    picFondoIcono.setTabStop(false);
+
+    for (int i = 0; i < kIcons; ++i) {
+        if (i > 0)
+            picIcono.Load(i);
+        tk::PictureBox &p = picIcono[i];
+        p.setName(QStringLiteral("picIcono"));
+        p.setBorderStyle(0);
+        p.setTabStop(false);
+        const float tpp = tk::Control::twipsPerPixelX();
+        p.Move(kIconPlaces[i][0] * tpp, kIconPlaces[i][1] * tpp, kIconSide * tpp, kIconSide * tpp);
+        p.setPicture(art::DocumentIcon(i));
+        p.setVisible(true);
+    }
+
+    cmdTodos.setName(QStringLiteral("cmdTodos"));
+    cmdTodos.setCaption(QStringLiteral("Select All"));
+    cmdTodos.Move(5145, 2400, 1830, 375);
+    cmdTodos.setTabIndex(4);
+
+    cmdNinguno.setName(QStringLiteral("cmdNinguno"));
+    cmdNinguno.setCaption(QStringLiteral("Select None"));
+    cmdNinguno.Move(5145, 2880, 1830, 375);
+    cmdNinguno.setTabIndex(5);
+
+    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
+    cmdAceptar.setCaption(QStringLiteral("OK"));
+    cmdAceptar.Move(5100, 4500, 855, 375);
+    cmdAceptar.setTabIndex(6);
+
+    cmdCancelar.setName(QStringLiteral("cmdCancelar"));
+    cmdCancelar.setCaption(QStringLiteral("Cancel"));
+    cmdCancelar.Move(6060, 4500, 855, 375);
+    cmdCancelar.setCancel(true);
+    cmdCancelar.setTabIndex(7);
+}
+
+void FrmTiposArchivo::Form_Load()
+{
+    LeeTwipsPorPixel();
+    PonFuente(*this);
+    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
+    lblInfo.setCaption(
+            QStringLiteral("Select the file types for which you want Zindora to be the default viewer."));
+    lisLista.ListItems().Clear();
+    lisLista.ColumnHeaders().Clear();
+    lisLista.ColumnHeaders().Add(-1, QString(), QString(), lisLista.Width() - 30 * TwipsPorPixelX);
+    lisLista.setHideColumnHeaders(true);
+    for (const FileTypeRow &r : kFileTypeRows) {
+        const QString extensiones = QString::fromLatin1(r.extensions);
+        const QString primera = extensiones.section(QLatin1Char(';'), 0, 0);
+        AnadeTipo(extensiones, DescribeTipo(primera) + QString::fromLatin1(r.suffix));
+    }
+    picIcono_Click(IconoAsociacion);
+}
+
+void FrmTiposArchivo::AnadeTipo(const QString &extensiones, const QString &texto)
+{
+    tk::ListItem &item = lisLista.ListItems().Add(-1, QString(), texto);
+    item.setTag(extensiones);
+    for (const QString &e : extensiones.split(QLatin1Char(';'))) {
+        if (EstaAsociado(e)) {
+            item.setChecked(true);
+            break;
+        }
+    }
+}
+
+void FrmTiposArchivo::picIcono_Click(int Index)
+{
+    LeeTwipsPorPixel();
+    picFondoIcono.Cls();
+    if (tk::PictureBox *ico = Index >= 0 && Index < kIcons ? picIcono.at(Index) : nullptr) {
+        const float px = TwipsPorPixelX;
+        const float py = TwipsPorPixelY;
+        const float x = ico->Left() - kFrameMargin * px;
+        const float y = ico->Top() - kFrameMargin * py;
+        const float w = ico->Width() + 2 * kFrameMargin * px;
+        const float h = ico->Height() + 2 * kFrameMargin * py;
+        picFondoIcono.Line(x, y, x + w - px, y + h - py, tk::vbHighlight, tk::PictureBox::Box);
+    }
+    picFondoIcono.Refresh();
+    IconoElegido = Index;
+}
+
+void FrmTiposArchivo::CheckAll(bool marcado)
+{
+    tk::ListItemCollection &items = lisLista.ListItems();
+    for (int i = 1; i <= items.Count(); ++i)
+        items.Item(i)->setChecked(marcado);
+    if (tk::ListItem *sel = lisLista.SelectedItem()) {
+        sel->setSelected(false);
+        lisLista.setSelectedItem(nullptr);
+    }
+}
+
+void FrmTiposArchivo::cmdTodos_Click() { CheckAll(true); }
+
+void FrmTiposArchivo::cmdNinguno_Click() { CheckAll(false); }
+
+void FrmTiposArchivo::cmdAceptar_Click()
+{
+    IconoAsociacion = IconoElegido;
+    const QString icono = IconFileName(IconoAsociacion);
+    Hide();
+    Refresh();
+    tk::DoEvents();
+    PunteroEspera();
+    tk::ListItemCollection &items = lisLista.ListItems();
+    for (int i = 1; i <= items.Count(); ++i) {
+        const tk::ListItem &fila = *items.Item(i);
+        for (const QString &e : fila.Tag().split(QLatin1Char(';'))) {
+            if (fila.Checked())
+                AsociaTipo(e, icono, DescribeTipo(e));
+            else
+                DesasociaTipo(e);
+        }
+    }
+    PunteroNormal();
+    tk::Unload(this);
+}
+
+void FrmTiposArchivo::cmdCancelar_Click() { CierraDialogo(*this); }
+
+void FrmTiposArchivo::Form_KeyDown(int &KeyCode, int Shift)
+{
+    TeclasDialogo(KeyCode, Shift, QStringLiteral("Associate File Types with Zindora"), [this] { cmdAceptar_Click(); });
+}
+
+void FrmTiposArchivo::Form_KeyPress(int &KeyAscii) { TragaIntroEscape(KeyAscii); }

@@ -1,0 +1,204 @@
+#include "platform/DesktopApps.h"
+
+#include "platform/GioInclude.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
+
+#include <memory>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+// GLib's strings and objects, released when the scope ends.
+struct GFreeDeleter {
+    void operator()(void *p) const { g_free(p); }
+};
+struct GObjectDeleter {
+    void operator()(void *p) const
+    {
+        if (p)
+            g_object_unref(p);
+    }
+};
+using GString_ = std::unique_ptr<char, GFreeDeleter>;
+template <class T> using GObj = std::unique_ptr<T, GObjectDeleter>;
+
+QByteArray utf8(const QString &s) { return s.toUtf8(); }
+
+// The application of an id: an installed entry, or our own file just written (GIO may not
+// have noticed it yet).
+GObj<GAppInfo> appInfo(const QString &desktopId)
+{
+    if (desktopId.isEmpty() || desktopId.contains(QLatin1Char('/')))
+        return nullptr;
+    if (GDesktopAppInfo *a = g_desktop_app_info_new(utf8(desktopId).constData()))
+        return GObj<GAppInfo>(G_APP_INFO(a));
+    const QString file = UserApplicationsFolder() + QLatin1Char('/') + desktopId;
+    if (QFileInfo::exists(file))
+        if (GDesktopAppInfo *a = g_desktop_app_info_new_from_filename(QFile::encodeName(file).constData()))
+            return GObj<GAppInfo>(G_APP_INFO(a));
+    return nullptr;
+}
+
+// One of GIO's changes of a type's applications (default, added, removed) for the app.
+bool changeType(const QString &desktopId, const QString &mimeType,
+                gboolean (*change)(GAppInfo *, const char *, GError **))
+{
+    GObj<GAppInfo> a = appInfo(desktopId);
+    if (!a || mimeType.isEmpty())
+        return false;
+    GError *e = nullptr;
+    const gboolean ok = change(a.get(), utf8(mimeType).constData(), &e);
+    if (e)
+        g_error_free(e);
+    return ok != FALSE;
+}
+
+void setList(GKeyFile *k, const char *key, const QStringList &items)
+{
+    if (items.isEmpty())
+        return;
+    std::vector<QByteArray> bytes;
+    std::vector<const char *> ptrs;
+    for (const QString &s : items)
+        bytes.push_back(utf8(s));
+    for (const QByteArray &b : bytes)
+        ptrs.push_back(b.constData());
+    g_key_file_set_string_list(k, G_KEY_FILE_DESKTOP_GROUP, key, ptrs.data(), ptrs.size());
+}
+
+} // namespace
+
+QString UserApplicationsFolder()
+{
+    return QFile::decodeName(g_get_user_data_dir()) + QStringLiteral("/applications");
+}
+
+QString DesktopExecLine(const QString &executable)
+{
+    QString quoted;
+    for (const QChar c : executable) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+        // A field code starts with %, so a % of the path is written twice.
+        if (c == QLatin1Char('%'))
+            quoted += c;
+    }
+    return QLatin1Char('"') + quoted + QStringLiteral("\" %f");
+}
+
+QByteArray DesktopEntryText(const DesktopEntry &e)
+{
+    GKeyFile *k = g_key_file_new();
+    const char *g = G_KEY_FILE_DESKTOP_GROUP;
+    g_key_file_set_string(k, g, G_KEY_FILE_DESKTOP_KEY_TYPE, G_KEY_FILE_DESKTOP_TYPE_APPLICATION);
+    g_key_file_set_string(k, g, G_KEY_FILE_DESKTOP_KEY_NAME, utf8(e.name).constData());
+    if (!e.genericName.isEmpty())
+        g_key_file_set_string(k, g, G_KEY_FILE_DESKTOP_KEY_GENERIC_NAME, utf8(e.genericName).constData());
+    if (!e.comment.isEmpty())
+        g_key_file_set_string(k, g, G_KEY_FILE_DESKTOP_KEY_COMMENT, utf8(e.comment).constData());
+    // set_string escapes backslashes and line ends for the file; the Exec rules come first.
+    g_key_file_set_string(k, g, G_KEY_FILE_DESKTOP_KEY_EXEC, utf8(DesktopExecLine(e.executable)).constData());
+    if (!e.icon.isEmpty())
+        g_key_file_set_string(k, g, G_KEY_FILE_DESKTOP_KEY_ICON, utf8(e.icon).constData());
+    g_key_file_set_boolean(k, g, G_KEY_FILE_DESKTOP_KEY_TERMINAL, FALSE);
+    setList(k, G_KEY_FILE_DESKTOP_KEY_CATEGORIES, e.categories);
+    setList(k, G_KEY_FILE_DESKTOP_KEY_MIME_TYPE, e.mimeTypes);
+    gsize n = 0;
+    GString_ data(g_key_file_to_data(k, &n, nullptr));
+    g_key_file_free(k);
+    return data ? QByteArray(data.get(), qsizetype(n)) : QByteArray();
+}
+
+bool InstallDesktopEntry(const DesktopEntry &entry)
+{
+    if (entry.id.isEmpty() || entry.id.contains(QLatin1Char('/')))
+        return false;
+    const QByteArray text = DesktopEntryText(entry);
+    if (text.isEmpty())
+        return false;
+    const QString folder = UserApplicationsFolder();
+    const QString path = folder + QLatin1Char('/') + entry.id;
+    QFile old(path);
+    if (old.size() == text.size() && old.open(QIODevice::ReadOnly) && old.readAll() == text)
+        return true;
+    old.close();
+    if (!QDir().mkpath(folder))
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+QString MimeTypeForExtension(const QString &extension)
+{
+    const QString ext = extension.trimmed().toLower();
+    if (ext.isEmpty() || ext.contains(QLatin1Char('/')))
+        return QString();
+    const QMimeType t = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension);
+    // The catch-all type is what an unknown extension gets; no program should claim it.
+    if (!t.isValid() || t.isDefault())
+        return QString();
+    return t.name();
+}
+
+QString DefaultApplication(const QString &mimeType)
+{
+    GObj<GAppInfo> a(g_app_info_get_default_for_type(utf8(mimeType).constData(), FALSE));
+    if (!a)
+        return QString();
+    const char *id = g_app_info_get_id(a.get());
+    return id ? QString::fromUtf8(id) : QString();
+}
+
+QString UserDefaultApplication(const QString &mimeType)
+{
+    const QByteArray file = QFile::encodeName(QFile::decodeName(g_get_user_config_dir()) +
+                                              QStringLiteral("/mimeapps.list"));
+    GKeyFile *k = g_key_file_new();
+    QString result;
+    if (g_key_file_load_from_file(k, file.constData(), G_KEY_FILE_NONE, nullptr)) {
+        gsize n = 0;
+        gchar **ids = g_key_file_get_string_list(k, "Default Applications", utf8(mimeType).constData(), &n, nullptr);
+        if (ids && n > 0)
+            result = QString::fromUtf8(ids[0]);
+        g_strfreev(ids);
+    }
+    g_key_file_free(k);
+    return result;
+}
+
+bool SetDefaultApplication(const QString &desktopId, const QString &mimeType)
+{
+    return changeType(desktopId, mimeType, g_app_info_set_as_default_for_type);
+}
+
+bool ResetTypeAssociations(const QString &mimeType)
+{
+    if (mimeType.isEmpty())
+        return false;
+    g_app_info_reset_type_associations(utf8(mimeType).constData());
+    return true;
+}
+
+bool AddSupportedType(const QString &desktopId, const QString &mimeType)
+{
+    return changeType(desktopId, mimeType, g_app_info_add_supports_type);
+}
+
+bool RemoveSupportedType(const QString &desktopId, const QString &mimeType)
+{
+    return changeType(desktopId, mimeType, g_app_info_remove_supports_type);
+}
+
+} // namespace plat

@@ -1,0 +1,340 @@
+#include "platform/RegistryStore.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <map>
+#include <set>
+
+namespace plat {
+
+namespace {
+
+const char *const kRoots[] = {"HKEY_CLASSES_ROOT",     "HKEY_CURRENT_USER",   "HKEY_LOCAL_MACHINE",
+                              "HKEY_USERS",            "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG",
+                              "HKEY_DYN_DATA"};
+
+const QString kFormat = QStringLiteral("zindora-registry");
+constexpr int kVersion = 1;
+// How long a change waits for another instance of the program to finish its own.
+constexpr int kLockWaitMs = 3000;
+// Copies of damaged files are numbered from 2 when the plain name is taken.
+constexpr int kMaxDamagedCopies = 100;
+
+struct Value {
+    QString name;
+    QString data;
+};
+
+struct Key {
+    QString path; // root, "\" and the subkey path, as created
+    std::map<QString, Value> values; // by folded name
+};
+
+// Keys by their folded full path: the root exactly, the subkey path case-folded.
+using Model = std::map<QString, Key>;
+
+QString fold(const QString &root, const QString &subkey)
+{
+    return subkey.isEmpty() ? root : root + QLatin1Char('\\') + subkey.toCaseFolded();
+}
+
+bool validName(const QString &part, int maxLength)
+{
+    return part.size() <= maxLength && !part.contains(QChar(0));
+}
+
+// The subkey path split into its parts; empty when the path is not one the store accepts
+// (an empty part, a part too long, too deep). The empty path gives an empty list and true.
+bool splitSubkey(const QString &subkey, QStringList &parts)
+{
+    parts.clear();
+    if (subkey.isEmpty())
+        return true;
+    parts = subkey.split(QLatin1Char('\\'));
+    if (parts.size() > RegistryStore::kMaxDepth)
+        return false;
+    for (const QString &p : parts)
+        if (p.isEmpty() || !validName(p, RegistryStore::kMaxKeyNameLength))
+            return false;
+    return true;
+}
+
+bool validKey(const QString &root, const QString &subkey)
+{
+    QStringList parts;
+    return RegistryStore::isRootName(root) && splitSubkey(subkey, parts);
+}
+
+// Adds the key and every key above it that is missing, each with the case given here.
+void addKey(Model &m, const QString &root, const QString &subkey)
+{
+    QStringList parts;
+    splitSubkey(subkey, parts);
+    QString sub;
+    for (const QString &p : parts) {
+        sub = sub.isEmpty() ? p : sub + QLatin1Char('\\') + p;
+        const QString k = fold(root, sub);
+        if (m.find(k) == m.end())
+            m[k] = Key{root + QLatin1Char('\\') + sub, {}};
+    }
+}
+
+bool hasSubkeys(const Model &m, const QString &folded)
+{
+    const QString prefix = folded + QLatin1Char('\\');
+    auto it = m.lower_bound(prefix);
+    return it != m.end() && it->first.startsWith(prefix);
+}
+
+// Splits "ROOT\sub\path" as written in the file.
+bool splitFull(const QString &full, QString &root, QString &subkey)
+{
+    const qsizetype p = full.indexOf(QLatin1Char('\\'));
+    root = p < 0 ? full : full.left(p);
+    subkey = p < 0 ? QString() : full.mid(p + 1);
+    return validKey(root, subkey);
+}
+
+bool parse(const QByteArray &bytes, Model &m)
+{
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    const QJsonObject top = doc.object();
+    std::set<QString> listed;
+    if (top.value(QStringLiteral("format")).toString() != kFormat ||
+        top.value(QStringLiteral("version")).toInt(-1) != kVersion || !top.value(QStringLiteral("keys")).isArray())
+        return false;
+    for (const QJsonValue &kv : top.value(QStringLiteral("keys")).toArray()) {
+        if (!kv.isObject())
+            return false;
+        const QJsonObject ko = kv.toObject();
+        QString root, subkey;
+        if (!ko.value(QStringLiteral("key")).isString() ||
+            !splitFull(ko.value(QStringLiteral("key")).toString(), root, subkey))
+            return false;
+        const QString k = fold(root, subkey);
+        if (!listed.insert(k).second)
+            return false; // the same key twice
+        addKey(m, root, subkey);
+        Key &key = m[k];
+        if (key.path.isEmpty())
+            key.path = root;
+        const QJsonValue vals = ko.value(QStringLiteral("values"));
+        if (vals.isUndefined())
+            continue;
+        if (!vals.isObject())
+            return false;
+        const QJsonObject vo = vals.toObject();
+        for (auto it = vo.begin(); it != vo.end(); ++it) {
+            if (!it.value().isString() || !validName(it.key(), RegistryStore::kMaxValueNameLength))
+                return false;
+            const QString vk = it.key().toCaseFolded();
+            if (key.values.count(vk))
+                return false; // two names that differ only in case
+            key.values[vk] = Value{it.key(), it.value().toString()};
+        }
+    }
+    return true;
+}
+
+QByteArray serialize(const Model &m)
+{
+    QJsonArray keys;
+    for (const auto &kv : m) {
+        QJsonObject ko;
+        ko.insert(QStringLiteral("key"), kv.second.path);
+        if (!kv.second.values.empty()) {
+            QJsonObject vo;
+            for (const auto &v : kv.second.values)
+                vo.insert(v.second.name, v.second.data);
+            ko.insert(QStringLiteral("values"), vo);
+        }
+        keys.append(ko);
+    }
+    QJsonObject top;
+    top.insert(QStringLiteral("format"), kFormat);
+    top.insert(QStringLiteral("version"), kVersion);
+    top.insert(QStringLiteral("keys"), keys);
+    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+}
+
+// Moves a damaged file aside under a name no other file has; false when it stays in place.
+bool keepDamaged(const QString &path)
+{
+    for (int i = 1; i <= kMaxDamagedCopies; ++i) {
+        const QString target = path + QStringLiteral(".damaged") + (i == 1 ? QString() : QString::number(i));
+        if (QFileInfo::exists(target))
+            continue;
+        return QFile::rename(path, target);
+    }
+    return false;
+}
+
+enum class Loaded { Ok, DamagedKept, DamagedInPlace };
+
+Loaded load(const QString &path, Model &m)
+{
+    m.clear();
+    QFile f(path);
+    if (!f.exists())
+        return Loaded::Ok;
+    bool ok = f.size() <= RegistryStore::kMaxFileBytes && f.open(QIODevice::ReadOnly);
+    if (ok) {
+        const QByteArray bytes = f.read(RegistryStore::kMaxFileBytes + 1);
+        f.close();
+        ok = bytes.size() <= RegistryStore::kMaxFileBytes && parse(bytes, m);
+    }
+    if (ok)
+        return Loaded::Ok;
+    m.clear();
+    return keepDamaged(path) ? Loaded::DamagedKept : Loaded::DamagedInPlace;
+}
+
+bool save(const QString &path, const Model &m)
+{
+    const QByteArray bytes = serialize(m);
+    if (bytes.size() > RegistryStore::kMaxFileBytes)
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+// Reads the store under the lock, lets `change` work on it and writes it back when it says
+// it changed something. `change` returns whether the operation succeeded and sets `changed`.
+template <class F> bool mutate(const QString &path, F change)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return false;
+    Model m;
+    // A damaged file that could not be moved aside is not overwritten.
+    if (load(path, m) == Loaded::DamagedInPlace)
+        return false;
+    bool changed = false;
+    if (!change(m, changed))
+        return false;
+    return !changed || save(path, m);
+}
+
+} // namespace
+
+QString RegistryStore::defaultPath() { return configFolder() + QStringLiteral("/registry.json"); }
+
+RegistryStore::RegistryStore(QString path) : path_(std::move(path)) {}
+
+bool RegistryStore::isRootName(const QString &root)
+{
+    for (const char *r : kRoots)
+        if (root == QLatin1String(r))
+            return true;
+    return false;
+}
+
+bool RegistryStore::createKey(const QString &root, const QString &subkey)
+{
+    if (!validKey(root, subkey))
+        return false;
+    return mutate(path_, [&](Model &m, bool &changed) {
+        const size_t before = m.size();
+        addKey(m, root, subkey);
+        changed = m.size() != before;
+        return true;
+    });
+}
+
+bool RegistryStore::keyExists(const QString &root, const QString &subkey) const
+{
+    if (!validKey(root, subkey))
+        return false;
+    if (subkey.isEmpty())
+        return true;
+    Model m;
+    load(path_, m);
+    return m.count(fold(root, subkey)) != 0;
+}
+
+bool RegistryStore::deleteKey(const QString &root, const QString &subkey)
+{
+    if (!validKey(root, subkey) || subkey.isEmpty())
+        return false;
+    return mutate(path_, [&](Model &m, bool &changed) {
+        const QString k = fold(root, subkey);
+        if (!m.count(k) || hasSubkeys(m, k))
+            return false;
+        m.erase(k);
+        changed = true;
+        return true;
+    });
+}
+
+bool RegistryStore::setValue(const QString &root, const QString &subkey, const QString &name, const QString &data)
+{
+    if (!validKey(root, subkey) || !validName(name, kMaxValueNameLength))
+        return false;
+    return mutate(path_, [&](Model &m, bool &changed) {
+        const QString k = fold(root, subkey);
+        if (subkey.isEmpty() && !m.count(k))
+            m[k] = Key{root, {}};
+        auto it = m.find(k);
+        if (it == m.end())
+            return false;
+        Value &v = it->second.values[name.toCaseFolded()];
+        if (v.name.isNull())
+            v.name = name.isNull() ? QStringLiteral("") : name;
+        if (v.data != data || v.data.isNull()) {
+            v.data = data.isNull() ? QStringLiteral("") : data;
+            changed = true;
+        }
+        return true;
+    });
+}
+
+bool RegistryStore::deleteValue(const QString &root, const QString &subkey, const QString &name)
+{
+    if (!validKey(root, subkey))
+        return false;
+    return mutate(path_, [&](Model &m, bool &changed) {
+        auto it = m.find(fold(root, subkey));
+        if (it == m.end() || it->second.values.erase(name.toCaseFolded()) == 0)
+            return false;
+        changed = true;
+        return true;
+    });
+}
+
+std::optional<QString> RegistryStore::value(const QString &root, const QString &subkey, const QString &name) const
+{
+    if (!validKey(root, subkey))
+        return std::nullopt;
+    Model m;
+    load(path_, m);
+    auto it = m.find(fold(root, subkey));
+    if (it == m.end())
+        return std::nullopt;
+    auto v = it->second.values.find(name.toCaseFolded());
+    if (v == it->second.values.end())
+        return std::nullopt;
+    return v->second.data;
+}
+
+} // namespace plat

@@ -1,0 +1,89 @@
+// The GNOME family keeps the wallpaper in GSettings: GNOME (also Unity and Budgie) and
+// Cinnamon as file URIs, GNOME 42 and later with a second one for the dark style, MATE as a
+// path. Each also has a picture option, "none" showing no picture.
+#include "platform/Wallpaper.h"
+
+#include "platform/GioInclude.h"
+
+#include <QFile>
+
+namespace plat {
+
+namespace {
+
+struct Family {
+    DesktopKind kind;
+    const char *schema;
+    const char *pictureKeys[2]; // the keys that name the picture; unused slots nullptr
+    bool asUri;                 // file URI, or plain path
+};
+
+const Family kFamilies[] = {
+    {DesktopKind::Gnome, "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, true},
+    {DesktopKind::Cinnamon, "org.cinnamon.desktop.background", {"picture-uri", nullptr}, true},
+    {DesktopKind::Mate, "org.mate.background", {"picture-filename", nullptr}, false},
+};
+const char kOptions[] = "picture-options";
+
+const Family *familyOf(DesktopKind kind)
+{
+    for (const Family &f : kFamilies)
+        if (f.kind == kind)
+            return &f;
+    return nullptr;
+}
+
+} // namespace
+
+bool SetGSettingsWallpaper(DesktopKind kind, const QString &path)
+{
+    const Family *f = familyOf(kind);
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    if (!f || !source)
+        return false;
+    // Asking GSettings for a schema it does not have would end the program.
+    GSettingsSchema *schema = g_settings_schema_source_lookup(source, f->schema, TRUE);
+    if (!schema)
+        return false;
+    GSettings *s = g_settings_new_full(schema, nullptr, nullptr);
+    const bool hasOptions = g_settings_schema_has_key(schema, kOptions);
+    bool ok = true;
+    int pictureKeys = 0;
+    if (path.isEmpty()) {
+        ok = hasOptions && g_settings_set_string(s, kOptions, "none");
+    } else {
+        QByteArray value = QFile::encodeName(path);
+        if (f->asUri) {
+            gchar *uri = g_filename_to_uri(value.constData(), nullptr, nullptr);
+            value = uri ? QByteArray(uri) : QByteArray();
+            g_free(uri);
+        }
+        ok = !value.isEmpty();
+        for (const char *key : f->pictureKeys) {
+            if (!ok || !key || !g_settings_schema_has_key(schema, key))
+                continue;
+            ++pictureKeys;
+            ok = g_settings_set_string(s, key, value.constData()) && ok;
+        }
+        ok = ok && pictureKeys > 0;
+        // A picture under the option "none" would not show: back to the desktop's default.
+        if (ok && hasOptions) {
+            gchar *current = g_settings_get_string(s, kOptions);
+            const bool none = current && qstrcmp(current, "none") == 0;
+            g_free(current);
+            if (none) {
+                g_settings_reset(s, kOptions);
+                current = g_settings_get_string(s, kOptions);
+                if (current && qstrcmp(current, "none") == 0)
+                    ok = g_settings_set_string(s, kOptions, "zoom");
+                g_free(current);
+            }
+        }
+    }
+    g_settings_sync();
+    g_object_unref(s);
+    g_settings_schema_unref(schema);
+    return ok;
+}
+
+} // namespace plat
