@@ -87,14 +87,7 @@ void FrmTexto::txtTexto_KeyPress(int &KeyAscii)
         KeyAscii = 0;
 }
 
-void FrmTexto::Rechaza(const QString &mensaje)
-{
-    PunteroNormal();
-    tk::MsgBox(mensaje, tk::vbExclamation | tk::vbOKOnly, Caption());
-    txtTexto.SetFocus();
-    // The focus may already have been in the box, so no GotFocus selects it.
-    SeleccionaTexto(txtTexto);
-}
+void FrmTexto::Rechaza(const QString &mensaje) { RefuseValue(*this, txtTexto, mensaje); }
 
 void FrmTexto::cmdAceptar_Click()
 {

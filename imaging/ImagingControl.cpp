@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -233,21 +234,36 @@ void ImagingControl::Refresh()
         QCoreApplication::removePostedEvents(display_, QEvent::UpdateLater);
 }
 
+void ImagingControl::setFitToControl(bool fit)
+{
+    fit_ = fit;
+    if (display_)
+        display_->update();
+}
+
 void ImagingControl::PaintExposed(QPainter& painter, const QRect& exposed)
 {
     painter.save();
     painter.setClipRect(exposed);
     painter.fillRect(exposed, tk::ToQColor(BackColor()));
     const QImage& picture = engine_.image();
-    if (!picture.isNull()) {
-        const double zoom = zoom_;
+    double zoom = zoom_;
+    QPoint origin;
+    if (fit_ && !picture.isNull()) {
+        const QSize box = display_ ? display_->size() : QSize();
+        zoom = box.isEmpty() ? 0.0
+                             : std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
+        origin = QPoint(int((box.width() - picture.width() * zoom) / 2), int((box.height() - picture.height() * zoom) / 2));
+    }
+    if (!picture.isNull() && zoom > 0) {
         const bool reducing = zoom < 1.0;
         // Enlarging by less than two looks better smoothed; from 200 % pixels show as squares.
         const bool smooth = reducing || zoom < 2.0;
         const QImage& level = reducing ? levels_.levelFor(picture, zoom) : picture;
         const double zx = picture.width() * zoom / level.width();
         const double zy = picture.height() * zoom / level.height();
-        if (auto piece = PieceForExposed(exposed, level.size(), zx, zy)) {
+        painter.translate(origin);
+        if (auto piece = PieceForExposed(exposed.translated(-origin), level.size(), zx, zy)) {
             if (smooth && zoom != 1.0) {
                 // One more pixel around the piece, so the filter sees the neighbours it
                 // would see if the whole picture were drawn: no seams between exposures.

@@ -77,6 +77,10 @@ public:
     float ZoomFactor() const { return zoom_; }
     void setBackColor(int32_t colour) override;  // RGB long, red in the low byte
     void Refresh() override;                     // immediate repaint
+    // Our own: the whole picture fitted into the control, in proportion and centred,
+    // instead of drawn at ZoomFactor from the top left (the parameter dialog's preview).
+    void setFitToControl(bool fit);
+    bool FitToControl() const { return fit_; }
     // MousePointer (0 default, 2 cross), Tag, Left/Top/Width/Height, Visible, Move and
     // SetFocus are the toolkit's, as on every control.
 
@@ -179,6 +183,7 @@ private:
     int32_t jpegChromFactor_ = 13;
     int16_t lastError_ = ImagingOk;
     float zoom_ = 1.0f;
+    bool fit_ = false;
 };
 
 } // namespace img

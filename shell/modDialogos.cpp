@@ -2,10 +2,13 @@
 
 #include "shell/Help.h"
 #include "shell/frmMain.h"
+#include "shell/modMain.h"
 #include "toolkit/DoEvents.h"
 #include "toolkit/Form.h"
 #include "toolkit/Keys.h"
+#include "toolkit/MsgBox.h"
 #include "toolkit/Screen.h"
+#include "toolkit/TextBox.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -62,10 +65,24 @@ void TeclasDialogo(int KeyCode, int Shift, const QString &temaAyuda, const std::
         aceptar();
 }
 
-void CierraDialogo(tk::Form &dialogo)
+void HideDialog(tk::Form &dialogo)
 {
     dialogo.Hide();
     dialogo.Refresh();
     tk::DoEvents();
+}
+
+void CierraDialogo(tk::Form &dialogo)
+{
+    HideDialog(dialogo);
     tk::Unload(&dialogo);
+}
+
+void RefuseValue(tk::Form &dialogo, tk::TextBox &caja, const QString &mensaje)
+{
+    PunteroNormal();
+    tk::MsgBox(mensaje, tk::vbExclamation | tk::vbOKOnly, dialogo.Caption());
+    caja.SetFocus();
+    // The focus may already have been in the box, so no GotFocus selects it.
+    SeleccionaTexto(caja);
 }

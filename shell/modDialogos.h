@@ -8,6 +8,7 @@
 namespace tk {
 class Control;
 class Form;
+class TextBox;
 }
 
 // Keeps the designed client size (the frame is known only once loaded) and stands the box
@@ -36,5 +37,11 @@ inline void TragaIntroEscape(int &KeyAscii)
         KeyAscii = 0;
 }
 
+// Hides the box and lets the window below repaint.
+void HideDialog(tk::Form &dialogo);
 // Hides the box, lets the window below repaint, then unloads it.
 void CierraDialogo(tk::Form &dialogo);
+
+// A refused value: the normal pointer, the message (exclamation icon, OK) under the
+// dialog's caption, then the box focused with its text selected for retyping.
+void RefuseValue(tk::Form &dialogo, tk::TextBox &caja, const QString &mensaje);

@@ -21,6 +21,16 @@ void Slider::applyRange()
 
 void Slider::thumbReleased(bool) { raise(Change); }
 
+void Slider::copyLooksFrom(const Control &other)
+{
+    RangeControl::copyLooksFrom(other);
+    if (const auto *s = dynamic_cast<const Slider *>(&other)) {
+        tickFreq_ = s->tickFreq_;
+        setTickStyle(s->tickStyle_);
+        copyRangeFrom(*s);
+    }
+}
+
 void Slider::setTickFrequency(int f)
 {
     tickFreq_ = std::max(1, f);

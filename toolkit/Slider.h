@@ -27,6 +27,8 @@ protected:
     KeyPressEvent *keyPressSlot() override { return &KeyPress; }
     void applyRange() override;
     void thumbReleased(bool draggedChange) override;
+    // A control array's new element takes element 0's range and ticks too.
+    void copyLooksFrom(const Control &other) override;
 
 private:
     QSlider *slider_ = nullptr;
