@@ -364,6 +364,46 @@ TEST(ImagingControl, ShowsThePictureAtItsZoomOnItsBackColor)
     EXPECT_EQ(out.pixel(5, 15), qRgb(0, 128, 0));
 }
 
+TEST(ImagingControl, FitToControlShowsTheWholePictureCentredInProportion)
+{
+    TestForm form;
+    img::ImagingControl& ima = form.ima;
+    ima.Move(0, 0, 100 * 15, 100 * 15);
+    ima.setBackColor(tk::RGB(0, 128, 0));
+    ima.setFitToControl(true);
+    // Left half red, right half blue: wider than high, enlarged and reduced alike.
+    for (QSize size : {QSize(40, 20), QSize(4000, 2000)}) {
+        QImage halves(size, QImage::Format_ARGB32);
+        halves.fill(qRgb(0, 0, 255));
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width() / 2; ++x)
+                halves.setPixel(x, y, qRgb(255, 0, 0));
+        ima.setPicture(halves);
+        ima.ZoomFactor(3.0f); // not used while fitted
+        const QImage out = PaintInto(ima, QSize(100, 100), QRect(0, 0, 100, 100));
+        // 100 x 50 from (0, 25).
+        EXPECT_EQ(out.pixel(50, 10), qRgb(0, 128, 0)) << size.width();
+        EXPECT_EQ(out.pixel(50, 90), qRgb(0, 128, 0)) << size.width();
+        EXPECT_EQ(out.pixel(2, 27), qRgb(255, 0, 0)) << size.width();
+        EXPECT_EQ(out.pixel(25, 50), qRgb(255, 0, 0)) << size.width();
+        EXPECT_EQ(out.pixel(75, 50), qRgb(0, 0, 255)) << size.width();
+        EXPECT_EQ(out.pixel(97, 72), qRgb(0, 0, 255)) << size.width();
+    }
+    // A tall picture stands in the middle of the width.
+    QImage tall(10, 50, QImage::Format_ARGB32);
+    tall.fill(qRgb(200, 10, 10));
+    ima.setPicture(tall);
+    const QImage out = PaintInto(ima, QSize(100, 100), QRect(0, 0, 100, 100));
+    EXPECT_EQ(out.pixel(50, 50), qRgb(200, 10, 10));
+    EXPECT_EQ(out.pixel(50, 1), qRgb(200, 10, 10));
+    EXPECT_EQ(out.pixel(30, 50), qRgb(0, 128, 0));
+    EXPECT_EQ(out.pixel(70, 50), qRgb(0, 128, 0));
+    // Only the exposed part is painted.
+    const QImage part = PaintInto(ima, QSize(100, 100), QRect(40, 40, 20, 20));
+    EXPECT_EQ(part.pixel(10, 10), QColor(Qt::magenta).rgb());
+    EXPECT_EQ(part.pixel(50, 50), qRgb(200, 10, 10));
+}
+
 TEST(ImagingControl, PaintingAHugeZoomDrawsJustTheVisiblePixels)
 {
     // 6000 x 4000 at 1000 % is a 60000 x 40000 control; a small exposed part far into it
