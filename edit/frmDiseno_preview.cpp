@@ -34,8 +34,7 @@ void FrmDiseno::ActualizaPreview()
     if (!HasPreviewOperation(Clase))
         return;
     // Each time from the shown image itself, so that earlier previews never add up.
-    const QImage source = frmMain->imaImagen.Picture();
-    imaPreview.setPicture(source);
+    imaPreview.CopyPictureOf(frmMain->imaImagen);
     PonAreaPreview(true);
     const std::optional<PreviewCall> call = PreviewCallOf(Clase, CurrentPreviewValues());
     if (call)
@@ -43,7 +42,7 @@ void FrmDiseno::ActualizaPreview()
     // One paint, of the result: the unprocessed copy is never shown in between.
     imaPreview.Refresh();
     shownCall_ = call;
-    shownSource_ = source.cacheKey();
+    shownSource_ = frmMain->imaImagen.Picture().cacheKey();
 }
 
 void FrmDiseno::RequestPreview()

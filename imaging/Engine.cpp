@@ -33,7 +33,9 @@ QTransform TurnOnScreen(double degrees)
     return QTransform().rotate(-degrees);
 }
 
-QImage Turned(const QImage& source, double degrees, QRgb fill)
+// opaque: no pixel of the source is see-through, so it is resampled as 32-bit RGB into a
+// premultiplied image (the same bytes when everything is opaque), Qt's fastest route.
+QImage Turned(const QImage& source, double degrees, QRgb fill, bool opaque)
 {
     if (const auto q = QuarterTurns(degrees)) {
         if (*q == 0)
@@ -46,14 +48,27 @@ QImage Turned(const QImage& source, double degrees, QRgb fill)
     if (!SizeAllowed(target.width(), target.height()))
         return {};
     QImage out(target.size(), Engine::kFormat);
-    out.fill(fill);
-    QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(target.width() / 2.0, target.height() / 2.0);
-    p.setTransform(turn, true);
-    p.drawImage(QPointF(-source.width() / 2.0, -source.height() / 2.0), source);
-    p.end();
+    if (out.isNull())
+        return {};
+    const bool plain = opaque && qAlpha(fill) == 255 && source.format() == Engine::kFormat;
+    const QImage drawn =
+            plain ? QImage(source.constBits(), source.width(), source.height(), source.bytesPerLine(), QImage::Format_RGB32)
+                  : source;
+    const QImage::Format bandFormat = plain ? QImage::Format_ARGB32_Premultiplied : Engine::kFormat;
+    // Each band of rows is drawn on its own core, through an image over the band's rows;
+    // a pixel here and there may round a shade apart from one drawing of the whole.
+    uchar* const base = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    ForEachRowBand(out.rect(), [&](int from, int to) {
+        QImage band(base + stride * from, out.width(), to - from, stride, bandFormat);
+        band.fill(fill);
+        QPainter p(&band);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(target.width() / 2.0, target.height() / 2.0 - from);
+        p.setTransform(turn, true);
+        p.drawImage(QPointF(-source.width() / 2.0, -source.height() / 2.0), drawn);
+    });
     return out;
 }
 
@@ -66,6 +81,25 @@ void Engine::setImage(const QImage& image, int bitsPerPixel, bool hasAlpha)
         return;
     }
     image_ = image.format() == kFormat ? image : image.convertToFormat(kFormat);
+    bitsPerPixel_ = bitsPerPixel;
+    hasAlpha_ = hasAlpha;
+    hasArea_ = false;
+}
+
+void Engine::copyImage(const QImage& image, int bitsPerPixel, bool hasAlpha)
+{
+    if (image.isNull() || image.format() != kFormat || image_.size() != image.size() || image_.format() != kFormat
+        || !image_.isDetached() || image.constBits() == image_.constBits()) {
+        setImage(image, bitsPerPixel, hasAlpha);
+        return;
+    }
+    uchar* const to = image_.bits();
+    const qsizetype toStride = image_.bytesPerLine();
+    const size_t bytes = static_cast<size_t>(image.width()) * sizeof(QRgb);
+    ForEachRowBand(image.rect(), [&](int from, int end) {
+        for (int y = from; y < end; ++y)
+            std::memcpy(to + toStride * y, image.constScanLine(y), bytes);
+    });
     bitsPerPixel_ = bitsPerPixel;
     hasAlpha_ = hasAlpha;
     hasArea_ = false;
@@ -136,7 +170,7 @@ bool Engine::rotate(double degrees, QRgb fill)
     if (area.isEmpty())
         return false;
     if (area == bounds()) {
-        QImage out = Turned(image_, degrees, fill);
+        QImage out = Turned(image_, degrees, fill, !hasAlpha_);
         if (out.isNull())
             return false;
         image_ = out;
@@ -145,7 +179,7 @@ bool Engine::rotate(double degrees, QRgb fill)
     }
     // Inside an area the content turns about the area's centre and is clipped to it.
     const QImage part = image_.copy(area);
-    QImage turned = QuarterTurns(degrees) ? Turned(part, degrees, fill) : QImage();
+    QImage turned = QuarterTurns(degrees) ? Turned(part, degrees, fill, !hasAlpha_) : QImage();
     QImage out(area.size(), kFormat);
     out.fill(fill);
     {

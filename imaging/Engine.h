@@ -48,6 +48,10 @@ public:
     // Replaces the picture (converted to the working format) and resets the processing area.
     // A null image empties the engine.
     void setImage(const QImage& image, int bitsPerPixel, bool hasAlpha);
+    // The same as setImage for a picture in the working format, but written over this
+    // engine's own pixels when they are the same size and shared with nobody: no memory is
+    // taken or given back, and the rows are copied on all cores.
+    void copyImage(const QImage& image, int bitsPerPixel, bool hasAlpha);
     void clear();
 
     // The requested area is kept as given and clipped to the picture whenever it is used,

@@ -201,6 +201,18 @@ void ImagingControl::setPicture(const QImage& picture)
     pictureChanged();
 }
 
+void ImagingControl::CopyPictureOf(const ImagingControl& other)
+{
+    if (&other == this)
+        return;
+    if (other.engine_.isNull())
+        engine_.clear();
+    else
+        engine_.copyImage(other.engine_.image(), other.engine_.bitsPerPixel(), other.engine_.hasAlpha());
+    lastError_ = ImagingOk;
+    pictureChanged();
+}
+
 // ---- Display
 
 void ImagingControl::ZoomFactor(float factor)

@@ -71,6 +71,11 @@ public:
     // processing area; an empty image empties the control.
     QImage Picture() const { return engine_.image(); }
     void setPicture(const QImage& picture);
+    // Our own: the picture of another control put into this one, with the depth and
+    // transparency known of it, so no pixel needs looking at. A picture of the same size
+    // that this control holds alone is written over; otherwise the pixels are shared until
+    // either control changes them.
+    void CopyPictureOf(const ImagingControl& other);
 
     // ---- Display
     void ZoomFactor(float factor);               // 1.0 = 100 %; the caller sizes the control

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace img {
@@ -13,22 +14,25 @@ namespace img {
 // Below this many pixels the thread start-up costs more than it saves.
 constexpr long long kParallelMinPixels = 256 * 1024;
 
-inline int BandCount(const QRect& area)
+// work: how many pixels the rows stand for (the area's own by default), for loops that read
+// more than they write.
+inline int BandCount(const QRect& area, long long work = -1)
 {
-    const long long pixels = static_cast<long long>(area.width()) * area.height();
+    const long long pixels = work >= 0 ? work : static_cast<long long>(area.width()) * area.height();
     if (pixels < kParallelMinPixels || area.height() < 2)
         return 1;
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return std::clamp(static_cast<int>(pixels / kParallelMinPixels), 1, std::min(cores, area.height()));
 }
 
-// fn(firstRow, endRow) for consecutive row ranges [firstRow, endRow) covering area.
+// fn(firstRow, endRow) for consecutive row ranges [firstRow, endRow) covering area, split by
+// `work` pixels (see BandCount).
 template <class Fn>
-void ForEachRowBand(const QRect& area, Fn&& fn)
+void ForEachRowBand(const QRect& area, long long work, Fn&& fn)
 {
     if (area.isEmpty())
         return;
-    const int bands = BandCount(area);
+    const int bands = BandCount(area, work);
     if (bands == 1) {
         fn(area.top(), area.top() + area.height());
         return;
@@ -42,6 +46,13 @@ void ForEachRowBand(const QRect& area, Fn&& fn)
     fn(bandStart(0), bandStart(1));
     for (auto& w : workers)
         w.join();
+}
+
+// fn(firstRow, endRow) for consecutive row ranges [firstRow, endRow) covering area.
+template <class Fn>
+void ForEachRowBand(const QRect& area, Fn&& fn)
+{
+    ForEachRowBand(area, -1, std::forward<Fn>(fn));
 }
 
 } // namespace img

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace img {
 
@@ -67,24 +69,97 @@ QImage HalveImage(const QImage& source)
     return out;
 }
 
+QImage ReduceImage(const QImage& source, int factor)
+{
+    if (factor == 2)
+        return HalveImage(source);
+    if (factor < 2 || (source.width() < 2 && source.height() < 2))
+        return source;
+    const QImage src = source.format() == QImage::Format_ARGB32 ? source : source.convertToFormat(QImage::Format_ARGB32);
+    const int w = std::max(1, src.width() / factor);
+    const int h = std::max(1, src.height() / factor);
+    QImage out(w, h, QImage::Format_ARGB32);
+    if (out.isNull())
+        return {};
+    uchar* const outBase = out.bits();
+    const qsizetype outStride = out.bytesPerLine();
+    const uint64_t area = uint64_t(factor) * uint64_t(factor);
+    int shift = -1; // powers of two divide by shifting
+    if ((area & (area - 1)) == 0)
+        for (shift = 0; (uint64_t(1) << shift) < area; ++shift) {
+        }
+    auto mean = [area, shift](uint64_t sum) {
+        return int(shift >= 0 ? (sum + area / 2) >> shift : (sum + area / 2) / area);
+    };
+    // The work is the source's pixels, however few the output rows.
+    const long long work = static_cast<long long>(w) * factor * h * factor;
+    ForEachRowBand(QRect(0, 0, w, h), work, [&](int from, int to) {
+        std::vector<uint64_t> sums(size_t(w) * 4);
+        for (int y = from; y < to; ++y) {
+            std::fill(sums.begin(), sums.end(), 0);
+            for (int k = 0; k < factor; ++k) {
+                const int sy = std::min(y * factor + k, src.height() - 1);
+                const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+                uint64_t* sum = sums.data();
+                for (int x = 0; x < w; ++x, sum += 4) {
+                    // A block inside the row is summed straight; one past its end (a row
+                    // shorter than the factor) repeats the last pixel.
+                    const int first = x * factor;
+                    const int inside = std::clamp(src.width() - first, 0, factor);
+                    const QRgb* p = row + first;
+                    uint32_t r = 0, g = 0, b = 0, a = 0;
+                    for (int j = 0; j < inside; ++j) {
+                        const QRgb c = p[j];
+                        r += (c >> 16) & 0xFF;
+                        g += (c >> 8) & 0xFF;
+                        b += c & 0xFF;
+                        a += c >> 24;
+                    }
+                    const QRgb last = row[src.width() - 1];
+                    const uint32_t rest = uint32_t(factor - inside);
+                    sum[0] += r + rest * uint32_t(qRed(last));
+                    sum[1] += g + rest * uint32_t(qGreen(last));
+                    sum[2] += b + rest * uint32_t(qBlue(last));
+                    sum[3] += a + rest * uint32_t(qAlpha(last));
+                }
+            }
+            QRgb* o = reinterpret_cast<QRgb*>(outBase + outStride * y);
+            const uint64_t* sum = sums.data();
+            for (int x = 0; x < w; ++x, sum += 4)
+                o[x] = qRgba(mean(sum[0]), mean(sum[1]), mean(sum[2]), mean(sum[3]));
+        }
+    });
+    return out;
+}
+
 const QImage& ReducedLevels::levelFor(const QImage& picture, double zoom)
 {
-    double scale = 1.0;
-    const QImage* level = &picture;
-    size_t index = 0;
     // A level is used while the zoom is at most half of the one above it.
-    while (zoom <= scale / 2.0 && level->width() > 1 && level->height() > 1) {
-        if (index >= levels_.size()) {
-            QImage next = HalveImage(*level);
-            if (next.isNull())
-                break;
-            levels_.push_back(std::move(next));
-        }
-        level = &levels_[index];
+    double scale = 1.0;
+    QSize size = picture.size();
+    size_t wanted = 0; // 1 is the half, 2 the quarter...
+    while (zoom <= scale / 2.0 && size.width() > 1 && size.height() > 1) {
+        size = QSize(std::max(1, size.width() / 2), std::max(1, size.height() / 2));
         scale /= 2.0;
-        ++index;
+        ++wanted;
     }
-    return *level;
+    if (wanted == 0)
+        return picture;
+    if (levels_.size() < wanted)
+        levels_.resize(wanted);
+    if (levels_[wanted - 1].isNull()) {
+        // Straight from the nearest larger level built so far, in one pass: a first view at
+        // a small zoom reads the picture once instead of halving it level by level.
+        size_t from = wanted - 1;
+        while (from > 0 && levels_[from - 1].isNull())
+            --from;
+        const QImage& larger = from == 0 ? picture : levels_[from - 1];
+        QImage level = ReduceImage(larger, 1 << (wanted - from));
+        if (level.isNull())
+            return larger;
+        levels_[wanted - 1] = std::move(level);
+    }
+    return levels_[wanted - 1];
 }
 
 qsizetype ReducedLevels::bytes() const

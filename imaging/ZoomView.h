@@ -39,10 +39,13 @@ public:
     qsizetype bytes() const;
 
 private:
-    std::vector<QImage> levels_;  // levels_[0] is 1/2
+    std::vector<QImage> levels_;  // levels_[0] is 1/2; a level not built yet is null
 };
 
-// One 2x2 box-averaged halving (odd edges folded into the last pixel).
+// The average of each factor x factor block (a side shorter than the factor folds into its
+// one pixel; an odd pixel left over at the right or bottom is dropped).
+QImage ReduceImage(const QImage& source, int factor);
+// One 2x2 box-averaged halving.
 QImage HalveImage(const QImage& source);
 
 } // namespace img

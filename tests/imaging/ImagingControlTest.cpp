@@ -96,6 +96,28 @@ TEST(ImagingControl, ZoomFactorRefusesWhatCannotBeDrawn)
     }
 }
 
+TEST(ImagingControl, CopyPictureOfTakesTheOtherControlsPictureAsItIs)
+{
+    TestForm a, b;
+    a.ima.setPicture(Pattern(20, 10));
+    a.ima.engine().setBitsPerPixel(8);
+    b.ima.ZoomFactor(-1); // a failure the copy clears
+    b.ima.CopyPictureOf(a.ima);
+    EXPECT_EQ(b.ima.LastError(), 0);
+    EXPECT_EQ(b.ima.Picture(), a.ima.Picture());
+    EXPECT_EQ(b.ima.BitsPerPixel(), 8);
+    // Changing one leaves the other alone, also when the copy writes over its own pixels.
+    b.ima.Mirror();
+    EXPECT_EQ(a.ima.Picture(), Pattern(20, 10));
+    b.ima.CopyPictureOf(a.ima);
+    EXPECT_EQ(b.ima.Picture(), Pattern(20, 10));
+    b.ima.CopyPictureOf(b.ima);
+    EXPECT_EQ(b.ima.Picture(), Pattern(20, 10));
+    a.ima.setPicture(QImage());
+    b.ima.CopyPictureOf(a.ima);
+    EXPECT_TRUE(b.ima.Picture().isNull());
+}
+
 TEST(ImagingControl, APicturePutClearsAnEarlierFailure)
 {
     TestForm form;

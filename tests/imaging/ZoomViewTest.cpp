@@ -55,6 +55,45 @@ TEST(ZoomView, HalvingAveragesFourPixels)
     EXPECT_EQ(half.pixel(0, 0), qRgb(100, 100, 0));
 }
 
+TEST(ZoomView, ReducingAveragesEachBlock)
+{
+    // 9 x 5 by 4: two by one output pixels; the odd column and row are left out.
+    QImage im(9, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 9; ++x)
+            im.setPixel(x, y, x < 4 ? qRgb(16 * x, 8 * y, 0) : qRgba(200, 100, 50, 10));
+    const QImage out = img::ReduceImage(im, 4);
+    ASSERT_EQ(out.size(), QSize(2, 1));
+    // Red: mean of 0, 16, 32, 48; green: mean of 0, 8, 16, 24 (rounded).
+    EXPECT_EQ(QColor::fromRgba(out.pixel(0, 0)), QColor::fromRgba(qRgba(24, 12, 0, 255)));
+    EXPECT_EQ(QColor::fromRgba(out.pixel(1, 0)), QColor::fromRgba(qRgba(200, 100, 50, 10)));
+    // A side shorter than the factor folds into one pixel; 3 is no power of two.
+    QImage row(10, 2, QImage::Format_ARGB32);
+    row.fill(qRgb(30, 60, 90));
+    const QImage folded = img::ReduceImage(row, 3);
+    ASSERT_EQ(folded.size(), QSize(3, 1));
+    EXPECT_EQ(folded.pixel(2, 0), qRgb(30, 60, 90));
+    // Factor 2 is the halving.
+    const QImage p = img::ReduceImage(im, 2), h = img::HalveImage(im);
+    EXPECT_EQ(p, h);
+    EXPECT_EQ(img::ReduceImage(im, 1), im);
+}
+
+TEST(ZoomView, ASmallFirstZoomBuildsOnlyItsLevel)
+{
+    QImage im(1000, 800, QImage::Format_ARGB32);
+    im.fill(qRgb(90, 120, 150));
+    img::ReducedLevels levels;
+    const QImage& eighth = levels.levelFor(im, 0.1);
+    EXPECT_EQ(eighth.size(), QSize(125, 100));
+    EXPECT_EQ(eighth.pixel(60, 50), qRgb(90, 120, 150));
+    EXPECT_EQ(levels.bytes(), eighth.sizeInBytes()) << "the half and the quarter were not made";
+    EXPECT_EQ(levels.levelFor(im, 0.37).size(), QSize(500, 400));
+    EXPECT_EQ(levels.levelFor(im, 0.2).size(), QSize(250, 200));
+    EXPECT_EQ(levels.levelFor(im, 0.01).size(), QSize(15, 12));
+    EXPECT_EQ(levels.levelFor(im, 0.00001).size(), QSize(1, 1));
+}
+
 TEST(ZoomView, ReducedViewsDrawFromALevelAtMostTwiceTheirSize)
 {
     QImage im(1000, 800, QImage::Format_ARGB32);

@@ -1,0 +1,95 @@
+// One preview recomputation of the parameter dialog for each class with a preview, on a
+// 24-megapixel picture shown in the main window: a value typed, then the recomputation the
+// dialog runs once the change has been taken in (a fresh full-size copy of the shown image,
+// the class's operation, the repaint of the preview box). Goal: median at most 100 ms.
+#include "bench/BenchMain.h"
+#include "bench/MainWindowBench.h"
+#include "edit/Descriptions.h"
+#include "edit/PreviewCall.h"
+#include "edit/frmDiseno.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kAncho = 6000;
+constexpr int kAlto = 4000;
+
+void ShowPicture()
+{
+    static bool listo = false;
+    if (listo)
+        return;
+    listo = true;
+    FrmMain &f = *frmMain;
+    AjustarSiempre = false;
+    ModoVista = VistaImagen;
+    ModoArchivo = AbiertoArchivo;
+    bench::ShowMainWindow(f);
+    bench::PutPicture(f, bench::PhotoPicture(kAncho, kAlto));
+    f.mnuViewFit_Click();
+    QCoreApplication::processEvents();
+}
+
+// Two settings a user moves between, for the boxes in order.
+struct Setting {
+    const char *clase;
+    std::vector<const char *> a, b;
+};
+
+const Setting kSettings[] = {
+    {"Brightness", {"50"}, {"51"}},
+    {"Contrast", {"30"}, {"31"}},
+    {"Gamma", {"150"}, {"151"}},
+    {"Hsl", {"20", "10", "5"}, {"21", "10", "5"}},
+    {"Rgb", {"10", "-10", "5"}, {"11", "-10", "5"}},
+    {"Solarize", {"128"}, {"129"}},
+    {"Blend", {"50"}, {"51"}},
+    {"Mosaic", {"16"}, {"17"}},
+    {"MotionBlur", {"5", "3", "10"}, {"6", "3", "10"}},
+    {"Noise", {"10", "64"}, {"11", "64"}},
+    {"Sharpen", {"5"}, {"6"}},
+    {"Soften", {"5"}, {"6"}},
+    {"Perspective", {"50"}, {"51"}},
+    {"Pinch", {"50"}, {"51"}},
+    {"Ripple", {"10", "10"}, {"11", "10"}},
+    {"Rotate", {"30"}, {"31"}},
+    {"Swirl", {"300"}, {"301"}},
+};
+
+void Put(FrmDiseno &d, const std::vector<const char *> &texts)
+{
+    for (size_t i = 0; i < texts.size(); ++i)
+        d.txtTexto[int(i) + 1].setText(QString::fromUtf8(texts[i]));
+}
+
+void BM_Preview(benchmark::State &state, const Setting &s)
+{
+    ShowPicture();
+    DescripcionDiseno = DescriptionOf(QString::fromUtf8(s.clase));
+    FrmDiseno &d = *frmDiseno;
+    d.Show();
+    QCoreApplication::processEvents();
+    bool flip = false;
+    for (auto _ : state) {
+        Put(d, flip ? s.a : s.b);
+        flip = !flip;
+        d.tmrPreview_Timer();
+    }
+    state.counters["megapixels"] = double(kAncho) * kAlto / 1e6;
+    frmDiseno.Unload();
+    tk::Form::DisposeUnloaded();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (const Setting &s : kSettings)
+        benchmark::RegisterBenchmark(s.clase, BM_Preview, s)->Unit(benchmark::kMillisecond)->UseRealTime();
+    return bench::RunWidgetBenchmarks(argc, argv);
+}
