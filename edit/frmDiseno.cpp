@@ -13,6 +13,8 @@
 #include "toolkit/Runtime.h"
 #include "toolkit/Screen.h"
 
+#include <QFontMetrics>
+
 #include <vector>
 
 namespace {
@@ -182,6 +184,7 @@ void FrmDiseno::BuildFromDescription()
             tk::Label &l = lblLetras[n];
             l.Move(e.x, e.y);
             l.setCaption(e.text);
+            KeepClearOfLabelsBefore(n);
             l.setTabIndex(e.tabIndex);
             l.setVisible(true);
             break;
@@ -250,6 +253,23 @@ void FrmDiseno::BuildFromDescription()
     }
     cmdAceptar.setTabIndex(reading.tabCount);
     cmdCancelar.setTabIndex(reading.tabCount + 1);
+}
+
+void FrmDiseno::KeepClearOfLabelsBefore(int n)
+{
+    // The layouts were drawn for a narrower font than the ones Linux offers in Tahoma's
+    // place: a caption must not run into the label after it on its line ("Horizontal
+    // speed:" and "-10"), which then starts a blank's width after it instead.
+    tk::Label &l = lblLetras[n];
+    const float blank = float(QFontMetrics(l.Font()).horizontalAdvance(QLatin1Char(' '))) * tk::Screen::TwipsPerPixelX();
+    for (int i = 1; i < n; ++i) {
+        const tk::Label &before = lblLetras[i];
+        if (before.Top() != l.Top() || before.Left() >= l.Left())
+            continue;
+        const float clear = before.Left() + before.Width() + blank;
+        if (clear > l.Left())
+            l.setLeft(clear);
+    }
 }
 
 void FrmDiseno::InitialiseClass()

@@ -90,6 +90,7 @@ public:
 private:
     void InitializeComponent();
     void BuildFromDescription();
+    void KeepClearOfLabelsBefore(int n);
     void InitialiseClass();
     void ApplyResizeRules(int Index);
     void HideWithoutPreview();
