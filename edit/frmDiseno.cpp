@@ -15,6 +15,7 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -262,12 +263,14 @@ void FrmDiseno::KeepClearOfLabelsBefore(int n)
     // speed:" and "-10"), which then starts a blank's width after it instead.
     tk::Label &l = lblLetras[n];
     const float blank = float(QFontMetrics(l.Font()).horizontalAdvance(QLatin1Char(' '))) * tk::Screen::TwipsPerPixelX();
-    for (int i = 1; i < n; ++i) {
-        const tk::Label &before = lblLetras[i];
-        if (before.Top() != l.Top() || before.Left() >= l.Left())
-            continue;
-        const float clear = before.Left() + before.Width() + blank;
-        if (clear > l.Left())
+    std::vector<const tk::Label *> line;
+    for (int i = 1; i < n; ++i)
+        if (lblLetras[i].Top() == l.Top())
+            line.push_back(&lblLetras[i]);
+    std::stable_sort(line.begin(), line.end(), [](const tk::Label *a, const tk::Label *b) { return a->Left() < b->Left(); });
+    for (const tk::Label *before : line) {
+        const float clear = before->Left() + before->Width() + blank;
+        if (before->Left() <= l.Left() && clear > l.Left())
             l.setLeft(clear);
     }
 }

@@ -9,6 +9,7 @@
 #include "toolkit/MsgBox.h"
 #include "toolkit/Screen.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSlider>
@@ -115,12 +116,15 @@ TEST_F(FrmDisenoTest, BrightnessIsBuiltWhereItsDescriptionSays)
             EXPECT_EQ(p.c->TabIndex(), p.tab) << p.c->Name().toStdString();
         }
     }
+    // "-100" stands at 720 unless the caption before it reaches there in this font.
+    const float blank = float(QFontMetrics(d.lblLetras[1].Font()).horizontalAdvance(' ')) * 15;
+    const float minLeft = std::max(720.0f, d.lblLetras[1].Left() + d.lblLetras[1].Width() + blank);
     const struct {
         int index;
         float left;
         const char *caption;
         int tab;
-    } labels[] = {{1, 120, "&Value:", 0}, {2, 720, "-100", 2}, {3, 2400, "100", 3}};
+    } labels[] = {{1, 120, "&Value:", 0}, {2, minLeft, "-100", 2}, {3, 2400, "100", 3}};
     for (const auto &l : labels) {
         EXPECT_FLOAT_EQ(d.lblLetras[l.index].Left(), l.left);
         EXPECT_FLOAT_EQ(d.lblLetras[l.index].Top(), 120);
@@ -152,6 +156,22 @@ TEST_F(FrmDisenoTest, BrightnessIsBuiltWhereItsDescriptionSays)
     d.cmdAceptar.SetFocus();
     d.lblLetras[1].activateAccessKey();
     EXPECT_TRUE(box.HasFocus());
+}
+
+TEST_F(FrmDisenoTest, ACaptionNeverRunsIntoTheLabelAfterItOnItsLine)
+{
+    FrmDiseno &d = openDescription(QStringLiteral("let,1,1,A caption far longer than the grid allows,let,3,1,X,"
+                                                  "let,1,3,Y,let,30,1,Z,let,2,1,W,"));
+    const tk::Label &longer = d.lblLetras[1], &x = d.lblLetras[2], &y = d.lblLetras[3], &z = d.lblLetras[4],
+                    &w = d.lblLetras[5];
+    const float blank = float(QFontMetrics(longer.Font()).horizontalAdvance(' ')) * 15;
+    ASSERT_GT(longer.Width(), 30 * 120 - 120) << "the caption must reach past the label at 30";
+    EXPECT_FLOAT_EQ(x.Left(), longer.Left() + longer.Width() + blank);
+    EXPECT_FLOAT_EQ(y.Left(), 120) << "another line";
+    // Pushed past each label it would run into in turn, left to right.
+    EXPECT_FLOAT_EQ(z.Left(), x.Left() + x.Width() + blank);
+    EXPECT_FLOAT_EQ(w.Left(), z.Left() + z.Width() + blank);
+    EXPECT_FLOAT_EQ(x.Top(), 120);
 }
 
 TEST_F(FrmDisenoTest, StartValuesReachTheirBoxesAndTheClassesStartTheirOptions)
