@@ -71,7 +71,11 @@ TEST_F(FrmDisenoTest, BrightnessIsBuiltWhereItsDescriptionSays)
     FrmDiseno &d = open(QStringLiteral("Brightness"));
     EXPECT_EQ(d.Clase, "Brightness");
     EXPECT_EQ(d.Caption(), "Brightness");
+    // The start positions reached the boxes without asking for a preview of their own:
+    // the load made the one preview itself.
     EXPECT_FALSE(d.Cargando);
+    EXPECT_FALSE(d.tmrPreview.TimerEnabled());
+    EXPECT_FALSE(d.imaPreview.Picture().isNull());
     EXPECT_FALSE(Ocupado);
     EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
     EXPECT_TRUE(d.KeyPreview());
