@@ -85,11 +85,31 @@ void BM_Preview(benchmark::State &state, const Setting &s)
     tk::Form::DisposeUnloaded();
 }
 
+// What every recomputation costs besides its operation: the shown image copied into the
+// preview's own pixels and the box repainted.
+void BM_CopyAndRepaint(benchmark::State &state)
+{
+    ShowPicture();
+    DescripcionDiseno = DescriptionOf(QStringLiteral("Brightness"));
+    FrmDiseno &d = *frmDiseno;
+    d.Show();
+    QCoreApplication::processEvents();
+    int32_t white = 0xFFFFFF;
+    d.imaPreview.SetPixel(0, 0, white); // the preview's pixels become its own
+    for (auto _ : state) {
+        d.imaPreview.CopyPictureOf(frmMain->imaImagen);
+        d.imaPreview.Refresh();
+    }
+    frmDiseno.Unload();
+    tk::Form::DisposeUnloaded();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     for (const Setting &s : kSettings)
         benchmark::RegisterBenchmark(s.clase, BM_Preview, s)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("CopyAndRepaint", BM_CopyAndRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
     return bench::RunWidgetBenchmarks(argc, argv);
 }
