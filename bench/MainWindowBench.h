@@ -4,6 +4,7 @@
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -45,6 +46,25 @@ inline QImage PhotoPicture(int w, int h)
         }
     }
     return im;
+}
+
+// The main window shown with a w x h photograph-like picture fitted into its pane, made once
+// per program.
+inline FrmMain &MainWindowWithPhoto(int w, int h)
+{
+    static bool listo = false;
+    FrmMain &f = *frmMain;
+    if (!listo) {
+        listo = true;
+        AjustarSiempre = false;
+        ModoVista = VistaImagen;
+        ModoArchivo = AbiertoArchivo;
+        ShowMainWindow(f);
+        PutPicture(f, PhotoPicture(w, h));
+        f.mnuViewFit_Click();
+        QCoreApplication::processEvents();
+    }
+    return f;
 }
 
 } // namespace bench

@@ -19,21 +19,7 @@ namespace {
 constexpr int kAncho = 6000;
 constexpr int kAlto = 4000;
 
-void ShowPicture()
-{
-    static bool listo = false;
-    if (listo)
-        return;
-    listo = true;
-    FrmMain &f = *frmMain;
-    AjustarSiempre = false;
-    ModoVista = VistaImagen;
-    ModoArchivo = AbiertoArchivo;
-    bench::ShowMainWindow(f);
-    bench::PutPicture(f, bench::PhotoPicture(kAncho, kAlto));
-    f.mnuViewFit_Click();
-    QCoreApplication::processEvents();
-}
+void ShowPicture() { bench::MainWindowWithPhoto(kAncho, kAlto); }
 
 // Two settings a user moves between, for the boxes in order.
 struct Setting {

@@ -17,22 +17,7 @@ namespace {
 constexpr int kAncho = 6000;
 constexpr int kAlto = 4000;
 
-FrmMain &Ventana()
-{
-    static bool listo = false;
-    FrmMain &f = *frmMain;
-    if (!listo) {
-        listo = true;
-        AjustarSiempre = false;
-        ModoVista = VistaImagen;
-        ModoArchivo = AbiertoArchivo;
-        bench::ShowMainWindow(f);
-        bench::PutPicture(f, bench::PhotoPicture(kAncho, kAlto));
-        f.mnuViewFit_Click();
-        QCoreApplication::processEvents();
-    }
-    return f;
-}
+FrmMain &Ventana() { return bench::MainWindowWithPhoto(kAncho, kAlto); }
 
 // Seven edits that keep the size and change every pixel's place.
 void Edita(FrmMain &f, int i)

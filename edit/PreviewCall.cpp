@@ -3,8 +3,6 @@
 #include "imaging/ImagingControl.h"
 #include "toolkit/Runtime.h"
 
-#include <initializer_list>
-
 namespace {
 
 struct ClassOp {
@@ -32,23 +30,6 @@ std::optional<PreviewOp> OpOf(const QString &clase)
     return std::nullopt;
 }
 
-PreviewCall Whole(PreviewOp op, std::initializer_list<int64_t> args)
-{
-    PreviewCall c;
-    c.op = op;
-    for (int64_t a : args)
-        c.args[size_t(c.count++)] = a;
-    return c;
-}
-
-PreviewCall Real(PreviewOp op, double value)
-{
-    PreviewCall c;
-    c.op = op;
-    c.real = value;
-    return c;
-}
-
 // The first selected option, tested from option 1 on; 0 when none is.
 int64_t Direction(const PreviewValues &v, int options)
 {
@@ -59,6 +40,24 @@ int64_t Direction(const PreviewValues &v, int options)
 }
 
 } // namespace
+
+PreviewCall WholeCall(PreviewOp op, std::initializer_list<int64_t> args)
+{
+    PreviewCall c;
+    c.op = op;
+    for (int64_t a : args)
+        if (c.count < int(c.args.size()))
+            c.args[size_t(c.count++)] = a;
+    return c;
+}
+
+PreviewCall RealCall(PreviewOp op, double value)
+{
+    PreviewCall c;
+    c.op = op;
+    c.real = value;
+    return c;
+}
 
 bool HasPreviewOperation(const QString &clase) { return OpOf(clase).has_value(); }
 
@@ -84,17 +83,17 @@ std::optional<PreviewCall> PreviewCallOf(const QString &clase, const PreviewValu
     }
     const int64_t v = n[0];
     switch (*op) {
-    case PreviewOp::Gamma: return Real(*op, double(tk::CSng(double(v) / 100.0)));
-    case PreviewOp::AdjustHSL: return Whole(*op, {n[0], n[1], n[2]});
-    case PreviewOp::AdjustRGB: return Whole(*op, {0, n[0], n[1], n[2]});
-    case PreviewOp::Solarize: return Whole(*op, {255 - v});
-    case PreviewOp::MotionBlur: return Whole(*op, {n[2], -n[0], n[1]});
-    case PreviewOp::AddNoise: return Whole(*op, {n[0], n[1]});
-    case PreviewOp::Perspective: return Whole(*op, {Direction(values, 4), 100 - v});
-    case PreviewOp::Ripple: return Whole(*op, {n[0], n[1], Direction(values, 2)});
-    case PreviewOp::Rotate: return Real(*op, -double(v));
-    case PreviewOp::Swirl: return Real(*op, double(v));
-    default: return Whole(*op, {v});
+    case PreviewOp::Gamma: return RealCall(*op, double(tk::CSng(double(v) / 100.0)));
+    case PreviewOp::AdjustHSL: return WholeCall(*op, {n[0], n[1], n[2]});
+    case PreviewOp::AdjustRGB: return WholeCall(*op, {0, n[0], n[1], n[2]});
+    case PreviewOp::Solarize: return WholeCall(*op, {255 - v});
+    case PreviewOp::MotionBlur: return WholeCall(*op, {n[2], -n[0], n[1]});
+    case PreviewOp::AddNoise: return WholeCall(*op, {n[0], n[1]});
+    case PreviewOp::Perspective: return WholeCall(*op, {Direction(values, 4), 100 - v});
+    case PreviewOp::Ripple: return WholeCall(*op, {n[0], n[1], Direction(values, 2)});
+    case PreviewOp::Rotate: return RealCall(*op, -double(v));
+    case PreviewOp::Swirl: return RealCall(*op, double(v));
+    default: return WholeCall(*op, {v});
     }
 }
 

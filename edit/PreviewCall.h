@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace img {
@@ -25,6 +26,10 @@ struct PreviewCall {
     double real = 0;
     bool operator==(const PreviewCall &) const = default;
 };
+
+// A call with whole-number arguments, and one with its real argument.
+PreviewCall WholeCall(PreviewOp op, std::initializer_list<int64_t> args);
+PreviewCall RealCall(PreviewOp op, double value);
 
 // The dialog's values the preview reads: the texts of value boxes 1 to 3 and the Value of
 // option buttons 1 to 4; nullopt for a control the dialog does not have.

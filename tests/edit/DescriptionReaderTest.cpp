@@ -2,8 +2,8 @@
 // eighteen descriptions, as tables.
 #include "edit/DescriptionReader.h"
 #include "edit/Descriptions.h"
+#include "tests/support/LocaleScope.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,13 +54,8 @@ TEST(SacaElemento, ReadsTokensWithTheirPositions)
 
 DesignReading Read(const char *description) { return ReadDescription(QString::fromUtf8(description)); }
 
-// Whole numbers go by the locale: these tests read them as in the United States.
-class ReadDescriptionTest : public ::testing::Test {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(saved_); }
-    QLocale saved_;
-};
+// Whole numbers go by the locale.
+using ReadDescriptionTest = zt::UnitedStatesTest;
 
 TEST(ReadDescription, EndsAtTheFinalTokenWhichIsNeverAKeyword)
 {
@@ -170,12 +165,10 @@ TEST_F(ReadDescriptionTest, WholeNumberSettingsAreCarriedFromElementToElement)
 TEST(ReadDescription, NumbersUnderADecimalCommaLocale)
 {
     const char *description = "tex,27.5,1.5,4,7,tex,1,1,4,1.000,tex,1,1,4, -3 ,";
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    zt::LocaleScope locale(zt::Germany());
     const DesignReading de = Read(description);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    locale.set(zt::UnitedStates());
     const DesignReading en = Read(description);
-    QLocale::setDefault(saved);
     ASSERT_EQ(de.elements.size(), 3u);
     ASSERT_EQ(en.elements.size(), 3u);
     // Grid numbers read "." whatever the locale.

@@ -5,13 +5,13 @@
 #include "edit/Descriptions.h"
 #include "edit/frmDiseno.h"
 #include "shell/modMain.h"
+#include "tests/support/LocaleScope.h"
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
 #include "toolkit/Screen.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSlider>
 #include <QTest>
 
@@ -23,13 +23,7 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         showPicture(80, 60);
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(saved_);
-        ViewTest::TearDown();
     }
     // The dialog of a class, loaded (built) as a command's show would load it.
     FrmDiseno &open(const QString &clase)
@@ -63,7 +57,7 @@ protected:
         box.SetFocus();
         QTest::keyClicks(box.lineEdit(), keys);
     }
-    QLocale saved_;
+    LocaleScope locale_{UnitedStates()};
 };
 
 TEST_F(FrmDisenoTest, BrightnessIsBuiltWhereItsDescriptionSays)

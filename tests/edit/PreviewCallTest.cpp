@@ -2,19 +2,14 @@
 #include "edit/PreviewCall.h"
 
 #include "imaging/ImagingControl.h"
+#include "tests/support/LocaleScope.h"
 #include "toolkit/Form.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
 
-class PreviewCalls : public ::testing::Test {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(saved_); }
-    QLocale saved_;
-};
+using PreviewCalls = zt::UnitedStatesTest;
 
 PreviewValues Values(std::vector<const char *> texts, std::vector<bool> options = {})
 {
@@ -27,23 +22,6 @@ PreviewValues Values(std::vector<const char *> texts, std::vector<bool> options 
     return v;
 }
 
-PreviewCall Whole(PreviewOp op, std::vector<int64_t> args)
-{
-    PreviewCall c;
-    c.op = op;
-    for (int64_t a : args)
-        c.args[size_t(c.count++)] = a;
-    return c;
-}
-
-PreviewCall Real(PreviewOp op, double value)
-{
-    PreviewCall c;
-    c.op = op;
-    c.real = value;
-    return c;
-}
-
 TEST_F(PreviewCalls, EachClassCallsItsOperationWithTheTablesArguments)
 {
     struct Case {
@@ -53,38 +31,38 @@ TEST_F(PreviewCalls, EachClassCallsItsOperationWithTheTablesArguments)
     };
     const std::vector<bool> none = {false, false, false, false};
     const Case cases[] = {
-        {"Brightness", Values({"50"}), Whole(PreviewOp::Brightness, {50})},
-        {"Contrast", Values({"-20"}), Whole(PreviewOp::Contrast, {-20})},
-        {"Gamma", Values({"250"}), Real(PreviewOp::Gamma, 2.5)},
-        {"Gamma", Values({"1"}), Real(PreviewOp::Gamma, double(0.01f))},
-        {"Hsl", Values({"10", "-20", "30"}), Whole(PreviewOp::AdjustHSL, {10, -20, 30})},
-        {"Rgb", Values({"1", "2", "3"}), Whole(PreviewOp::AdjustRGB, {0, 1, 2, 3})},
-        {"Solarize", Values({"0"}), Whole(PreviewOp::Solarize, {255})},
-        {"Solarize", Values({"255"}), Whole(PreviewOp::Solarize, {0})},
-        {"Blend", Values({"40"}), Whole(PreviewOp::Blend, {40})},
-        {"Mosaic", Values({"8"}), Whole(PreviewOp::Mosaic, {8})},
-        {"MotionBlur", Values({"5", "-3", "10"}), Whole(PreviewOp::MotionBlur, {10, -5, -3})},
-        {"Noise", Values({"4", "64"}), Whole(PreviewOp::AddNoise, {4, 64})},
-        {"Sharpen", Values({"3"}), Whole(PreviewOp::Sharpen, {3})},
-        {"Soften", Values({"9"}), Whole(PreviewOp::Soften, {9})},
-        {"Perspective", Values({"30"}, {false, false, true, false}), Whole(PreviewOp::Perspective, {2, 70})},
-        {"Perspective", Values({"0"}, {true, false, false, false}), Whole(PreviewOp::Perspective, {0, 100})},
-        {"Perspective", Values({"100"}, {false, true, false, false}), Whole(PreviewOp::Perspective, {1, 0})},
-        {"Perspective", Values({"10"}, {false, false, false, true}), Whole(PreviewOp::Perspective, {3, 90})},
-        {"Perspective", Values({"10"}, none), Whole(PreviewOp::Perspective, {0, 90})},
-        {"Perspective", Values({"10"}), Whole(PreviewOp::Perspective, {0, 90})}, // no options at all
-        {"Pinch", Values({"-100"}), Whole(PreviewOp::Pinch, {-100})},
-        {"Ripple", Values({"10", "20"}, {true, false}), Whole(PreviewOp::Ripple, {10, 20, 0})},
-        {"Ripple", Values({"10", "20"}, {false, true}), Whole(PreviewOp::Ripple, {10, 20, 1})},
-        {"Ripple", Values({"10", "20"}, {false, false}), Whole(PreviewOp::Ripple, {10, 20, 0})},
-        {"Rotate", Values({"90"}), Real(PreviewOp::Rotate, -90)},
-        {"Rotate", Values({"-45"}), Real(PreviewOp::Rotate, 45)},
-        {"Swirl", Values({"-1000"}), Real(PreviewOp::Swirl, -1000)},
+        {"Brightness", Values({"50"}), WholeCall(PreviewOp::Brightness, {50})},
+        {"Contrast", Values({"-20"}), WholeCall(PreviewOp::Contrast, {-20})},
+        {"Gamma", Values({"250"}), RealCall(PreviewOp::Gamma, 2.5)},
+        {"Gamma", Values({"1"}), RealCall(PreviewOp::Gamma, double(0.01f))},
+        {"Hsl", Values({"10", "-20", "30"}), WholeCall(PreviewOp::AdjustHSL, {10, -20, 30})},
+        {"Rgb", Values({"1", "2", "3"}), WholeCall(PreviewOp::AdjustRGB, {0, 1, 2, 3})},
+        {"Solarize", Values({"0"}), WholeCall(PreviewOp::Solarize, {255})},
+        {"Solarize", Values({"255"}), WholeCall(PreviewOp::Solarize, {0})},
+        {"Blend", Values({"40"}), WholeCall(PreviewOp::Blend, {40})},
+        {"Mosaic", Values({"8"}), WholeCall(PreviewOp::Mosaic, {8})},
+        {"MotionBlur", Values({"5", "-3", "10"}), WholeCall(PreviewOp::MotionBlur, {10, -5, -3})},
+        {"Noise", Values({"4", "64"}), WholeCall(PreviewOp::AddNoise, {4, 64})},
+        {"Sharpen", Values({"3"}), WholeCall(PreviewOp::Sharpen, {3})},
+        {"Soften", Values({"9"}), WholeCall(PreviewOp::Soften, {9})},
+        {"Perspective", Values({"30"}, {false, false, true, false}), WholeCall(PreviewOp::Perspective, {2, 70})},
+        {"Perspective", Values({"0"}, {true, false, false, false}), WholeCall(PreviewOp::Perspective, {0, 100})},
+        {"Perspective", Values({"100"}, {false, true, false, false}), WholeCall(PreviewOp::Perspective, {1, 0})},
+        {"Perspective", Values({"10"}, {false, false, false, true}), WholeCall(PreviewOp::Perspective, {3, 90})},
+        {"Perspective", Values({"10"}, none), WholeCall(PreviewOp::Perspective, {0, 90})},
+        {"Perspective", Values({"10"}), WholeCall(PreviewOp::Perspective, {0, 90})}, // no options at all
+        {"Pinch", Values({"-100"}), WholeCall(PreviewOp::Pinch, {-100})},
+        {"Ripple", Values({"10", "20"}, {true, false}), WholeCall(PreviewOp::Ripple, {10, 20, 0})},
+        {"Ripple", Values({"10", "20"}, {false, true}), WholeCall(PreviewOp::Ripple, {10, 20, 1})},
+        {"Ripple", Values({"10", "20"}, {false, false}), WholeCall(PreviewOp::Ripple, {10, 20, 0})},
+        {"Rotate", Values({"90"}), RealCall(PreviewOp::Rotate, -90)},
+        {"Rotate", Values({"-45"}), RealCall(PreviewOp::Rotate, 45)},
+        {"Swirl", Values({"-1000"}), RealCall(PreviewOp::Swirl, -1000)},
         // Values read as whole numbers by the locale: blanks, signs, fractions halves to even.
-        {"Brightness", Values({" +7 "}), Whole(PreviewOp::Brightness, {7})},
-        {"Gamma", Values({"250.4"}), Real(PreviewOp::Gamma, 2.5)},
-        {"Swirl", Values({"12.5"}), Real(PreviewOp::Swirl, 12)},
-        {"Rotate", Values({"13.5"}), Real(PreviewOp::Rotate, -14)},
+        {"Brightness", Values({" +7 "}), WholeCall(PreviewOp::Brightness, {7})},
+        {"Gamma", Values({"250.4"}), RealCall(PreviewOp::Gamma, 2.5)},
+        {"Swirl", Values({"12.5"}), RealCall(PreviewOp::Swirl, 12)},
+        {"Rotate", Values({"13.5"}), RealCall(PreviewOp::Rotate, -14)},
     };
     for (const Case &c : cases) {
         const std::optional<PreviewCall> got = PreviewCallOf(QString::fromUtf8(c.clase), c.values);
@@ -129,7 +107,7 @@ TEST_F(PreviewCalls, ResizeAndUnknownClassesHaveNoPreview)
 
 TEST_F(PreviewCalls, ADecimalCommaLocaleReadsTheComma)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    locale_.set(zt::Germany());
     const std::optional<PreviewCall> c = PreviewCallOf(QStringLiteral("Gamma"), Values({"250,4"}));
     ASSERT_TRUE(c.has_value());
     EXPECT_DOUBLE_EQ(c->real, 2.5);
@@ -150,9 +128,9 @@ TEST_F(PreviewCalls, ArgumentsBeyondSixteenBitsSkipTheCall)
     const std::optional<PreviewCall> call = PreviewCallOf(QStringLiteral("Solarize"), Values({"-40000"}));
     ASSERT_TRUE(call.has_value());
     EXPECT_FALSE(RunPreviewCall(f.ima, *call));
-    EXPECT_TRUE(RunPreviewCall(f.ima, Whole(PreviewOp::Brightness, {32767})));
-    EXPECT_FALSE(RunPreviewCall(f.ima, Whole(PreviewOp::Brightness, {32768})));
-    EXPECT_TRUE(RunPreviewCall(f.ima, Real(PreviewOp::Swirl, 1e6)));
+    EXPECT_TRUE(RunPreviewCall(f.ima, WholeCall(PreviewOp::Brightness, {32767})));
+    EXPECT_FALSE(RunPreviewCall(f.ima, WholeCall(PreviewOp::Brightness, {32768})));
+    EXPECT_TRUE(RunPreviewCall(f.ima, RealCall(PreviewOp::Swirl, 1e6)));
     EXPECT_EQ(f.ima.Picture().size(), QSize(4, 4));
 }
 
@@ -162,15 +140,15 @@ TEST_F(PreviewCalls, EveryOperationRunsOnTheControl)
     QImage picture(16, 12, QImage::Format_ARGB32);
     picture.fill(qRgb(100, 150, 200));
     const PreviewCall calls[] = {
-        Whole(PreviewOp::Brightness, {10}),      Whole(PreviewOp::Contrast, {10}),
-        Real(PreviewOp::Gamma, 1.5),             Whole(PreviewOp::AdjustHSL, {1, 2, 3}),
-        Whole(PreviewOp::AdjustRGB, {0, 1, 2, 3}), Whole(PreviewOp::Solarize, {128}),
-        Whole(PreviewOp::Blend, {50}),           Whole(PreviewOp::Mosaic, {4}),
-        Whole(PreviewOp::MotionBlur, {2, 1, 1}), Whole(PreviewOp::AddNoise, {2, 10}),
-        Whole(PreviewOp::Sharpen, {2}),          Whole(PreviewOp::Soften, {2}),
-        Whole(PreviewOp::Perspective, {1, 50}),  Whole(PreviewOp::Pinch, {20}),
-        Whole(PreviewOp::Ripple, {2, 2, 1}),     Real(PreviewOp::Rotate, -90),
-        Real(PreviewOp::Swirl, 45),
+        WholeCall(PreviewOp::Brightness, {10}),      WholeCall(PreviewOp::Contrast, {10}),
+        RealCall(PreviewOp::Gamma, 1.5),             WholeCall(PreviewOp::AdjustHSL, {1, 2, 3}),
+        WholeCall(PreviewOp::AdjustRGB, {0, 1, 2, 3}), WholeCall(PreviewOp::Solarize, {128}),
+        WholeCall(PreviewOp::Blend, {50}),           WholeCall(PreviewOp::Mosaic, {4}),
+        WholeCall(PreviewOp::MotionBlur, {2, 1, 1}), WholeCall(PreviewOp::AddNoise, {2, 10}),
+        WholeCall(PreviewOp::Sharpen, {2}),          WholeCall(PreviewOp::Soften, {2}),
+        WholeCall(PreviewOp::Perspective, {1, 50}),  WholeCall(PreviewOp::Pinch, {20}),
+        WholeCall(PreviewOp::Ripple, {2, 2, 1}),     RealCall(PreviewOp::Rotate, -90),
+        RealCall(PreviewOp::Swirl, 45),
     };
     for (const PreviewCall &c : calls) {
         f.ima.setPicture(picture);

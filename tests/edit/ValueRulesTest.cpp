@@ -1,18 +1,13 @@
 // The parameter dialog's rules for typed values: the slider's range, Resize's proportion
 // and OK's checks, as tables.
 #include "edit/ValueRules.h"
+#include "tests/support/LocaleScope.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ValueRules : public ::testing::Test {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(saved_); }
-    QLocale saved_;
-};
+using ValueRules = zt::UnitedStatesTest;
 
 TEST_F(ValueRules, ATypedValueStaysInsideItsSlidersRange)
 {
@@ -42,7 +37,7 @@ TEST_F(ValueRules, ATypedValueStaysInsideItsSlidersRange)
 
 TEST_F(ValueRules, UnderADecimalCommaLocaleAPastedFractionTakesTheComma)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    locale_.set(zt::Germany());
     EXPECT_EQ(LinkedValueOf(QStringLiteral("3,5"), 1, 9).position, 4);
     EXPECT_EQ(LinkedValueOf(QStringLiteral("2,5"), 1, 9).position, 2);
     EXPECT_EQ(LinkedValueOf(QStringLiteral("12,5"), 1, 9).text, QStringLiteral("9"));
