@@ -137,23 +137,20 @@ TEST_F(ReadDescriptionTest, WholeNumberSettingsAreCarriedFromElementToElement)
                                  "tex,1,1,4,abc,"             // the link of the slider before
                                  "con,1,1,1, 7 ,3.5,-1,,"     // blanks allowed; 3.5 rounds to 4
                                  "tex,1,1,4,0");
-    ASSERT_EQ(r.elements.size(), 5u);
-    const DesignElement &a = r.elements[0], &b = r.elements[1], &t = r.elements[2], &c = r.elements[3],
-                        &u = r.elements[4];
-    EXPECT_EQ(a.min, -5);
-    EXPECT_EQ(a.max, 50);
-    EXPECT_EQ(a.value, 25);
-    EXPECT_EQ(a.link, 2);
-    EXPECT_EQ(b.min, -5);
-    EXPECT_EQ(b.max, 50);
-    EXPECT_EQ(b.value, 2);
-    EXPECT_EQ(b.link, 2);
-    EXPECT_EQ(t.link, 2);
-    EXPECT_EQ(c.min, 7);
-    EXPECT_EQ(c.max, 4);
-    EXPECT_EQ(c.value, -1);
-    EXPECT_EQ(c.link, 2);
-    EXPECT_EQ(u.link, 0);
+    struct Settings {
+        int32_t min, max, value, link;
+    };
+    const Settings want[] = {{-5, 50, 25, 2}, {-5, 50, 2, 2}, {0, 0, 0, 2}, {7, 4, -1, 2}, {0, 0, 0, 0}};
+    ASSERT_EQ(r.elements.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        const DesignElement &e = r.elements[i];
+        EXPECT_EQ(e.link, want[i].link) << "element " << i;
+        if (e.kind == DesignKind::Slider) {
+            EXPECT_EQ(e.min, want[i].min) << "element " << i;
+            EXPECT_EQ(e.max, want[i].max) << "element " << i;
+            EXPECT_EQ(e.value, want[i].value) << "element " << i;
+        }
+    }
     // Never set: 0.
     const DesignReading first = Read("con,1,1,1,a,b,c,d,");
     ASSERT_EQ(first.elements.size(), 1u);
