@@ -7,9 +7,6 @@
 #include <QCoreApplication>
 #include <QImage>
 
-#include <algorithm>
-#include <random>
-
 namespace bench {
 
 // Shown at the top left, 1280 pixels wide and `heightPx` high.
@@ -28,29 +25,9 @@ inline void PutPicture(FrmMain &f, QImage picture)
     HayImagen = true;
 }
 
-// A photograph-like picture: gradients, edges and grain that differs in each channel (as
-// sensor noise does), so that packing or filtering gets no help a photograph would not give.
-inline QImage PhotoPicture(int w, int h)
-{
-    QImage im(w, h, QImage::Format_ARGB32);
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> grano(-4, 4);
-    for (int y = 0; y < h; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(im.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int band = ((x / 97) ^ (y / 61)) & 1 ? 40 : 0;
-            const int tri = (x + y) % 511 > 255 ? 511 - (x + y) % 511 : (x + y) % 511;
-            row[x] = qRgb(std::clamp(x * 200 / w + band + grano(rng), 0, 255),
-                          std::clamp(y * 180 / h + 30 + grano(rng), 0, 255),
-                          std::clamp(tri / 2 + 60 + grano(rng), 0, 255));
-        }
-    }
-    return im;
-}
-
-// The main window shown with a w x h photograph-like picture fitted into its pane, made once
-// per program.
-inline FrmMain &MainWindowWithPhoto(int w, int h)
+// The main window shown with the picture that make() returns fitted into its pane, made
+// once per program.
+template <class MakePicture> FrmMain &MainWindowWithPicture(MakePicture make)
 {
     static bool listo = false;
     FrmMain &f = *frmMain;
@@ -60,7 +37,7 @@ inline FrmMain &MainWindowWithPhoto(int w, int h)
         ModoVista = VistaImagen;
         ModoArchivo = AbiertoArchivo;
         ShowMainWindow(f);
-        PutPicture(f, PhotoPicture(w, h));
+        PutPicture(f, make());
         f.mnuViewFit_Click();
         QCoreApplication::processEvents();
     }

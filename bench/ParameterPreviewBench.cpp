@@ -4,6 +4,7 @@
 // the class's operation, the repaint of the preview box). Goal: median at most 100 ms.
 #include "bench/BenchMain.h"
 #include "bench/MainWindowBench.h"
+#include "bench/PhotoLike.h"
 #include "edit/Descriptions.h"
 #include "edit/PreviewCall.h"
 #include "edit/frmDiseno.h"
@@ -19,7 +20,10 @@ namespace {
 constexpr int kAncho = 6000;
 constexpr int kAlto = 4000;
 
-void ShowPicture() { bench::MainWindowWithPhoto(kAncho, kAlto); }
+void ShowPicture()
+{
+    bench::MainWindowWithPicture([] { return bench::PhotoLike(kAncho, kAlto); });
+}
 
 // Two settings a user moves between, for the boxes in order.
 struct Setting {

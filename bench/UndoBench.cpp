@@ -11,13 +11,34 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
 constexpr int kAncho = 6000;
 constexpr int kAlto = 4000;
 
-FrmMain &Ventana() { return bench::MainWindowWithPhoto(kAncho, kAlto); }
+// Gradients, edges and grain that is different in each channel (sensor noise is), so that
+// packing gets no help the photograph would not give it.
+QImage Foto()
+{
+    QImage im(kAncho, kAlto, QImage::Format_ARGB32);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> grano(-4, 4);
+    for (int y = 0; y < kAlto; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(im.scanLine(y));
+        for (int x = 0; x < kAncho; ++x) {
+            const int band = ((x / 97) ^ (y / 61)) & 1 ? 40 : 0;
+            const int tri = (x + y) % 511 > 255 ? 511 - (x + y) % 511 : (x + y) % 511;
+            row[x] = qRgb(std::clamp(x * 200 / kAncho + band + grano(rng), 0, 255),
+                          std::clamp(y * 180 / kAlto + 30 + grano(rng), 0, 255),
+                          std::clamp(tri / 2 + 60 + grano(rng), 0, 255));
+        }
+    }
+    return im;
+}
+
+FrmMain &Ventana() { return bench::MainWindowWithPicture(Foto); }
 
 // Seven edits that keep the size and change every pixel's place.
 void Edita(FrmMain &f, int i)
