@@ -65,11 +65,14 @@ public:
 
     // Geometry. Each returns false, leaving the picture unchanged, on an empty or
     // out-of-range request; the ones that change the size reset the processing area.
+    // (EngineGeometry.cpp.)
     bool crop(const QRect& rect);
+    // Lanczos-3 when reducing, cubic when enlarging (Resample.h).
     bool resize(int newWidth, int newHeight);
-    // Degrees, counter-clockwise as seen on screen. With a processing area smaller than
-    // the picture, only its content turns, inside it; otherwise the whole picture turns and
-    // grows to hold the result. Uncovered corners take fill.
+    // Degrees, counter-clockwise as seen on screen: quarter turns exactly, other angles by
+    // bilinear sampling. With a processing area smaller than the picture, only its content
+    // turns, inside it; otherwise the whole picture turns and grows to hold the result.
+    // Uncovered corners take fill, made opaque.
     bool rotate(double degrees, QRgb fill);
     bool flip();    // upside down, inside the processing area
     bool mirror();  // left to right, inside the processing area

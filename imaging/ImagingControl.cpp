@@ -358,7 +358,7 @@ void ImagingControl::Crop(int16_t left, int16_t top, int16_t width, int16_t heig
         finish(engine_.crop(QRect(left, top, width, height)));
 }
 void ImagingControl::Gamma(float value) { if (needPicture()) finish(std::isfinite(value) && engine_.gamma(value)); }
-void ImagingControl::Rotate(double degrees) { if (needPicture()) finish(engine_.rotate(degrees, qRgb(255, 255, 255))); }
+void ImagingControl::Rotate(double degrees) { if (needPicture()) finish(engine_.rotate(degrees, LongToRgb(BackColor()))); }
 void ImagingControl::Swirl(double& angle) { if (needPicture()) finish(std::isfinite(angle) && engine_.swirl(angle)); }
 
 void ImagingControl::CopyToClipboard()

@@ -134,7 +134,7 @@ public:
 
     // ---- Reals
     void Gamma(float value);
-    void Rotate(double degrees);                 // counter-clockwise; the picture grows to hold it
+    void Rotate(double degrees);                 // counter-clockwise; grows to hold it, corners in BackColor
     void Swirl(double& angle);
 
     // ---- Pixels (image pixels; colours are longs with red in the low byte)

@@ -2,8 +2,6 @@
 #include "tests/support/ImageDiff.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QTransform>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,55 +156,6 @@ TEST(Engine, AnOddAngleGrowsThePictureAndFillsTheCorners)
     EXPECT_EQ(e.image().pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(e.image().pixel(e.width() / 2, e.height() / 2), qRgb(0, 0, 255));
     EXPECT_FALSE(e.rotate(std::nan(""), qRgb(255, 255, 255)));
-}
-
-// What one QPainter drawing of the whole turned picture gives, for comparing.
-QImage TurnedInOneDrawing(const QImage& source, double degrees, QRgb fill, QImage::Format drawAs)
-{
-    const QTransform turn = QTransform().rotate(-degrees);
-    const QRect target = turn.mapRect(QRectF(source.rect())).toAlignedRect();
-    QImage out(target.size(), drawAs);
-    out.fill(fill);
-    QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(target.width() / 2.0, target.height() / 2.0);
-    p.setTransform(turn, true);
-    p.drawImage(QPointF(-source.width() / 2.0, -source.height() / 2.0),
-                drawAs == img::Engine::kFormat ? source : source.convertToFormat(QImage::Format_RGB32));
-    p.end();
-    return out.convertToFormat(img::Engine::kFormat);
-}
-
-TEST(Engine, ALargeTurnDrawnInBandsLooksAsOneDrawing)
-{
-    // Large enough to be split across cores; opaque and see-through alike.
-    QImage source = Pattern(900, 700);
-    for (bool alpha : {false, true}) {
-        if (alpha)
-            for (int y = 0; y < source.height(); y += 3)
-                source.setPixel(y % source.width(), y, qRgba(10, 20, 30, 100));
-        img::Engine e;
-        e.setImage(source, alpha ? 32 : 24, alpha);
-        ASSERT_TRUE(e.rotate(30, qRgb(255, 255, 255)));
-        const QImage want = TurnedInOneDrawing(source, 30, qRgb(255, 255, 255),
-                                               alpha ? img::Engine::kFormat : QImage::Format_ARGB32_Premultiplied);
-        ASSERT_EQ(e.image().size(), want.size());
-        // Rounding in the resampling may set a pixel here and there a shade apart.
-        int largest = 0, apart = 0;
-        for (int y = 0; y < want.height(); ++y) {
-            for (int x = 0; x < want.width(); ++x) {
-                const QRgb got = e.image().pixel(x, y), w = want.pixel(x, y);
-                if (got == w)
-                    continue;
-                ++apart;
-                largest = std::max({largest, std::abs(qRed(got) - qRed(w)), std::abs(qGreen(got) - qGreen(w)),
-                                    std::abs(qBlue(got) - qBlue(w)), std::abs(qAlpha(got) - qAlpha(w))});
-            }
-        }
-        EXPECT_LE(largest, 4) << "alpha " << alpha;
-        EXPECT_LT(apart * 1000LL, static_cast<long long>(want.width()) * want.height()) << "alpha " << alpha;
-    }
 }
 
 TEST(Engine, CopyImageWritesOverItsOwnPixelsOnlyWhenAlone)

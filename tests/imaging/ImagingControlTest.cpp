@@ -182,6 +182,22 @@ TEST(ImagingControl, RotateTurnsCounterClockwiseAndGrows)
     EXPECT_EQ(form.ima.Picture().pixel(3, 0), source.pixel(0, 0));
 }
 
+TEST(ImagingControl, RotatedCornersTakeTheBackColour)
+{
+    TestForm form;
+    QImage flat(60, 40, QImage::Format_ARGB32);
+    flat.fill(qRgb(0, 0, 255));
+    form.ima.setPicture(flat);
+    form.ima.setBackColor(tk::RGB(10, 200, 30));
+    form.ima.Rotate(-33);
+    EXPECT_EQ(form.ima.LastError(), 0);
+    const QImage turned = form.ima.Picture();
+    EXPECT_EQ(turned.size(), QSize(73, 67));
+    EXPECT_EQ(turned.pixel(0, 0), qRgb(10, 200, 30));
+    EXPECT_EQ(turned.pixel(72, 66), qRgb(10, 200, 30));
+    EXPECT_EQ(turned.pixel(36, 33), qRgb(0, 0, 255));
+}
+
 TEST(ImagingControl, OperationsStayInsideTheProcessArea)
 {
     TestForm form;
