@@ -43,3 +43,14 @@ std::optional<int16_t> PixelArgument(float twips, float twipsPerPixel)
         return std::nullopt;
     return static_cast<int16_t>(*v);
 }
+
+std::optional<PixelRect> SelectionPixels()
+{
+    const auto x = PixelArgument(SeleccionImagen.SelX, TwipsPorPixelX);
+    const auto y = PixelArgument(SeleccionImagen.SelY, TwipsPorPixelY);
+    const auto w = PixelArgument(SeleccionImagen.SelAncho, TwipsPorPixelX);
+    const auto h = PixelArgument(SeleccionImagen.SelAlto, TwipsPorPixelY);
+    if (!x || !y || !w || !h)
+        return std::nullopt;
+    return PixelRect{*x, *y, *w, *h};
+}

@@ -52,3 +52,10 @@ bool ImageCommandAllowed();
 void ApplyImageCommand(FrmMain &f, CommandArea area, const QString &label, const ImageOperation &operation);
 void RunImageCommand(FrmMain &f, CommandArea area, const QString &label, const ImageOperation &operation);
 std::optional<int16_t> PixelArgument(float twips, float twipsPerPixel);
+
+// The selection (SeleccionImagen) in image pixels, each side a PixelArgument; empty when
+// one of them is no 16-bit integer.
+struct PixelRect {
+    int16_t left = 0, top = 0, width = 0, height = 0;
+};
+std::optional<PixelRect> SelectionPixels();

@@ -1,12 +1,12 @@
 // Edit > Undo, Redo, Copy and Select None.
 #include "browse/CargaImagen.h"
+#include "edit/ImageCommand.h"
+#include "edit/SizeChange.h"
 #include "edit/modDeshacer.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "toolkit/Runtime.h"
-
-#include <limits>
 
 namespace {
 
@@ -38,33 +38,15 @@ void pasoDeshacer(FrmMain &f, int32_t paso)
     const bool tamano = cambiaTamano(d);
 
     f.QuitaSeleccion();
-    if (tamano) {
-        f.imaImagen.setVisible(false);
-        f.Zoom = 100;
-        f.imaImagen.ZoomFactor(1.0f);
-        f.imaImagen.setWidth(SacaAnchoImagen(f.imaImagen) * static_cast<float>(f.Zoom) / 100.0f);
-        f.imaImagen.setHeight(SacaAltoImagen(f.imaImagen) * static_cast<float>(f.Zoom) / 100.0f);
-        f.imaImagen.Refresh();
-    }
+    if (tamano)
+        ResetViewForNewSize(f);
     f.imaImagen.setPicture(imagen);
     f.imaImagen.engine().setBitsPerPixel(bits);
-    EscribeTagTamano(f.imaImagen);
-    f.imaImagen.setWidth(SacaAnchoImagen(f.imaImagen) * static_cast<float>(f.Zoom) / 100.0f);
-    f.imaImagen.setHeight(SacaAltoImagen(f.imaImagen) * static_cast<float>(f.Zoom) / 100.0f);
-    f.imaImagen.Refresh();
+    FollowNewSize(f);
     if (tamano)
         f.ColocaControles();
     ActualizaDeshacer();
     PunteroNormal();
-}
-
-// One selection coordinate in image pixels, as a 16-bit argument.
-std::optional<int16_t> pixeles(float twips, float twipsPorPixel)
-{
-    const std::optional<int32_t> v = tk::IntDiv(twips, twipsPorPixel);
-    if (!v || *v < std::numeric_limits<int16_t>::min() || *v > std::numeric_limits<int16_t>::max())
-        return std::nullopt;
-    return static_cast<int16_t>(*v);
 }
 
 } // namespace
@@ -81,12 +63,8 @@ void FrmMain::mnuEditCopy_Click()
     PunteroEspera();
     imaMain.setPicture(imaImagen.Picture());
     if (HaySeleccion) {
-        const auto x = pixeles(SeleccionImagen.SelX, TwipsPorPixelX);
-        const auto y = pixeles(SeleccionImagen.SelY, TwipsPorPixelY);
-        const auto w = pixeles(SeleccionImagen.SelAncho, TwipsPorPixelX);
-        const auto h = pixeles(SeleccionImagen.SelAlto, TwipsPorPixelY);
-        if (x && y && w && h)
-            imaMain.Crop(*x, *y, *w, *h);
+        if (const std::optional<PixelRect> r = SelectionPixels())
+            imaMain.Crop(r->left, r->top, r->width, r->height);
     }
     imaMain.CopyToClipboard();
     // The work control is free again; it need not hold a second copy of the image.

@@ -1,6 +1,5 @@
 // Image > Crop, driven through the main window's handler.
-#include "tests/browse/ViewFixture.h"
-#include "tests/edit/EditRefusals.h"
+#include "tests/edit/EditFixture.h"
 
 #include "browse/CargaImagen.h"
 #include "edit/modDeshacer.h"
@@ -13,45 +12,7 @@
 namespace zt {
 namespace {
 
-class Crop : public ViewTest {
-protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        showPicture(40, 30);
-        VaciaDeshacer();
-        AnadeDeshacer(f->imaImagen, QString());
-        original = f->imaImagen.Picture();
-    }
-    // A selection in image pixels, as the selection tool leaves it (twips at 100 %).
-    void select(int x, int y, int w, int h)
-    {
-        HaySeleccion = true;
-        SeleccionImagen = {x * 15.0f, y * 15.0f, w * 15.0f, h * 15.0f};
-    }
-    void zoomTo(int percent)
-    {
-        f->Zoom = percent;
-        f->imaImagen.ZoomFactor(percent / 100.0f);
-        f->imaImagen.setWidth(40 * 15 * percent / 100.0f);
-        f->imaImagen.setHeight(30 * 15 * percent / 100.0f);
-        f->ColocaControles();
-    }
-    // The viewer shows a w x h pixel image whole, at 100 %, without a selection.
-    void expectShownAtFullSize(int w, int h)
-    {
-        EXPECT_EQ(f->imaImagen.Picture().size(), QSize(w, h));
-        EXPECT_EQ(f->Zoom, 100);
-        EXPECT_FLOAT_EQ(f->imaImagen.ZoomFactor(), 1.0f);
-        EXPECT_EQ(f->imaImagen.Tag(), TagTamano(w * 15, h * 15));
-        EXPECT_FLOAT_EQ(f->imaImagen.Width(), w * 15);
-        EXPECT_FLOAT_EQ(f->imaImagen.Height(), h * 15);
-        EXPECT_TRUE(f->imaImagen.Visible());
-        EXPECT_FALSE(HaySeleccion);
-        EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
-    }
-    QImage original;
-};
+class Crop : public EditTest {};
 
 TEST_F(Crop, WithoutASelectionItAsksForOneAndChangesNothing)
 {

@@ -1,6 +1,6 @@
 // The Colors and Image commands without values and Red Eye Removal, driven through the
 // main window's handlers, and the frame they share.
-#include "tests/browse/ViewFixture.h"
+#include "tests/edit/EditFixture.h"
 #include "tests/edit/EditRefusals.h"
 #include "tests/support/ImageDiff.h"
 
@@ -18,9 +18,6 @@
 
 namespace zt {
 namespace {
-
-// Through a lambda: calls through member pointers upset the sanitizer's type check.
-using Handler = std::function<void(FrmMain &)>;
 
 struct Command {
     const char *name;
@@ -62,62 +59,9 @@ QImage Negated(const QImage &im, const QRect &area)
     return out;
 }
 
-// More colours than 256: every colour reduction changes it.
-QImage Gradient(int w, int h)
-{
-    QImage im(w, h, QImage::Format_ARGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            im.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) % 256));
-    return im;
-}
-
-class ImageOps : public ViewTest {
+class ImageOps : public EditTest {
 protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        showPicture(40, 30);
-        restart();
-    }
-    void TearDown() override
-    {
-        tk::Screen::setMousePointer(tk::vbDefault);
-        ViewTest::TearDown();
-    }
-    // The shown picture becomes im, at 100 %, as the only state of the undo stack.
-    void show(const QImage &im)
-    {
-        f->imaImagen.setPicture(im);
-        f->imaImagen.setTag(TagTamano(im.width() * 15, im.height() * 15));
-        f->QuitaSeleccion();
-        f->mnuViewOriginalSize_Click();
-        restart();
-    }
-    void restart()
-    {
-        VaciaDeshacer();
-        AnadeDeshacer(f->imaImagen, QString());
-        Modificado = 0;
-        original = f->imaImagen.Picture();
-    }
-    // A selection in image pixels, as the selection tool leaves it (twips at 100 %).
-    void select(int x, int y, int w, int h)
-    {
-        HaySeleccion = true;
-        SeleccionImagen = {x * 15.0f, y * 15.0f, w * 15.0f, h * 15.0f};
-    }
     void run(const Handler &h) { h(*f); }
-    void expectOneEdit(const QString &label)
-    {
-        EXPECT_EQ(CuentaDeshacer, 2);
-        EXPECT_EQ(PilaDeshacer[static_cast<size_t>(PosDeshacer)].Descripcion, label);
-        EXPECT_EQ(f->mnuEditUndo.Caption(), QStringLiteral("&Undo ") + label);
-        EXPECT_EQ(Modificado, 1);
-        EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
-    }
-    QImage shown() const { return f->imaImagen.Picture(); }
-    QImage original;
 };
 
 TEST_F(ImageOps, EveryCommandIsRefusedSilentlyWhereEditingDoesNotApply)
@@ -229,7 +173,7 @@ TEST_F(ImageOps, ColorDepthAndGrayScaleRemoveTheSelectionAndChangeTheWholeImage)
                                 [](FrmMain &m) { m.mnuColorsColorDepth4Bits_Click(); }, [](FrmMain &m) { m.mnuColorsColorDepth8Bits_Click(); }};
     const QRect sel(4, 5, 12, 9);
     for (const Handler &h : handlers) {
-        show(Gradient(40, 30));
+        show(ManyColours(40, 30));
         select(sel.x(), sel.y(), sel.width(), sel.height());
         run(h);
         EXPECT_FALSE(HaySeleccion);

@@ -2,6 +2,7 @@
 #include "edit/PreviewCall.h"
 
 #include "imaging/ImagingControl.h"
+#include "tests/edit/CallValues.h"
 #include "tests/support/LocaleScope.h"
 #include "toolkit/Form.h"
 
@@ -11,16 +12,7 @@ namespace {
 
 using PreviewCalls = zt::UnitedStatesTest;
 
-PreviewValues Values(std::vector<const char *> texts, std::vector<bool> options = {})
-{
-    PreviewValues v;
-    for (size_t i = 0; i < texts.size() && i < v.texts.size(); ++i)
-        if (texts[i])
-            v.texts[i] = QString::fromUtf8(texts[i]);
-    for (size_t i = 0; i < options.size() && i < v.options.size(); ++i)
-        v.options[i] = options[i];
-    return v;
-}
+using zt::Values;
 
 TEST_F(PreviewCalls, EachClassCallsItsOperationWithTheTablesArguments)
 {

@@ -1,0 +1,33 @@
+#include "edit/SizeChange.h"
+
+#include "browse/CargaImagen.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+// The control at the natural size its Tag holds, scaled by the current zoom.
+void dimensionaControl(FrmMain &f)
+{
+    f.imaImagen.setWidth(SacaAnchoImagen(f.imaImagen) * static_cast<float>(f.Zoom) / 100.0f);
+    f.imaImagen.setHeight(SacaAltoImagen(f.imaImagen) * static_cast<float>(f.Zoom) / 100.0f);
+}
+
+} // namespace
+
+void ResetViewForNewSize(FrmMain &f, bool removeSelection)
+{
+    f.imaImagen.setVisible(false);
+    f.Zoom = 100;
+    if (removeSelection)
+        f.QuitaSeleccion();
+    f.imaImagen.ZoomFactor(1.0f);
+    dimensionaControl(f);
+    f.imaImagen.Refresh();
+}
+
+void FollowNewSize(FrmMain &f)
+{
+    EscribeTagTamano(f.imaImagen);
+    dimensionaControl(f);
+    f.imaImagen.Refresh();
+}
