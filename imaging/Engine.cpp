@@ -57,6 +57,17 @@ bool Engine::readyToWrite()
     return true;
 }
 
+std::optional<bool> Engine::settledBeforeWriting(bool inRange, bool changesNothing)
+{
+    if (!inRange || isNull() || processArea().isEmpty())
+        return false;
+    if (changesNothing)
+        return true;
+    if (!readyToWrite())
+        return false;
+    return std::nullopt;
+}
+
 QRect Engine::processArea() const
 {
     if (!hasArea_)

@@ -25,6 +25,13 @@ constexpr QRgb LongToRgb(int32_t colour, int alpha = 255)
     return qRgba(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, alpha);
 }
 
+// lo <= v <= hi: the ranges of values the operations accept.
+template <class T>
+constexpr bool Within(T v, T lo, T hi)
+{
+    return v >= lo && v <= hi;
+}
+
 // Sizes the engine refuses to make (a 16-bit argument can ask for 32767 x 32767): the same
 // limit as for loading.
 constexpr long long kMaxWorkingPixels = kMaxPixels;
@@ -119,35 +126,43 @@ public:
     // picture it also sets the depth kept for saving (32 with transparency).
     bool colorDepth(int bits, int palette, int dither);
 
-    // The filter operations (EngineFilters.cpp). True when the call was accepted.
-    bool blend(int value);
-    bool blur();
-    bool diffuse();
-    bool dilate();
-    bool erode();
-    bool median();
-    bool mosaic(int size);
-    bool motionBlur(int intensity, int speedX, int speedY);
-    bool addNoise(int frequency, int intensity);
-    bool sharpen(int value);
-    bool soften(int value);
-    bool perspective(int direction, int value);
-    bool pinch(int value);
-    bool ripple(int frequency, int intensity, int direction);
-    bool swirl(double angle);
-
-    // True once after a call refused because that operation is not written yet.
-    bool takeNotBuilt() { return std::exchange(notBuilt_, false); }
+    // The neighbourhood filters (EngineFilters.cpp) and distortions (EngineDistort.cpp) read
+    // their neighbours clamped to the processing area, keep every pixel's alpha, refuse values
+    // outside the ranges below and either complete or leave the picture as it was. The first
+    // value of each range changes nothing.
+    bool blend(int value);          // 0..100: value % of the way to the 3 x 3 mean (a 3 x 3 convolution)
+    bool blur();                    // 5 x 5 binomial (Gaussian, sigma 1), separable
+    bool diffuse();                 // each pixel from a pseudo-random place within 2 pixels, fixed by position
+    bool dilate();                  // 3 x 3 maximum of each colour, separable
+    bool erode();                   // 3 x 3 minimum of each colour, separable
+    bool median();                  // 3 x 3 median of each colour: sorted columns, then a median of three
+    bool mosaic(int size);          // 1..: size x size blocks from the area's top left, each its mean colour
+    bool motionBlur(int intensity, int speedX, int speedY);  // 1..25, -10..10, -10..10: box average of the
+                                    // line from each pixel to intensity x (speedX, speedY) pixels behind it
+    bool addNoise(int frequency, int intensity);  // 1..20, 1..128: frequency / 20 of the pixels, chosen
+                                    // by position, each colour moved uniformly by up to intensity - 1
+    bool sharpen(int value);        // 1..9: unsharp mask over the 5 x 5 binomial, amount (value - 1) / 4
+    bool soften(int value);         // 1..9: separable Gaussian, sigma (value - 1) / 2
+    bool perspective(int direction, int value);  // 0 top, 1 bottom, 2 right, 3 left edge far; 100..0: the
+                                    // far edge's length in %; a trapezoid (lines keep their place), white outside
+    bool pinch(int value);          // -100..100: inside the inscribed ellipse r shows r / sin(pi r / 2R)^(value / 100)
+    bool ripple(int frequency, int intensity, int direction);  // 1..100, 1..100, 0 horizontal or 1 vertical:
+                                    // columns (rows) move by a sine of frequency waves, up to (intensity - 1) %
+                                    // of a tenth of the area's height (width)
+    bool swirl(double angle);       // -1000..1000 degrees at the centre of the inscribed ellipse, falling
+                                    // as (1 - r / R)^2 to none at its rim
 
 private:
-    bool notBuilt() { notBuilt_ = true; return false; }
     // Before an operation writes: false without a picture or with an empty area, and when
     // pixels shared with a copy (the undo store) cannot be given their own memory, so a
     // failed allocation refuses the operation instead of emptying the picture.
     bool readyToWrite();
+    // The start of a filter or distortion: false (refused) for a value out of its range,
+    // without a picture or with an empty area; true for a value that changes nothing; empty
+    // when the operation is to go on and readyToWrite has made the pixels its own.
+    std::optional<bool> settledBeforeWriting(bool inRange, bool changesNothing);
 
     QImage image_;
-    bool notBuilt_ = false;
     int bitsPerPixel_ = 24;
     bool hasAlpha_ = false;
     QRect requestedArea_;

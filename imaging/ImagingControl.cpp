@@ -135,7 +135,7 @@ bool ImagingControl::needPicture()
 
 void ImagingControl::finish(bool ok)
 {
-    setResult(ok, engine_.takeNotBuilt() ? ImagingErrNotBuilt : ImagingErrArgument);
+    setResult(ok);
     if (ok)
         pictureChanged();
 }

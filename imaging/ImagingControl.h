@@ -33,7 +33,6 @@ enum ImagingError : int16_t {
     ImagingErrTooLarge = 6,     // the picture is over the pixel limit
     ImagingErrSave = 7,         // the file could not be written
     ImagingErrSaveType = 8,     // the save type or the target's extension names no format
-    ImagingErrNotBuilt = 9,     // the operation is not written yet; the picture is unchanged
 };
 
 // SaveFileType codes. 0 takes the format from SaveFileName's extension.

@@ -25,27 +25,41 @@ inline int BandCount(const QRect& area, long long work = -1)
     return std::clamp(static_cast<int>(pixels / kParallelMinPixels), 1, std::min(cores, area.height()));
 }
 
+// The first row of band i of bands over area; i == bands gives the row past the area.
+inline int BandStart(const QRect& area, int bands, int i)
+{
+    return area.top() + static_cast<int>(static_cast<long long>(area.height()) * i / bands);
+}
+
+// fn(band, firstRow, endRow) for bands bands (at most one a row) over area, numbered from 0, so
+// that callers can give each band buffers of its own made before any band starts.
+template <class Fn>
+void ForEachBand(const QRect& area, int bands, Fn&& fn)
+{
+    if (area.isEmpty())
+        return;
+    bands = std::clamp(bands, 1, area.height());
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(bands - 1));
+    for (int i = 1; i < bands; ++i)
+        workers.emplace_back([&fn, &area, bands, i] { fn(i, BandStart(area, bands, i), BandStart(area, bands, i + 1)); });
+    fn(0, BandStart(area, bands, 0), BandStart(area, bands, 1));
+    for (auto& w : workers)
+        w.join();
+}
+
+template <class Fn>
+void ForEachBand(const QRect& area, Fn&& fn)
+{
+    ForEachBand(area, BandCount(area), std::forward<Fn>(fn));
+}
+
 // fn(firstRow, endRow) for consecutive row ranges [firstRow, endRow) covering area, split by
 // `work` pixels (see BandCount).
 template <class Fn>
 void ForEachRowBand(const QRect& area, long long work, Fn&& fn)
 {
-    if (area.isEmpty())
-        return;
-    const int bands = BandCount(area, work);
-    if (bands == 1) {
-        fn(area.top(), area.top() + area.height());
-        return;
-    }
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(bands - 1));
-    const int rows = area.height();
-    auto bandStart = [&](int i) { return area.top() + static_cast<int>(static_cast<long long>(rows) * i / bands); };
-    for (int i = 1; i < bands; ++i)
-        workers.emplace_back([&fn, from = bandStart(i), to = bandStart(i + 1)] { fn(from, to); });
-    fn(bandStart(0), bandStart(1));
-    for (auto& w : workers)
-        w.join();
+    ForEachBand(area, BandCount(area, work), [&fn](int, int from, int to) { fn(from, to); });
 }
 
 // fn(firstRow, endRow) for consecutive row ranges [firstRow, endRow) covering area.

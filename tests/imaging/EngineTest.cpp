@@ -1,5 +1,5 @@
 #include "imaging/Engine.h"
-#include "tests/support/ImageDiff.h"
+#include "tests/imaging/EngineImages.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -9,24 +9,9 @@
 
 namespace {
 
-// Every pixel a different colour, so any misplaced pixel shows.
-QImage Pattern(int w, int h)
-{
-    QImage im(w, h, QImage::Format_ARGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            im.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x * 7 + y * 13) & 0xFF));
-    return im;
-}
-
-img::Engine EngineWith(const QImage& im)
-{
-    img::Engine e;
-    e.setImage(im, 24, false);
-    return e;
-}
-
-using zt::Differences;
+using test::Differences;
+using test::EngineWith;
+using test::Pattern;
 
 TEST(Engine, KeepsA32BitWorkingImageAndTheLoadedDepth)
 {

@@ -314,32 +314,48 @@ TEST(ImagingControl, ColourOperationsAcceptTheirArgumentsAndGammaRefusesWhatIsNo
     EXPECT_EQ(form.ima.ImageWidth(), 8 * 15);
 }
 
-// An operation that is not written yet says so with its own error and leaves the picture.
-TEST(ImagingControl, FilterOperationsWorkOrSayTheyAreNotBuilt)
+// The filters and distortions at values the dialogs send work; a value out of their range is
+// refused with the argument error and leaves the picture.
+TEST(ImagingControl, FilterOperationsWorkAndRefuseValuesOutOfRange)
 {
     TestForm form;
     const QImage source = Pattern(8, 8);
     double swirl = 30;
-    const std::function<void(img::ImagingControl&)> calls[] = {
-        [](auto& ima) { ima.Blend(50); },           [](auto& ima) { ima.Blur(); },
-        [](auto& ima) { ima.Diffuse(); },           [](auto& ima) { ima.Dilate(); },
-        [](auto& ima) { ima.Erode(); },             [](auto& ima) { ima.Median(); },
-        [](auto& ima) { ima.Mosaic(4); },           [](auto& ima) { ima.MotionBlur(5, 2, 1); },
-        [](auto& ima) { ima.AddNoise(5, 40); },     [](auto& ima) { ima.Sharpen(5); },
-        [](auto& ima) { ima.Soften(5); },           [](auto& ima) { ima.Perspective(2, 70); },
-        [](auto& ima) { ima.Pinch(50); },           [](auto& ima) { ima.Ripple(5, 5, 0); },
-        [&swirl](auto& ima) { ima.Swirl(swirl); },
+    double tooFar = 1001;
+    struct Call {
+        std::function<void(img::ImagingControl&)> good, bad;
+    };
+    const Call calls[] = {
+        {[](auto& ima) { ima.Blend(50); }, [](auto& ima) { ima.Blend(101); }},
+        {[](auto& ima) { ima.Blur(); }, {}},
+        {[](auto& ima) { ima.Diffuse(); }, {}},
+        {[](auto& ima) { ima.Dilate(); }, {}},
+        {[](auto& ima) { ima.Erode(); }, {}},
+        {[](auto& ima) { ima.Median(); }, {}},
+        {[](auto& ima) { ima.Mosaic(4); }, [](auto& ima) { ima.Mosaic(0); }},
+        {[](auto& ima) { ima.MotionBlur(5, 2, 1); }, [](auto& ima) { ima.MotionBlur(26, 2, 1); }},
+        {[](auto& ima) { ima.AddNoise(5, 40); }, [](auto& ima) { ima.AddNoise(5, 129); }},
+        {[](auto& ima) { ima.Sharpen(5); }, [](auto& ima) { ima.Sharpen(10); }},
+        {[](auto& ima) { ima.Soften(5); }, [](auto& ima) { ima.Soften(0); }},
+        {[](auto& ima) { ima.Perspective(2, 70); }, [](auto& ima) { ima.Perspective(4, 70); }},
+        {[](auto& ima) { ima.Pinch(50); }, [](auto& ima) { ima.Pinch(-101); }},
+        {[](auto& ima) { ima.Ripple(5, 50, 0); }, [](auto& ima) { ima.Ripple(5, 50, 2); }},
+        {[&swirl](auto& ima) { ima.Swirl(swirl); }, [&tooFar](auto& ima) { ima.Swirl(tooFar); }},
     };
     int i = 0;
-    for (const auto& call : calls) {
+    for (const Call& call : calls) {
         SCOPED_TRACE(i++);
         form.ima.setPicture(source);
-        call(form.ima);
-        EXPECT_TRUE(form.ima.LastError() == img::ImagingOk || form.ima.LastError() == img::ImagingErrNotBuilt);
-        if (form.ima.LastError() == img::ImagingErrNotBuilt) {
+        call.good(form.ima);
+        EXPECT_EQ(form.ima.LastError(), img::ImagingOk);
+        EXPECT_NE(form.ima.Picture(), source);
+        EXPECT_EQ(form.ima.Picture().size(), source.size());
+        if (call.bad) {
+            form.ima.setPicture(source);
+            call.bad(form.ima);
+            EXPECT_EQ(form.ima.LastError(), img::ImagingErrArgument);
             EXPECT_EQ(form.ima.Picture(), source);
         }
-        EXPECT_EQ(form.ima.Picture().size(), source.size());
     }
 }
 
