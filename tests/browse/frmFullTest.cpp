@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 namespace zt {
@@ -159,6 +160,27 @@ TEST_F(FullScreenTest, GuardAndCloseKeys)
     });
     f->mnuViewFullScreen_Click();
     EXPECT_EQ(modalShows(), 4);
+}
+
+// Double-clicking the image opens full screen once, and one click after the guard closes it,
+// as when it was opened with F5: the image's double click is not its container's as well.
+TEST_F(FullScreenTest, DoubleClickedImageOpensOnceAndOneClickCloses)
+{
+    showPicture(200, 100);
+    f->Show();
+    expectModal<FrmFull>([](FrmFull &full) {
+        full.Timer1_Timer();
+        QWidget *shown = full.imaImagen.widget();
+        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, shown->rect().center());
+        EXPECT_FALSE(frmFull.IsLoaded());
+    });
+    QWidget *image = f->imaImagen.widget();
+    const QPoint p = image->rect().center();
+    QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_EQ(modalShows(), 1);
+    EXPECT_FALSE(frmFull.IsLoaded());
+    f->Hide();
 }
 
 TEST_F(FullScreenTest, NothingWithoutAnImage)

@@ -1,6 +1,7 @@
 // The picture box's persistent image: drawing survives hide/show and growing, points
 // read back, boxes and text land where twips say.
 #include "toolkit/Form.h"
+#include "toolkit/Label.h"
 #include "toolkit/PictureBox.h"
 #include "toolkit/Shape.h"
 
@@ -140,23 +141,38 @@ TEST(PictureBox, AMouseEventOfAControlInsideIsNotRaisedByItsContainers)
 {
     FrmPic f;
     tk::PictureBox inner(&f.pic);
+    tk::Label label(&f.pic);
     inner.setBorderStyle(0);
     inner.Move(300, 300, 600, 600);
+    label.Move(1200, 300, 600, 600);
     std::vector<std::string> ev;
     auto log = [&ev](const char *who) {
         return [&ev, who](int, int, float, float) { ev.push_back(who); };
     };
+    auto logClick = [&ev](const char *who) { return [&ev, who] { ev.push_back(who); }; };
     inner.MouseDown = log("inner down");
     inner.MouseUp = log("inner up");
+    inner.Click = logClick("inner click");
+    inner.DblClick = logClick("inner dblclick");
+    label.Click = logClick("label click");
+    label.DblClick = logClick("label dblclick");
     f.pic.MouseDown = log("outer down");
     f.pic.MouseUp = log("outer up");
+    f.pic.Click = logClick("outer click");
+    f.pic.DblClick = logClick("outer dblclick");
     f.MouseDown = log("form down");
     f.Show();
     QTest::mousePress(inner.clientWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QTest::mouseRelease(inner.clientWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseDClick(inner.clientWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(inner.clientWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(label.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseDClick(label.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(label.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QTest::mousePress(f.pic.clientWidget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     QTest::mouseRelease(f.pic.clientWidget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-    const std::vector<std::string> want = {"inner down", "inner up", "outer down", "outer up"};
+    const std::vector<std::string> want = {"inner down", "inner up", "inner click", "inner dblclick", "inner up",
+                                           "label click", "label dblclick", "outer down", "outer up", "outer click"};
     EXPECT_EQ(ev, want);
     f.Hide();
 }
