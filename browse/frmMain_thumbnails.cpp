@@ -23,7 +23,9 @@ const char *const kCaptionsBoton[5] = {"<< First", "< Previous", "Next >", "Last
 constexpr int32_t kTextoActivo = tk::RGB(255, 255, 255);
 constexpr int32_t kTextoApagado = tk::RGB(187, 187, 187);
 
-void ProcesaPendientes() { tk::DoEvents(); }
+// The view's commands repaint in the middle, but a key or click that comes meanwhile waits
+// for the command to end: run now, it would meet Ocupado and be lost.
+void ProcesaPendientes() { tk::DoEvents(tk::UserInput::Excluded); }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // deferred call and a posted event all come through before it returns.
 #include "toolkit/DoEvents.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
@@ -48,6 +49,22 @@ TEST(DoEvents, RunsWaitingTimersDeferredCallsAndPostedEvents)
         tk::DoEvents(c.input); // nothing left: a second call runs nothing twice
         EXPECT_EQ(target.posted + timers + deferred, 3);
     }
+}
+
+// The keys and clicks held back by a pass that excludes them wait in the platform's own
+// queue (X11 keeps them apart from the events the loop looks at): the pass leaves the loop
+// awake, so that its next round, once the command has returned, handles them instead of
+// sleeping until some other event comes.
+TEST(DoEvents, ExcludingInputLeavesTheLoopAwakeForIt)
+{
+    QAbstractEventDispatcher *loop = QCoreApplication::eventDispatcher();
+    ASSERT_NE(loop, nullptr);
+    tk::DoEvents();
+    EXPECT_FALSE(loop->processEvents(QEventLoop::AllEvents)); // nothing waits
+    tk::DoEvents(tk::UserInput::Excluded);
+    EXPECT_TRUE(loop->processEvents(QEventLoop::AllEvents));
+    tk::DoEvents();
+    EXPECT_FALSE(loop->processEvents(QEventLoop::AllEvents)); // only the excluding pass wakes it
 }
 
 } // namespace
