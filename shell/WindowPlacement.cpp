@@ -28,7 +28,9 @@ void WindowPlacement::restore(const QRect &outer)
     window_->move(outer.topLeft());
     window_->resize(client.size());
     restoredClient_ = QRect(outer.topLeft() + QPoint(frame_.left(), frame_.top()), client.size());
-    fixPending_ = frame_.isNull();
+    placing_ = true;
+    placedWith_ = frame_;
+    placements_ = 0;
 }
 
 // A minimised window counts as not maximised, even one minimised from maximised.
@@ -40,7 +42,7 @@ bool WindowPlacement::maximised() const
 
 QRect WindowPlacement::normalOuter() const
 {
-    const_cast<WindowPlacement *>(this)->learnFrame();
+    const_cast<WindowPlacement *>(this)->learnFrame(Check::OnEvent);
     const QRect normal = window_->normalGeometry();
     // Neither moved nor resized since the restore: the rectangle read, whenever the frame
     // became known (or never, as while maximised).
@@ -53,7 +55,7 @@ QRect WindowPlacement::normalOuter() const
     return normal.marginsAdded(frame_);
 }
 
-void WindowPlacement::learnFrame()
+void WindowPlacement::learnFrame(Check check)
 {
     if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState)
         return;
@@ -64,13 +66,43 @@ void WindowPlacement::learnFrame()
     if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
         return;
     frame_ = m;
-    if (fixPending_ && !m.isNull()) {
-        // The frame came after the size was set: take it out of the client area once.
-        fixPending_ = false;
-        const QRect c = clientOf(restoredOuter_, frame_);
-        restoredClient_ = QRect(restoredOuter_.topLeft() + QPoint(m.left(), m.top()), c.size());
-        window_->resize(c.size());
+    if (!placing_ || m.isNull())
+        return;
+    if (m == placedWith_ && client == restoredClient_) {
+        if (check == Check::Later)
+            placing_ = false;
+        return;
     }
+    // Once placed, the moves and resizes that follow may still carry the old frame: only
+    // a later look judges the placement.
+    if (check == Check::OnEvent && !placedWith_.isNull())
+        return;
+    place(m);
+}
+
+// The frame came after the size was set, or the window is normal for the first time since
+// it was restored maximised, where the window manager may have put it anywhere: place it by
+// position and size at once (a resize alone would send the position Qt last heard of). A few
+// rounds at most, should the window manager keep answering with other frames.
+void WindowPlacement::place(const QMargins &frame)
+{
+    if (++placements_ > 3) {
+        placing_ = false;
+        return;
+    }
+    placedWith_ = frame;
+    const QRect c = clientOf(restoredOuter_, frame);
+    restoredClient_ = QRect(restoredOuter_.topLeft() + QPoint(frame.left(), frame.top()), c.size());
+    window_->setGeometry(restoredClient_);
+    QTimer::singleShot(200, this, [this] { learnFrame(Check::Later); });
+}
+
+void WindowPlacement::learnFrameSoon()
+{
+    // The window manager frames a window some time after it is mapped, and its new state
+    // may come before its new geometry.
+    QTimer::singleShot(0, this, [this] { learnFrame(Check::Later); });
+    QTimer::singleShot(200, this, [this] { learnFrame(Check::Later); });
 }
 
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
@@ -78,14 +110,16 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
     if (watched == window_) {
         switch (event->type()) {
         case QEvent::Show:
-            // The window manager frames a window some time after it is mapped.
-            QTimer::singleShot(200, this, [this] { learnFrame(); });
-            learnFrame();
+            learnFrameSoon();
+            learnFrame(Check::OnEvent);
             break;
         case QEvent::Move:
         case QEvent::Resize:
+            learnFrame(Check::OnEvent);
+            break;
         case QEvent::WindowStateChange:
-            learnFrame();
+            // The geometry is the old state's until the window manager's answer comes.
+            learnFrameSoon();
             break;
         default:
             break;

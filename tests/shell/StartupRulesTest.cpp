@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -167,6 +168,32 @@ TEST(WindowPlacement, MaximisedAndMinimisedWindowsKeepTheirNormalRectangle)
     QApplication::processEvents();
     EXPECT_FALSE(p.maximised());
     EXPECT_EQ(p.normalOuter(), QRect(10, 20, 400, 300));
+    w.hide();
+}
+
+// A window manager that maps a window maximised may never have heard of its normal
+// rectangle and take it out of maximised to wherever it likes: the first time the window is
+// normal it goes to the rectangle it was saved with. Here the platform window is maximised
+// before the rectangle is restored, so that it hears of it only while maximised and comes
+// out of it at its own first rectangle.
+TEST(WindowPlacement, AWindowRestoredMaximisedIsNormalAtItsSavedRectangle)
+{
+    const QRect saved(30, 40, 640, 480);
+    QWidget w;
+    w.resize(200, 100);
+    w.winId();
+    w.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    WindowPlacement p(&w);
+    p.restore(saved);
+    w.setWindowState(Qt::WindowMaximized);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(p.maximised());
+    w.setWindowState(Qt::WindowNoState);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(w.frameGeometry(), saved);
+    EXPECT_EQ(p.normalOuter(), saved);
     w.hide();
 }
 
