@@ -5,20 +5,30 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 namespace tk {
 
 namespace {
 CommonDialog::HelpHandler g_help;
+// The size the user last gave an Open or Save dialog, for the rest of the session.
+QSize g_fileDialogSize;
 
 // Lets the file dialog show names matching the chosen patterns whatever their case.
 class CaseBlindFilter : public QSortFilterProxyModel {
@@ -36,6 +46,42 @@ public:
     }
     void refresh() { invalidateFilter(); }
 };
+
+// Widths for the detail view's columns from long values of their kinds in the dialog's own
+// font and the user's locale, so that sizes, types (those of the filter's extensions) and
+// dates show whole; the name takes what is left. Qt's own widths are made for shorter texts.
+void fitColumns(QFileDialog &dlg, const std::vector<FilterEntry> &entries)
+{
+    auto *tree = dlg.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!tree || !tree->model() || tree->model()->columnCount() < 4)
+        return;
+    const QFontMetrics fm(tree->font());
+    const QLocale here = QLocale::system();
+    QStringList types{QFileDialog::tr("Folder")};
+    const QMimeDatabase mimes;
+    for (const FilterEntry &e : entries)
+        for (const QString &p : e.patterns)
+            if (p.startsWith(QLatin1String("*.")) && p.size() > 2 && p.count(QLatin1Char('*')) == 1)
+                types << mimes.mimeTypeForFile(QStringLiteral("a") + p.mid(1), QMimeDatabase::MatchExtension).comment();
+    const QString longest[4] = {
+        QString(), here.formattedDataSize(qint64(999.99 * 1024 * 1024)), QString(),
+        here.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat)};
+    QHeaderView *header = tree->header();
+    const int margin = 3 * fm.averageCharWidth();
+    for (int c = 1; c < 4; ++c) {
+        int w = header->sectionSizeHint(c);
+        if (c == 2) {
+            for (const QString &t : types)
+                w = std::max(w, fm.horizontalAdvance(t) + margin);
+        } else {
+            w = std::max(w, fm.horizontalAdvance(longest[c]) + margin);
+        }
+        header->resizeSection(c, w);
+    }
+    // The name takes the width left, as the dialog is resized too.
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
 } // namespace
 
 std::vector<FilterEntry> ParseFilter(const QString &filter)
@@ -63,6 +109,14 @@ bool MatchesPatterns(const QString &fileName, const QStringList &patterns)
             return true;
     }
     return false;
+}
+
+QSize FileDialogStartSize(const QSize &remembered, const QSize &available)
+{
+    const QSize wanted = remembered.isValid() && !remembered.isEmpty() ? remembered : QSize(900, 600);
+    if (available.isEmpty())
+        return wanted;
+    return wanted.boundedTo(QSize(available.width() * 9 / 10, available.height() * 9 / 10));
 }
 
 QString CommonDialog::FileTitle() const { return QFileInfo(fileName_).fileName(); }
@@ -135,8 +189,14 @@ bool CommonDialog::fileDialog(DialogKind kind)
         dlg.setDirectory(dir);
     if (!defaultExt_.isEmpty())
         dlg.setDefaultSuffix(defaultExt_);
+    // Qt's own start size cuts the columns of the detail view.
+    const QScreen *screen = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen();
+    dlg.resize(FileDialogStartSize(g_fileDialogSize, screen ? screen->availableGeometry().size() : QSize()));
+    fitColumns(dlg, entries);
     detail::HandlerScope scope;
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const int result = dlg.exec();
+    g_fileDialogSize = dlg.size();
+    if (result != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return false;
     fileName_ = dlg.selectedFiles().first();
     const int fi = int(names.indexOf(dlg.selectedNameFilter()));

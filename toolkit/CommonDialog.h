@@ -4,6 +4,7 @@
 // the same afterwards); any failure of the dialog counts as a cancel.
 #include "toolkit/ModalHook.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -47,6 +48,10 @@ struct FilterEntry {
 std::vector<FilterEntry> ParseFilter(const QString &filter);
 // Whether the file name matches one of the patterns, whatever the letter case.
 bool MatchesPatterns(const QString &fileName, const QStringList &patterns);
+// The size an Open or Save dialog opens at on a screen of `available` pixels: the size the
+// user last gave one in this session (nothing yet: an invalid size), or 900 x 600; never
+// more than nine tenths of the screen.
+QSize FileDialogStartSize(const QSize &remembered, const QSize &available);
 
 class CommonDialog {
 public:

@@ -6,11 +6,17 @@
 #include "toolkit/MsgBox.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -138,6 +144,84 @@ TEST(Dialogs, RealOpenDialogReturnsTheChosenFileAndFilter)
     });
     EXPECT_FALSE(com.ShowOpen());
     EXPECT_TRUE(com.Cancelled());
+    zt::installDialogHook();
+}
+
+TEST(Dialogs, FileDialogStartSizeIsUsableAndBoundedByTheScreen)
+{
+    struct Case { QSize remembered, screen, want; };
+    const Case cases[] = {
+        {QSize(), QSize(1920, 1080), QSize(900, 600)},
+        {QSize(), QSize(1024, 600), QSize(900, 540)},
+        {QSize(), QSize(800, 800), QSize(720, 600)},
+        {QSize(1200, 800), QSize(1920, 1080), QSize(1200, 800)},
+        {QSize(400, 300), QSize(1920, 1080), QSize(400, 300)},
+        {QSize(3000, 2000), QSize(1920, 1080), QSize(1728, 972)},
+        {QSize(0, 0), QSize(1920, 1080), QSize(900, 600)},
+        {QSize(), QSize(), QSize(900, 600)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tk::FileDialogStartSize(c.remembered, c.screen), c.want) << c.remembered.width() << " on "
+                                                                          << c.screen.width();
+}
+
+// The size the user gives an Open or Save dialog, whether it was cancelled or not, is the
+// size the next one opens at.
+TEST(Dialogs, RealFileDialogsKeepTheSizeTheUserGaveThem)
+{
+    tk::setModalHook(nullptr);
+    tk::CommonDialog com;
+    com.setInitDir(zt::currentSandbox().dir("sizes"));
+    QSize shown;
+    const auto answer = [&shown](QSize give) {
+        QTimer::singleShot(0, [&shown, give] {
+            auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            shown = dlg->size();
+            dlg->resize(give);
+            dlg->reject();
+        });
+    };
+    answer(QSize(700, 500));
+    EXPECT_FALSE(com.ShowOpen());
+    answer(QSize(650, 450));
+    EXPECT_FALSE(com.ShowSave());
+    EXPECT_EQ(shown, QSize(700, 500));
+    answer(QSize(700, 500));
+    EXPECT_FALSE(com.ShowOpen());
+    EXPECT_EQ(shown, QSize(650, 450));
+    zt::installDialogHook();
+}
+
+// The detail view's columns are wide enough for a long size, the types of the filter's
+// files and a date in the user's locale; the name takes what is left.
+TEST(Dialogs, RealFileDialogColumnsShowSizesTypesAndDatesWhole)
+{
+    tk::setModalHook(nullptr);
+    tk::CommonDialog com;
+    com.setInitDir(zt::currentSandbox().dir("columns"));
+    com.setFilter("Pictures|*.jpg;*.tif|All files|*.*");
+    const QLocale here = QLocale::system();
+    const QMimeDatabase mimes;
+    const QString longest[4] = {
+        QString(), here.formattedDataSize(qint64(999.99 * 1024 * 1024)),
+        mimes.mimeTypeForFile("a.jpg", QMimeDatabase::MatchExtension).comment(),
+        here.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat)};
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto *tree = dlg->findChild<QTreeView *>("treeView");
+        ASSERT_NE(tree, nullptr);
+        const QFontMetrics fm(tree->font());
+        for (int c = 1; c < 4; ++c)
+            EXPECT_GT(tree->header()->sectionSize(c), fm.horizontalAdvance(longest[c])) << c;
+        EXPECT_EQ(tree->header()->sectionResizeMode(0), QHeaderView::Stretch);
+        checked = true;
+        dlg->reject();
+    });
+    EXPECT_FALSE(com.ShowOpen());
+    EXPECT_TRUE(checked);
     zt::installDialogHook();
 }
 
