@@ -11,7 +11,6 @@
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "toolkit/DoEvents.h"
-#include "toolkit/Runtime.h"
 
 #include <QWidget>
 
@@ -120,9 +119,8 @@ void FrmFull::ColocaImagen()
     picFondo.Refresh();
     const int32_t z = CalculaZoomAjuste();
     imaImagen.ZoomFactor(static_cast<float>(z) / 100.0f);
-    const float zf = static_cast<float>(z);
-    imaImagen.setWidth(tk::SngDiv(tk::SngMul(SacaAnchoImagen(imaImagen), zf), 100.0f));
-    imaImagen.setHeight(tk::SngDiv(tk::SngMul(SacaAltoImagen(imaImagen), zf), 100.0f));
+    imaImagen.setWidth(ZoomedLength(SacaAnchoImagen(imaImagen), z));
+    imaImagen.setHeight(ZoomedLength(SacaAltoImagen(imaImagen), z));
     imaImagen.Refresh();
     RedibujaMetarchivo(imaImagen, SacaArchivoActual());
     ColocaBarras();

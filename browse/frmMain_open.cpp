@@ -1,6 +1,7 @@
 // File > Open File, File > Open Folder and Tools > Clear List of Recent Folders.
 #include "browse/CargaImagen.h"
 #include "browse/OpenFilter.h"
+#include "browse/ZoomMath.h"
 #include "browse/frmAbrirCarpeta.h"
 #include "browse/modRecientes.h"
 #include "edit/modDeshacer.h"
@@ -122,8 +123,8 @@ void FrmMain::CargaYMuestraImagen(const QString &ruta)
     MuestraSeleccion();
     PonArea();
     imaImagen.ZoomFactor(float(Zoom) / 100.0f);
-    imaImagen.setWidth(SacaAnchoImagen(imaImagen) * float(Zoom) / 100.0f);
-    imaImagen.setHeight(SacaAltoImagen(imaImagen) * float(Zoom) / 100.0f);
+    imaImagen.setWidth(ZoomedLength(SacaAnchoImagen(imaImagen), Zoom));
+    imaImagen.setHeight(ZoomedLength(SacaAltoImagen(imaImagen), Zoom));
     imaImagen.Refresh();
     RedibujaMetarchivo(imaImagen, ruta);
     HayImagen = true;

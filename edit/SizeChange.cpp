@@ -1,6 +1,7 @@
 #include "edit/SizeChange.h"
 
 #include "browse/CargaImagen.h"
+#include "browse/ZoomMath.h"
 #include "shell/frmMain.h"
 
 namespace {
@@ -8,8 +9,8 @@ namespace {
 // The control at the natural size its Tag holds, scaled by the current zoom.
 void dimensionaControl(FrmMain &f)
 {
-    f.imaImagen.setWidth(SacaAnchoImagen(f.imaImagen) * static_cast<float>(f.Zoom) / 100.0f);
-    f.imaImagen.setHeight(SacaAltoImagen(f.imaImagen) * static_cast<float>(f.Zoom) / 100.0f);
+    f.imaImagen.setWidth(ZoomedLength(SacaAnchoImagen(f.imaImagen), f.Zoom));
+    f.imaImagen.setHeight(ZoomedLength(SacaAltoImagen(f.imaImagen), f.Zoom));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main window's layout procedure and the splitter between the list and the image pane.
 #include "browse/CargaImagen.h"
+#include "browse/ZoomMath.h"
 #include "shell/Globals.h"
 #include "shell/MainLayout.h"
 #include "shell/frmMain.h"
@@ -120,8 +121,8 @@ void FrmMain::colocaUnaVez()
         if (AjustePendiente && AjustarSiempre) {
             Zoom = CalculaZoomAjuste();
             imaImagen.ZoomFactor(static_cast<float>(Zoom) / 100);
-            imaImagen.setWidth(static_cast<float>(Zoom) * SacaAnchoImagen(imaImagen) / 100);
-            imaImagen.setHeight(static_cast<float>(Zoom) * SacaAltoImagen(imaImagen) / 100);
+            imaImagen.setWidth(ZoomedLength(SacaAnchoImagen(imaImagen), Zoom));
+            imaImagen.setHeight(ZoomedLength(SacaAltoImagen(imaImagen), Zoom));
             imaImagen.Refresh();
             RedibujaMetarchivo(imaImagen, SacaArchivoActual());
             if (HaySeleccion)
