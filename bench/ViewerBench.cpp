@@ -1,0 +1,559 @@
+// The real programs side by side under an X server (Xvfb): Zindora, feh and qimgv shown the
+// same generated photographs, the screen watched for each picture. bench/run-viewers.sh starts
+// the server and runs this; the method is in bench/README.md.
+//
+//   viewer_bench photos <folder> [count] [width height]
+//   viewer_bench run <folder> <zindora program> [rounds] [next images] [viewers, comma separated]
+//
+// Each photograph has its own hue (photo k: 9 x k degrees) and carries a photograph's
+// entropy in its brightness only, so that a screen sample tells which picture it shows at
+// any scale. A picture is on screen from the first grab in which its samples reach 90 % of
+// the count they settle at.
+#include "imaging/codecs/Codecs.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int kHues = 40;        // photo k has hue 9 k degrees
+constexpr double kHueStep = 360.0 / kHues;
+constexpr double kHueTolerance = 3.0;
+constexpr int kSampleStep = 2;   // every second pixel in both directions
+constexpr int kMinSamples = 300; // a picture (or a thumbnail) shows at least this many samples
+
+double Now()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Sleep(double ms) { std::this_thread::sleep_for(std::chrono::microseconds(int64_t(ms * 1000))); }
+
+// ---- The photographs
+
+// Gradients, bands, texture and grain in the brightness, one hue all over.
+QImage Photo(int w, int h, int k)
+{
+    QImage im(w, h, QImage::Format_ARGB32);
+    const double hue = k * kHueStep / 360.0;
+    // The hue's colour at full brightness; every pixel is that colour scaled.
+    const QColor c = QColor::fromHsvF(float(hue), 0.85f, 1.0f);
+    const double cr = c.redF(), cg = c.greenF(), cb = c.blueF();
+    unsigned s = 7u + unsigned(k) * 7919u;
+    for (int y = 0; y < h; ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(im.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            s = s * 1103515245u + 12345u;
+            const double grain = (double((s >> 16) & 31) - 16) / 255.0;
+            const double band = ((x / (97 + k)) ^ (y / 61)) & 1 ? 0.08 : 0.0;
+            const double wave = 0.06 * std::sin(x * 0.013 + k) * std::cos(y * 0.011);
+            const double v = std::clamp(0.55 + 0.35 * x / w + band + wave + grain, 0.35, 1.0);
+            row[x] = qRgb(int(cr * v * 255 + 0.5), int(cg * v * 255 + 0.5), int(cb * v * 255 + 0.5));
+        }
+    }
+    return im;
+}
+
+QString PhotoName(int k) { return QStringLiteral("Photo%1.jpg").arg(k + 1, 2, 10, QLatin1Char('0')); }
+
+int WritePhotos(const QString &folder, int count, int w, int h)
+{
+    QDir().mkpath(folder);
+    std::vector<std::thread> threads;
+    std::atomic<int> next{0};
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    for (int t = 0; t < std::min(cores, 8); ++t)
+        threads.emplace_back([&] {
+            for (int k = next++; k < count; k = next++) {
+                const QString path = QDir(folder).filePath(PhotoName(k));
+                if (QFileInfo::exists(path))
+                    continue;
+                img::SaveImageFile(Photo(w, h, k % kHues), path, img::SaveFormat::Jpg, img::SaveOptions{});
+            }
+        });
+    for (auto &t : threads)
+        t.join();
+    // Old enough that no program takes them for files being written.
+    return 0;
+}
+
+// ---- The screen
+
+using FakeKey = int (*)(Display *, unsigned int, Bool, unsigned long);
+using FakeMotion = int (*)(Display *, int, int, int, unsigned long);
+
+class Screen {
+public:
+    bool open()
+    {
+        dpy_ = XOpenDisplay(nullptr);
+        if (!dpy_)
+            return false;
+        const int scr = DefaultScreen(dpy_);
+        w_ = DisplayWidth(dpy_, scr);
+        h_ = DisplayHeight(dpy_, scr);
+        image_ = XShmCreateImage(dpy_, DefaultVisual(dpy_, scr), unsigned(DefaultDepth(dpy_, scr)), ZPixmap, nullptr,
+                                 &shm_, unsigned(w_), unsigned(h_));
+        if (!image_)
+            return false;
+        shm_.shmid = shmget(IPC_PRIVATE, size_t(image_->bytes_per_line) * size_t(h_), IPC_CREAT | 0600);
+        shm_.shmaddr = image_->data = static_cast<char *>(shmat(shm_.shmid, nullptr, 0));
+        shm_.readOnly = False;
+        XShmAttach(dpy_, &shm_);
+        shmctl(shm_.shmid, IPC_RMID, nullptr);
+        // XTest from the runtime library (the program needs no development package for it).
+        if (void *xtst = dlopen("libXtst.so.6", RTLD_NOW)) {
+            key_ = reinterpret_cast<FakeKey>(dlsym(xtst, "XTestFakeKeyEvent"));
+            motion_ = reinterpret_cast<FakeMotion>(dlsym(xtst, "XTestFakeMotionEvent"));
+            button_ = reinterpret_cast<FakeKey>(dlsym(xtst, "XTestFakeButtonEvent"));
+        }
+        return key_ && motion_ && button_;
+    }
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    // The samples of each photo's hue on the whole screen.
+    std::array<int, kHues> sample()
+    {
+        std::array<int, kHues> n{};
+        XShmGetImage(dpy_, DefaultRootWindow(dpy_), image_, 0, 0, AllPlanes);
+        cx_ = cy_ = 0;
+        long long sx = 0, sy = 0, total = 0;
+        for (int y = 0; y < h_; y += kSampleStep) {
+            const auto *row = reinterpret_cast<const uint32_t *>(image_->data + size_t(y) * size_t(image_->bytes_per_line));
+            for (int x = 0; x < w_; x += kSampleStep) {
+                const int k = classify(row[x]);
+                if (k >= 0) {
+                    ++n[size_t(k)];
+                    sx += x;
+                    sy += y;
+                    ++total;
+                }
+            }
+        }
+        if (total > 0) {
+            cx_ = int(sx / total);
+            cy_ = int(sy / total);
+        }
+        return n;
+    }
+    // Where the coloured samples of the last grab lie, on average.
+    int centreX() const { return cx_; }
+    int centreY() const { return cy_; }
+
+    // The top-level window at a point of the screen moved to the top left and given the
+    // whole screen.
+    void fillScreenWithWindowAt(int x, int y)
+    {
+        Window root = DefaultRootWindow(dpy_), child = 0;
+        int wx = 0, wy = 0;
+        if (XTranslateCoordinates(dpy_, root, root, x, y, &wx, &wy, &child) && child) {
+            XMoveResizeWindow(dpy_, child, 0, 0, unsigned(w_), unsigned(h_));
+            XFlush(dpy_);
+        }
+    }
+    void click(int x, int y)
+    {
+        pointerTo(x, y);
+        button_(dpy_, 1, True, 0);
+        button_(dpy_, 1, False, 0);
+        XFlush(dpy_);
+    }
+
+    void pointerTo(int x, int y)
+    {
+        motion_(dpy_, -1, x, y, 0);
+        XFlush(dpy_);
+    }
+    // Presses and releases a key, with modifiers held around it.
+    void key(KeySym sym, std::vector<KeySym> modifiers = {})
+    {
+        for (KeySym m : modifiers)
+            key_(dpy_, XKeysymToKeycode(dpy_, m), True, 0);
+        key_(dpy_, XKeysymToKeycode(dpy_, sym), True, 0);
+        key_(dpy_, XKeysymToKeycode(dpy_, sym), False, 0);
+        for (KeySym m : modifiers)
+            key_(dpy_, XKeysymToKeycode(dpy_, m), False, 0);
+        XFlush(dpy_);
+    }
+
+private:
+    static int classify(uint32_t p)
+    {
+        const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+        const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+        if (mx < 80 || mx - mn < mx / 2)
+            return -1; // dark or pale: no photo's colour
+        const double d = mx - mn;
+        double h;
+        if (mx == r)
+            h = 60.0 * std::fmod((g - b) / d + 6.0, 6.0);
+        else if (mx == g)
+            h = 60.0 * ((b - r) / d + 2.0);
+        else
+            h = 60.0 * ((r - g) / d + 4.0);
+        const int k = int(std::lround(h / kHueStep)) % kHues;
+        double off = std::abs(h - k * kHueStep);
+        off = std::min(off, 360.0 - off);
+        return off <= kHueTolerance ? k : -1;
+    }
+
+    Display *dpy_ = nullptr;
+    XImage *image_ = nullptr;
+    XShmSegmentInfo shm_{};
+    FakeKey key_ = nullptr;
+    FakeMotion motion_ = nullptr;
+    FakeKey button_ = nullptr;
+    int w_ = 0, h_ = 0, cx_ = 0, cy_ = 0;
+};
+
+// ---- The programs
+
+struct Program {
+    pid_t pid = -1;
+};
+
+Program Launch(const std::vector<std::string> &argv, const std::string &home)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("HOME=", 0) == 0 || v.rfind("XDG_", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0)
+            continue;
+        env.push_back(v);
+    }
+    env.push_back("HOME=" + home);
+    env.push_back("XDG_CONFIG_HOME=" + home + "/.config");
+    env.push_back("XDG_CACHE_HOME=" + home + "/.cache");
+    env.push_back("XDG_DATA_HOME=" + home + "/.local/share");
+    std::vector<char *> a, e;
+    for (const auto &s : argv)
+        a.push_back(const_cast<char *>(s.c_str()));
+    a.push_back(nullptr);
+    for (const auto &s : env)
+        e.push_back(const_cast<char *>(s.c_str()));
+    e.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    Program p;
+    if (posix_spawnp(&p.pid, a[0], &fa, nullptr, a.data(), e.data()) != 0)
+        p.pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return p;
+}
+
+void Stop(Program &p)
+{
+    if (p.pid <= 0)
+        return;
+    kill(p.pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(p.pid, nullptr, WNOHANG) == p.pid) {
+            p.pid = -1;
+            return;
+        }
+        Sleep(10);
+    }
+    kill(p.pid, SIGKILL);
+    waitpid(p.pid, nullptr, 0);
+    p.pid = -1;
+}
+
+// VmRSS or VmHWM of the process, MB.
+double MemoryMB(pid_t pid, const char *field)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(std::strlen(field))) / 1024.0;
+    return 0;
+}
+
+// Watches the screen until the photos of `targets` show and their counts have settled (an
+// empty `targets`: every photo that shows then, a page of thumbnails); the time (ms after t0)
+// of the first grab after the last one in which one of them had less than 90 % of its
+// settled count. `shown` receives the photos waited for.
+std::optional<double> WaitFor(Screen &screen, double t0, std::vector<int> targets, double timeoutMs = 20000,
+                              std::vector<int> *shown = nullptr)
+{
+    struct Grab {
+        double t;
+        std::array<int, kHues> n;
+    };
+    const bool any = targets.empty();
+    std::vector<Grab> grabs;
+    double stableSince = -1;
+    std::array<int, kHues> last{};
+    for (;;) {
+        const double t = Now();
+        const auto n = screen.sample();
+        grabs.push_back({t, n});
+        if (any) {
+            targets.clear();
+            for (int k = 0; k < kHues; ++k)
+                if (n[size_t(k)] >= kMinSamples)
+                    targets.push_back(k);
+        }
+        bool all = !targets.empty(), same = true;
+        for (int k = 0; k < kHues; ++k) {
+            const bool target = std::find(targets.begin(), targets.end(), k) != targets.end();
+            if (target)
+                all = all && n[size_t(k)] >= kMinSamples;
+            if (target || any) {
+                const int d = std::abs(n[size_t(k)] - last[size_t(k)]);
+                same = same && d <= std::max(4, last[size_t(k)] / 50);
+            }
+        }
+        last = n;
+        if (all && same) {
+            if (stableSince < 0)
+                stableSince = t;
+            if (t - stableSince >= 400)
+                break;
+        } else {
+            stableSince = -1;
+        }
+        if (t - t0 > timeoutMs)
+            return std::nullopt;
+        Sleep(1);
+    }
+    if (shown)
+        *shown = targets;
+    double arrival = grabs.front().t;
+    for (size_t i = 0; i < grabs.size(); ++i)
+        for (int k : targets)
+            if (grabs[i].n[size_t(k)] < 0.9 * last[size_t(k)])
+                arrival = i + 1 < grabs.size() ? grabs[i + 1].t : grabs[i].t;
+    return arrival - t0;
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+struct Viewer {
+    std::string name;
+    std::function<std::vector<std::string>(const std::string &path)> command;
+    KeySym next;
+    // Shows the folder's thumbnails, page 1, from the image shown; none: no such view.
+    std::function<void(Screen &)> thumbnails;
+    // Turns to the next page of thumbnails; none: not timed.
+    std::function<void(Screen &)> nextPage;
+};
+
+struct Figures {
+    std::vector<double> start, startRss, next, browseRss, browsePeak, page, nextPage;
+    std::vector<int> pageCells, nextPageCells;
+};
+
+std::string FreshHome()
+{
+    char tmpl[] = "/tmp/viewer-bench-home-XXXXXX";
+    const char *d = mkdtemp(tmpl);
+    return d ? d : "/tmp";
+}
+
+void RemoveHome(const std::string &home) { QDir(QString::fromStdString(home)).removeRecursively(); }
+
+void OneRound(Screen &screen, const Viewer &v, const QString &folder, int nextImages, Figures &fig)
+{
+    const std::string first = QDir(folder).filePath(PhotoName(0)).toStdString();
+    // Cold start with the file on the command line.
+    {
+        const std::string home = FreshHome();
+        const double t0 = Now();
+        Program p = Launch(v.command(first), home);
+        if (const auto t = WaitFor(screen, t0, {0})) {
+            fig.start.push_back(*t);
+            Sleep(1000);
+            fig.startRss.push_back(MemoryMB(p.pid, "VmRSS:"));
+        }
+        Stop(p);
+        RemoveHome(home);
+    }
+    // The folder in a window the size of the screen, then the next image again and again.
+    const std::string home = FreshHome();
+    Program p = Launch(v.command(v.name == "zindora" ? folder.toStdString() : first), home);
+    if (!WaitFor(screen, Now(), {0})) {
+        Stop(p);
+        RemoveHome(home);
+        return;
+    }
+    screen.fillScreenWithWindowAt(screen.centreX(), screen.centreY());
+    Sleep(300);
+    WaitFor(screen, Now(), {0});
+    screen.pointerTo(screen.centreX(), screen.centreY());
+    Sleep(500);
+    for (int i = 1; i <= nextImages; ++i) {
+        const double t0 = Now();
+        screen.key(v.next);
+        const auto t = WaitFor(screen, t0, {i % kHues});
+        if (!t)
+            break;
+        fig.next.push_back(*t);
+        // The user looks at each picture for a moment.
+        Sleep(300);
+    }
+    fig.browseRss.push_back(MemoryMB(p.pid, "VmRSS:"));
+    fig.browsePeak.push_back(MemoryMB(p.pid, "VmHWM:"));
+    // Thumbnails: the view entered with the key that shows it, timed until every
+    // thumbnail it shows has settled.
+    if (v.thumbnails) {
+        std::vector<int> shown;
+        const double t0 = Now();
+        v.thumbnails(screen);
+        if (const auto t = WaitFor(screen, t0, {}, 20000, &shown)) {
+            fig.page.push_back(*t);
+            fig.pageCells.push_back(int(shown.size()));
+        }
+        if (v.nextPage) {
+            Sleep(500);
+            const double t1 = Now();
+            v.nextPage(screen);
+            // The next page holds the photos after the ones shown.
+            std::vector<int> after;
+            for (size_t k = shown.size(); k < std::min<size_t>(2 * shown.size(), kHues); ++k)
+                after.push_back(int(k));
+            if (const auto t = WaitFor(screen, t1, after, 20000, &shown)) {
+                fig.nextPage.push_back(*t);
+                fig.nextPageCells.push_back(int(shown.size()));
+            }
+        }
+    }
+    Stop(p);
+    RemoveHome(home);
+}
+
+int Run(const QString &folder, const std::string &zindora, int rounds, int nextImages, const QStringList &which)
+{
+    Screen screen;
+    if (!screen.open()) {
+        std::fprintf(stderr, "no X display (or no XTest) at DISPLAY\n");
+        return 1;
+    }
+    const std::string dir = folder.toStdString();
+    std::vector<Viewer> viewers = {
+        {"zindora", [zindora](const std::string &p) { return std::vector<std::string>{zindora, p}; }, XK_Down,
+         [](Screen &s) {
+             // View > Thumbnails through the menu's mnemonics.
+             s.key(XK_v, {XK_Alt_L});
+             Sleep(150);
+             s.key(XK_t);
+         },
+         [](Screen &s) { s.key(XK_Next); }},
+        {"feh",
+         [dir](const std::string &p) {
+             // Fitted to a full-screen-sized window like the others, the folder's files in order.
+             return std::vector<std::string>{"feh", "--scale-down", "-g", "1920x1080", "-S", "filename",
+                                             "--start-at", p, dir};
+         },
+         XK_Right, nullptr, nullptr},
+        {"qimgv", [](const std::string &p) { return std::vector<std::string>{"qimgv", p}; }, XK_Right,
+         [](Screen &s) { s.key(XK_Return); }, nullptr},
+    };
+    std::map<std::string, Figures> figures;
+    for (int r = 0; r < rounds; ++r) {
+        // Interleaved, each round starting with another program.
+        for (size_t i = 0; i < viewers.size(); ++i) {
+            const Viewer &v = viewers[(i + size_t(r)) % viewers.size()];
+            if (!which.isEmpty() && !which.contains(QString::fromStdString(v.name)))
+                continue;
+            std::fprintf(stderr, "round %d: %s\n", r + 1, v.name.c_str());
+            OneRound(screen, v, folder, nextImages, figures[v.name]);
+        }
+    }
+    std::printf("| program | cold start to image (ms) | RSS shown (MB) | next image (ms) | RSS browsing / peak (MB) "
+                "| thumbnails view (ms, cells) | per cell (ms) | next page (ms) |\n|---|---|---|---|---|---|---|---|\n");
+    auto cell = [](const std::vector<double> &t, const std::vector<int> &cells) {
+        std::vector<double> per;
+        for (size_t i = 0; i < t.size(); ++i)
+            per.push_back(t[i] / std::max(1, cells[i]));
+        return per;
+    };
+    auto text = [](double v, int digits = 0) {
+        if (std::isnan(v))
+            return std::string("—");
+        char b[32];
+        std::snprintf(b, sizeof b, "%.*f", digits, v);
+        return std::string(b);
+    };
+    for (const Viewer &v : viewers) {
+        auto it = figures.find(v.name);
+        if (it == figures.end())
+            continue;
+        const Figures &f = it->second;
+        std::vector<double> cells(f.pageCells.begin(), f.pageCells.end());
+        std::printf("| %s | %s (%zu) | %s | %s (%zu) | %s / %s | %s (%s) | %s | %s |\n", v.name.c_str(),
+                    text(Median(f.start)).c_str(), f.start.size(), text(Median(f.startRss)).c_str(),
+                    text(Median(f.next)).c_str(), f.next.size(), text(Median(f.browseRss)).c_str(),
+                    text(Median(f.browsePeak)).c_str(), text(Median(f.page)).c_str(), text(Median(cells)).c_str(),
+                    text(Median(cell(f.page, f.pageCells)), 1).c_str(), text(Median(f.nextPage)).c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string> a(argv + 1, argv + argc);
+    if (a.size() >= 2 && a[0] == "photos") {
+        const int count = a.size() > 2 ? std::stoi(a[2]) : 40;
+        const int w = a.size() > 4 ? std::stoi(a[3]) : 6000, h = a.size() > 4 ? std::stoi(a[4]) : 4000;
+        return WritePhotos(QString::fromStdString(a[1]), count, w, h);
+    }
+    if (a.size() >= 3 && a[0] == "run") {
+        const int rounds = a.size() > 3 ? std::stoi(a[3]) : 5;
+        const int next = a.size() > 4 ? std::stoi(a[4]) : 50;
+        const QStringList which = a.size() > 5 ? QString::fromStdString(a[5]).split(u',') : QStringList();
+        return Run(QString::fromStdString(a[1]), a[2], rounds, next, which);
+    }
+    std::fprintf(stderr, "usage: viewer_bench photos <folder> [count] [width height]\n"
+                         "       viewer_bench run <folder> <zindora> [rounds] [next images] [viewers]\n");
+    return 2;
+}
