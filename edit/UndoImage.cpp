@@ -361,7 +361,7 @@ bool UndoImage::Pack()
 
 void UndoImage::Release()
 {
-    if (IsPacked())
+    if (Pack())
         picture_ = QImage();
 }
 

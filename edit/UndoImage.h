@@ -1,7 +1,8 @@
 #pragma once
 // One undo slot's picture, kept exactly. While its state is the one shown it shares the
-// viewer's pixels (QImage shares until one side changes, so that costs no copy); once
-// the state is left it is packed without loss: green taken from red and blue, each plane
+// viewer's pixels (QImage shares until one side changes, so that costs no copy) and is not
+// packed, so that loading a picture costs nothing here; once the state is left it is
+// packed without loss: green taken from red and blue, each plane
 // predicted from its neighbours (the median edge rule), the residues compressed with zstd,
 // in bands of rows packed and unpacked on all cores. Unpacking gives back the very same
 // pixels, format and depth.
@@ -20,8 +21,8 @@ public:
     // A picture that does not pack (an unusual pixel format, no memory) stays unpacked,
     // still exact: false then.
     bool Pack();
-    // The state is no longer shown: lets the unpacked picture go when the packed form
-    // holds it.
+    // The state is no longer shown: packs it when it is not packed yet, and lets the
+    // unpacked picture go when the packed form holds it.
     void Release();
     // The state's picture, exactly: the kept one, or unpacked afresh (and kept, so that
     // the state now shown costs nothing more than the viewer's own picture). Null when

@@ -80,10 +80,9 @@ bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
         p->setWidth(SacaAnchoImagen(ima));
         p->setHeight(SacaAltoImagen(ima));
     }
+    // Shared with the viewer; packed only when the state is left, so that showing a new
+    // picture packs nothing.
     const bool guardada = slot.Keep(ima.Picture(), ima.BitsPerPixel());
-    // Packed now, while the edit's own time is spent, so that Undo only unpacks.
-    if (guardada)
-        slot.Pack();
 
     if (PosDeshacer < kMaxDeshacer - 1) {
         ++PosDeshacer;

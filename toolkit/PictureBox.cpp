@@ -57,6 +57,14 @@ protected:
             pic_->inPaint_ = false;
         }
         QPainter g(this);
+        if (pic_->plain_) {
+            g.fillRect(e->rect(), ToQColor(pic_->BackColor()));
+            if (!pic_->picture_.isNull()) {
+                const QRect shown = e->rect() & QRect(QPoint(0, 0), pic_->storeSize_) & pic_->picture_.rect();
+                g.drawImage(shown.topLeft(), pic_->picture_, shown);
+            }
+            return;
+        }
         g.drawImage(e->rect().topLeft(), pic_->store_, e->rect());
         const QRegion outside = QRegion(e->rect()).subtracted(QRect(QPoint(0, 0), pic_->store_.size()));
         for (const QRect &r : outside)
@@ -119,18 +127,35 @@ void PictureBox::geometryChangedByQt() { relayout(); }
 void PictureBox::ensureStoreSize()
 {
     const QSize want = canvas_ ? canvas_->size() : QSize();
-    if (store_.size() == want && !store_.isNull())
+    storeSize_ = QSize(std::max(1, want.width()), std::max(1, want.height()));
+    if (plain_ || store_.size() == storeSize_)
         return;
-    QImage next(std::max(1, want.width()), std::max(1, want.height()), QImage::Format_RGB32);
+    QImage next(storeSize_, QImage::Format_RGB32);
     next.fill(ToQColor(BackColor()));
-    if (!store_.isNull()) {
+    {
         QPainter g(&next);
         g.drawImage(0, 0, store_);
-    } else if (!picture_.isNull()) {
-        QPainter g(&next);
-        g.drawImage(0, 0, picture_);
     }
     store_ = next;
+}
+
+QImage &PictureBox::store() const
+{
+    if (!plain_)
+        return store_;
+    plain_ = false;
+    if (picture_.format() == QImage::Format_RGB32 && picture_.size() == storeSize_) {
+        // An opaque picture covering the whole box is what the box shows: shared, not copied.
+        store_ = picture_;
+        return store_;
+    }
+    store_ = QImage(storeSize_, QImage::Format_RGB32);
+    store_.fill(ToQColor(BackColor()));
+    if (!picture_.isNull()) {
+        QPainter g(&store_);
+        g.drawImage(0, 0, picture_);
+    }
+    return store_;
 }
 
 void PictureBox::changed()
@@ -167,17 +192,13 @@ void PictureBox::setBackColor(int32_t c)
     }
     // A new back colour erases what the box holds, as the original's did; the Picture
     // stays, and so do CurrentX/CurrentY.
-    if (!store_.isNull())
-        erase();
+    erase();
 }
 
 void PictureBox::erase()
 {
-    store_.fill(ToQColor(BackColor()));
-    if (!picture_.isNull()) {
-        QPainter g(&store_);
-        g.drawImage(0, 0, picture_);
-    }
+    store_ = QImage();
+    plain_ = true;
     changed();
 }
 
@@ -223,7 +244,7 @@ void PictureBox::Line(float x1, float y1, float x2, float y2, int32_t color, Lin
     const QPoint a(pix(toPixelsX(x1)), pix(toPixelsY(y1)));
     const QPoint b(pix(toPixelsX(x2)), pix(toPixelsY(y2)));
     {
-        QPainter g(&store_);
+        QPainter g(&store());
         if (kind == BoxFilled) {
             g.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                              QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
@@ -247,7 +268,7 @@ void PictureBox::PSet(float x, float y, int32_t color)
 {
     ensureStoreSize();
     const int px = pix(toPixelsX(x)), py = pix(toPixelsY(y));
-    if (store_.rect().contains(px, py))
+    if (store().rect().contains(px, py))
         store_.setPixelColor(px, py, ToQColor(color == -1 ? ForeColor() : color));
     currentX_ = x;
     currentY_ = y;
@@ -257,9 +278,10 @@ void PictureBox::PSet(float x, float y, int32_t color)
 int32_t PictureBox::Point(float x, float y) const
 {
     const int px = pix(toPixelsX(x)), py = pix(toPixelsY(y));
-    if (store_.isNull() || !store_.rect().contains(px, py))
+    const QImage &shown = store();
+    if (shown.isNull() || !shown.rect().contains(px, py))
         return -1;
-    return FromQColor(store_.pixelColor(px, py));
+    return FromQColor(shown.pixelColor(px, py));
 }
 
 void PictureBox::Print(const QString &text, bool newLine)
@@ -271,7 +293,7 @@ void PictureBox::Print(const QString &text, bool newLine)
     float y = currentY_;
     float x = currentX_;
     {
-        QPainter g(&store_);
+        QPainter g(&store());
         g.setFont(f);
         g.setPen(ToQColor(ForeColor()));
         for (int i = 0; i < lines.size(); ++i) {
@@ -326,7 +348,7 @@ void PictureBox::PaintPicture(const QImage &pic, float x, float y, float w, floa
     if (!(tw > 0 && th > 0 && srcW > 0 && srcH > 0) || tw > 1e6f || th > 1e6f)
         return;
     {
-        QPainter g(&store_);
+        QPainter g(&store());
         g.setRenderHint(QPainter::SmoothPixmapTransform, true);
         g.drawImage(QRectF(toPixelsX(x), toPixelsY(y), tw, th), pic, QRectF(srcX, srcY, srcW, srcH));
     }

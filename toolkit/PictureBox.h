@@ -1,7 +1,9 @@
 #pragma once
 // A picture box with a persistent image: every drawing call goes into a QImage backing
 // store the size of the control, which is what the screen shows, so drawings survive
-// covering, hiding and re-layout without a Paint handler. Coordinates are in the box's
+// covering, hiding and re-layout without a Paint handler. Until something is drawn (and
+// after each erase) the box is its BackColor with its Picture at the top left, shown
+// straight from the Picture: a hidden box sized to a big picture holds no copy of it. Coordinates are in the box's
 // scale (twips by default, pixels with setScaleMode(vbPixels)).
 #include "toolkit/Control.h"
 
@@ -45,7 +47,7 @@ public:
     QImage Picture() const { return picture_; }
     void setPicture(const QImage &pic);
     // The persistent image (what is shown).
-    QImage Image() const { return store_; }
+    QImage Image() const { return store(); }
 
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool a);
@@ -98,6 +100,8 @@ private:
     friend class PictureCanvas;
     void relayout();
     void ensureStoreSize();
+    // The backing store, made from BackColor and the Picture when nothing was drawn yet.
+    QImage &store() const;
     void changed();
     // The store filled with BackColor and the Picture drawn on it.
     void erase();
@@ -107,7 +111,9 @@ private:
     PictureCanvas *canvas_ = nullptr;
     QSize lastSize_;
     bool inPaint_ = false;
-    QImage store_;
+    mutable QImage store_;
+    mutable bool plain_ = true; // store_ not made: the box shows BackColor and the Picture
+    QSize storeSize_{1, 1};
     QImage picture_;
     float currentX_ = 0, currentY_ = 0;
     bool autoSize_ = false;
