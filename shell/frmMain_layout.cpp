@@ -6,6 +6,7 @@
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "toolkit/DoEvents.h"
+#include "toolkit/PaintHold.h"
 #include "toolkit/Runtime.h"
 #include "toolkit/Screen.h"
 
@@ -41,6 +42,9 @@ void FrmMain::ColocaControles()
 void FrmMain::colocaUnaVez()
 {
     LeeTwipsPorPixel();
+    // The image pane is painted once, when the picture is in place and shown: its bare
+    // background never reaches the screen between two pictures.
+    tk::PaintHold paneHold(picFondo);
 
     picArriba.setAlign(tk::vbAlignTop);
     picArribaLin.setAlign(tk::vbAlignTop);
@@ -157,6 +161,7 @@ void FrmMain::colocaUnaVez()
         imaImagen.setVisible(HayImagen);
         imaImagen.Refresh();
     }
+    paneHold.Release();
 
     PintaEstado(QString());
 
