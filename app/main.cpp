@@ -1,3 +1,4 @@
+#include "imaging/DecodeAhead.h"
 #include "shell/Artwork.h"
 #include "shell/Globals.h"
 #include "shell/StartupRules.h"
@@ -7,6 +8,15 @@
 
 int main(int argc, char **argv)
 {
+    // A file named on the command line is decoded while the application and its window are
+    // made; its test load and its load take the picture from there.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString opened = CommandLinePath(CommandLineText(arguments));
+    if (IsRegularFile(opened))
+        img::DecodeAhead::Want({opened});
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zindora"));
     QApplication::setWindowIcon(art::IconoPrograma());

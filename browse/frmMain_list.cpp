@@ -4,6 +4,7 @@
 #include "browse/FolderScan.h"
 #include "edit/modDeshacer.h"
 #include "files/FileListItems.h"
+#include "imaging/DecodeAhead.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
@@ -48,6 +49,22 @@ private:
     QFontMetricsF fm_;
     std::array<qreal, 0x590> avance_{};
 };
+
+// The item loaded before the present one, to tell which way the user is going.
+int32_t itemAnterior = 0;
+
+// After item `cargado` of the list is loaded: its neighbours are decoded ahead, the one in
+// the direction the user is going first, so that the next Down or Up finds its picture.
+void decodificaVecinos(const tk::ListItemCollection &items, int32_t cargado)
+{
+    const int32_t paso = cargado >= itemAnterior ? 1 : -1;
+    itemAnterior = cargado;
+    QStringList rutas;
+    for (const int32_t i : {cargado + paso, cargado - paso})
+        if (i >= 1 && i <= items.Count())
+            rutas << UneRuta(CarpetaActual, nombreReal(items(i)));
+    img::DecodeAhead::Want(rutas);
+}
 } // namespace
 
 void FrmMain::LlenaLista()
@@ -55,6 +72,9 @@ void FrmMain::LlenaLista()
     LeeTwipsPorPixel();
     const float w = std::max(0.0f, AnchoLista - 30 * TwipsPorPixelX);
 
+    // Pictures decoded ahead belong to the folder listed before.
+    img::DecodeAhead::Clear();
+    itemAnterior = 0;
     lisLista.ListItems().Clear();
     lisLista.ColumnHeaders().Clear();
     lisLista.ColumnHeaders().Add(-1, QString(), QStringLiteral("File"), w);
@@ -151,6 +171,7 @@ void FrmMain::lisLista_ItemClick(tk::ListItem &)
         ColocaControles();
     if (HayImagen)
         AnadeDeshacer(imaImagen, QString());
+    decodificaVecinos(lisLista.ListItems(), ItemCargado);
     if (!ocupado)
         PunteroNormal();
 }
@@ -169,6 +190,7 @@ void FrmMain::mnuFileClose_Click()
     HayImagen = false;
     QuitaSeleccion();
     VaciaDeshacer();
+    img::DecodeAhead::Clear();
     CarpetaActual.clear();
     ModoArchivo = AbiertoNada;
     ModoVista = VistaImagen;

@@ -5,6 +5,7 @@
 #include "browse/frmAbrirCarpeta.h"
 #include "browse/modRecientes.h"
 #include "edit/modDeshacer.h"
+#include "imaging/DecodeAhead.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
@@ -47,7 +48,10 @@ void FrmMain::mnuFileOpenFile_Click()
     PunteroEspera();
 
     const QString archivo = comMain.FileName();
+    // The test load's picture is kept for the load that follows: the file is decoded once.
+    img::DecodeAhead::Want({archivo});
     if (!CargaImagen(imaMain, archivo)) {
+        img::DecodeAhead::Clear();
         PunteroNormal();
         tk::MsgBox(QStringLiteral("Can't open file"), tk::vbOKOnly + tk::vbExclamation, QStringLiteral("Open File"));
         return;
@@ -62,6 +66,10 @@ void FrmMain::mnuFileOpenFile_Click()
     ColocaControles();
 
     CargaYMuestraImagen(ArchivoActual);
+    // One file is open: nothing else is worth decoding ahead, and the work control's test
+    // picture, the shown one's twin, need not outlive it.
+    img::DecodeAhead::Clear();
+    imaMain.setPicture(QImage());
 
     ColocaControles();
     if (HayImagen)

@@ -65,3 +65,5 @@ void ClampWindowRect(TipoPosicionVentana &r, float w, float h)
     r.Izquierda = std::min(r.Izquierda, tk::CSng(w - r.Ancho / 2));
     r.Arriba = std::min(r.Arriba, tk::CSng(h - r.Alto / 2));
 }
+
+QString CommandLinePath(const QString &lineaComandos) { return AbsolutePath(LimpiaLineaComandos(lineaComandos)); }

@@ -26,3 +26,6 @@ bool IsRegularFile(const QString &path);
 // The saved rectangle clamped to a screen of w by h twips (AjustaPosicion), with at least
 // half of the window left on the screen.
 void ClampWindowRect(TipoPosicionVentana &r, float w, float h);
+
+// What the command line names, cleaned and made absolute: what start-up opens.
+QString CommandLinePath(const QString &lineaComandos);

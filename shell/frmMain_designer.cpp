@@ -2,6 +2,7 @@
 // events to the form's handlers.
 #include "shell/frmMain.h"
 
+#include "imaging/DecodeAhead.h"
 #include "shell/Artwork.h"
 #include "shell/Globals.h"
 #include "toolkit/Screen.h"
@@ -165,7 +166,12 @@ FrmMain::FrmMain()
     SetCurrentFileList(this);
 }
 
-FrmMain::~FrmMain() { SetCurrentFileList(nullptr); }
+FrmMain::~FrmMain()
+{
+    SetCurrentFileList(nullptr);
+    // What was decoded ahead was for this window's list.
+    img::DecodeAhead::Clear();
+}
 
 void FrmMain::InitializeComponent()
 {

@@ -3,6 +3,7 @@
 #include "browse/CargaImagen.h"
 #include "browse/modRecientes.h"
 #include "edit/modDeshacer.h"
+#include "imaging/DecodeAhead.h"
 #include "shell/Globals.h"
 #include "shell/StartupRules.h"
 #include "shell/WindowPlacement.h"
@@ -96,7 +97,7 @@ void FrmMain::Form_Load()
     imaImagen.setBackColor(tk::RGB(255, 255, 255));
     MuestraSeleccion();
 
-    const QString s = AbsolutePath(LimpiaLineaComandos(LineaComandos));
+    const QString s = CommandLinePath(LineaComandos);
     if (!s.isEmpty()) {
         AbreLineaComandos(s);
     } else if (!AplicaOpcionInicio()) {
@@ -124,7 +125,10 @@ void FrmMain::AbreLineaComandos(const QString &s)
     CarpetaActual.clear();
     ModoArchivo = AbiertoArchivo;
     ModoVista = VistaImagen;
+    // The test load's picture is kept for the load that follows: the file is decoded once.
+    img::DecodeAhead::Want({s});
     if (!IsRegularFile(s) || !CargaImagen(imaMain, s)) {
+        img::DecodeAhead::Clear();
         ArchivoActual.clear();
         ModoArchivo = AbiertoNada;
         PunteroNormal();
@@ -132,13 +136,18 @@ void FrmMain::AbreLineaComandos(const QString &s)
         return;
     }
     MuestraArchivoActual();
+    // The work control's test picture is the shown one's twin; it need not outlive it.
+    imaMain.setPicture(QImage());
 }
 
 // Start-up option 1 shows the recorded file directly; so does a command-line file once its
 // test load has passed. A failure here is silent.
 void FrmMain::MuestraArchivoActual()
 {
-    if (!IsRegularFile(ArchivoActual) || !CargaImagen(imaImagen, ArchivoActual)) {
+    const bool cargada = IsRegularFile(ArchivoActual) && CargaImagen(imaImagen, ArchivoActual);
+    // One file is open: nothing else is worth decoding ahead.
+    img::DecodeAhead::Clear();
+    if (!cargada) {
         ArchivoActual.clear();
         ModoArchivo = AbiertoNada;
         return;

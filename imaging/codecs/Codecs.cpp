@@ -1,5 +1,6 @@
 #include "imaging/codecs/Codecs.h"
 
+#include "imaging/DecodeAhead.h"
 #include "imaging/codecs/CodecRegistry.h"
 #include "imaging/codecs/CodecSupport.h"
 
@@ -9,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace img {
@@ -120,8 +122,38 @@ bool OpenRegularFile(QFile& file, const QString& path)
     return true;
 }
 
-LoadResult LoadImageFile(const QString& path, QSize fitWithin)
+namespace {
+
+FileStamp StampOf(const struct stat& st)
 {
+    return FileStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                     quint64(st.st_ino), quint64(st.st_dev)};
+}
+
+qint64 RealTimeNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// File times move in clock ticks of a few milliseconds: a file last changed this close to
+// the read may change again without its time changing.
+constexpr qint64 kUnsureChangeNs = 50'000'000;
+
+} // namespace
+
+std::optional<FileStamp> StampOfFile(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return StampOf(st);
+}
+
+LoadResult ReadImageFile(const QString& path, QSize fitWithin, std::optional<FileStamp>& stamp)
+{
+    stamp.reset();
     const QString ext = ExtensionOf(path);
     QFile f;
     if (!OpenRegularFile(f, path))
@@ -129,8 +161,24 @@ LoadResult LoadImageFile(const QString& path, QSize fitWithin)
     // A compressed file far larger than any image we accept is refused before reading it in.
     if (f.size() > kMaxPixels * 4 + (qint64(1) << 24))
         return Fail(LoadError::TooLarge);
+    const qint64 readStart = RealTimeNs();
+    struct stat before {}, after {};
+    const bool statted = ::fstat(f.handle(), &before) == 0;
     const QByteArray data = f.readAll();
+    if (statted && ::fstat(f.handle(), &after) == 0 && StampOf(before) == StampOf(after) &&
+        StampOf(before).modifiedNs < readStart - kUnsureChangeNs && data.size() == StampOf(before).size)
+        stamp = StampOf(before);
+    f.close();
     return LoadImageData(data, ext, fitWithin);
+}
+
+LoadResult LoadImageFile(const QString& path, QSize fitWithin)
+{
+    if (!fitWithin.isValid())
+        if (std::optional<LoadResult> ahead = DecodeAhead::Use(path))
+            return std::move(*ahead);
+    std::optional<FileStamp> stamp;
+    return ReadImageFile(path, fitWithin, stamp);
 }
 
 std::optional<QSize> ReadImageSize(const QString& path)

@@ -31,9 +31,25 @@ struct LoadResult {
 
 // Reads by content (magic bytes) first, by extension where content says nothing (TGA, CALS, ...).
 // fitWithin, when valid, lets a codec decode at a reduced scale that still covers that size
-// (JPEG: libjpeg scale_denom 1/2/4/8), else full size.
+// (JPEG: libjpeg scale_denom 1/2/4/8), else full size. A full-size read of a file that
+// DecodeAhead holds, unchanged, takes its picture instead of decoding again.
 LoadResult LoadImageFile(const QString& path, QSize fitWithin = QSize());
 LoadResult LoadImageData(const QByteArray& data, const QString& extensionHint, QSize fitWithin = QSize());
+
+// ---- The state of a file as a picture was read from it, so that a picture decoded ahead is
+// handed on only while its file is unchanged.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+std::optional<FileStamp> StampOfFile(const QString& path);
+// LoadImageFile without the pictures decoded ahead: it always reads the file. `stamp` tells the
+// state read, and stays empty when the file changed while it was read, or so shortly before
+// that a later change could leave the same modification time.
+LoadResult ReadImageFile(const QString& path, QSize fitWithin, std::optional<FileStamp>& stamp);
 
 // Opens path for reading only when it names a regular file (following links). A FIFO or a
 // device named like a picture would otherwise block the program for good on its first read.

@@ -3,6 +3,7 @@
 #include "tests/support/Sandbox.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -28,6 +29,15 @@ inline QString WritePicture(const QString &folder, const QString &name, int w = 
     const QString path = folder + QLatin1Char('/') + name;
     EXPECT_TRUE(img.save(path, format)) << path.toStdString();
     return path;
+}
+
+// The file's modification time moved back, as for a file written long before it is shown
+// (a file changed moments before it is read is never taken from what was decoded ahead).
+inline void AgeFile(const QString &path, int seconds = 60)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+    EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
 }
 
 inline QString WriteText(const QString &folder, const QString &name, const QByteArray &bytes = "text")

@@ -2,12 +2,15 @@
 // names, the column width, the item click with its prompt and failures, and File > Close.
 #include "browse/CargaImagen.h"
 #include "edit/modDeshacer.h"
+#include "imaging/DecodeAhead.h"
 #include "tests/browse/BrowseFixtures.h"
 #include "tests/shell/FrmMainFixture.h"
 #include "tests/support/Dialogs.h"
 #include "toolkit/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
@@ -236,6 +239,40 @@ TEST_F(ItemClickTest, AClickFromCodeLoadsButDoesNotLayOut)
     f->Hide();
 }
 
+// Between two pictures the screen keeps the old one until the new one is in place: the
+// pane is never painted while the image control is hidden.
+TEST_F(ItemClickTest, ThePaneIsNeverPaintedBareBetweenTwoPictures)
+{
+    class PaintWatch : public QObject {
+    public:
+        explicit PaintWatch(const img::ImagingControl &ima) : ima_(ima) {}
+        std::vector<bool> withPicture;
+
+    protected:
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                withPicture.push_back(ima_.Visible());
+            return false;
+        }
+
+    private:
+        const img::ImagingControl &ima_;
+    };
+    f->Show();
+    click(1);
+    QCoreApplication::processEvents();
+    PaintWatch watch(f->imaImagen);
+    f->picFondo.clientWidget()->installEventFilter(&watch);
+    click(2);
+    QCoreApplication::processEvents();
+    f->picFondo.clientWidget()->removeEventFilter(&watch);
+    ASSERT_FALSE(watch.withPicture.empty());
+    for (bool shown : watch.withPicture)
+        EXPECT_TRUE(shown);
+    f->Hide();
+}
+
 TEST_F(ItemClickTest, ALoadedIndexBeyondTheListIsNeverRead)
 {
     click(1);
@@ -286,6 +323,70 @@ TEST_F(ItemClickTest, CloseWithEditsAsksFirst)
     f->mnuFileClose_Click();
     EXPECT_EQ(ModoArchivo, AbiertoCarpeta);
     EXPECT_TRUE(HayImagen);
+}
+
+// The neighbours of the shown item are decoded ahead; a click shows what the file holds
+// all the same.
+class LookAheadTest : public FileListTest {
+protected:
+    void SetUp() override
+    {
+        FileListTest::SetUp();
+        for (int i = 1; i <= 4; ++i)
+            zt::AgeFile(zt::WritePicture(dir, QStringLiteral("P%1.bmp").arg(i), 10 + i, 8, "BMP", colour(i)));
+        f->LlenaLista();
+    }
+    void TearDown() override
+    {
+        img::DecodeAhead::Clear();
+        FileListTest::TearDown();
+    }
+    static QColor colour(int i) { return QColor::fromHsv(i * 60, 200, 220); }
+    static qint64 bytes(int i) { return qint64(10 + i) * 8 * 4; }
+    QRgb shown() const { return f->imaImagen.Picture().pixel(0, 0); }
+};
+
+TEST_F(LookAheadTest, TheNeighboursOfTheShownItemAreReadyForTheNextClick)
+{
+    click(2);
+    img::DecodeAhead::WaitIdle();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), bytes(3) + bytes(1));
+    click(3);
+    EXPECT_EQ(shown(), colour(3).rgb());
+    EXPECT_FLOAT_EQ(f->imaImagen.Width(), 13 * 15);
+    EXPECT_EQ(CuentaDeshacer, 1);
+    img::DecodeAhead::WaitIdle();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), bytes(4) + bytes(2));
+    // At the end of the list only the one before is wanted.
+    click(4);
+    img::DecodeAhead::WaitIdle();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), bytes(3));
+}
+
+TEST_F(LookAheadTest, AFileChangedAfterItWasDecodedAheadShowsItsNewContent)
+{
+    click(1);
+    img::DecodeAhead::WaitIdle();
+    ASSERT_EQ(img::DecodeAhead::HeldBytes(), bytes(2));
+    const QString p2 = dir + QStringLiteral("/P2.bmp");
+    zt::WritePicture(dir, QStringLiteral("P2.bmp"), 12, 8, "BMP", Qt::black);
+    zt::AgeFile(p2, 30);
+    click(2);
+    EXPECT_EQ(shown(), qRgb(0, 0, 0));
+}
+
+TEST_F(LookAheadTest, ListingAFolderOrClosingDropsWhatWasDecodedAhead)
+{
+    click(1);
+    img::DecodeAhead::WaitIdle();
+    ASSERT_GT(img::DecodeAhead::HeldBytes(), 0);
+    f->LlenaLista();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
+    click(1);
+    img::DecodeAhead::WaitIdle();
+    ASSERT_GT(img::DecodeAhead::HeldBytes(), 0);
+    f->mnuFileClose_Click();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // File > Open File and File > Open Folder, with the dialogs answered by the harness.
+#include "browse/CargaImagen.h"
 #include "browse/frmAbrirCarpeta.h"
 #include "edit/modDeshacer.h"
+#include "imaging/DecodeAhead.h"
 #include "tests/browse/BrowseFixtures.h"
 #include "tests/shell/FrmMainFixture.h"
 #include "tests/support/Dialogs.h"
@@ -98,6 +100,20 @@ TEST_F(OpenCommandsTest, OpenFileShowsTheImageAloneAsTheBaseState)
     EXPECT_FLOAT_EQ(f->imaImagen.Width(), 12 * 15);
     EXPECT_EQ(CuentaDeshacer, 1);
     EXPECT_EQ(Modificado, 0);
+}
+
+// The test load's picture is the one shown (the file is decoded once); afterwards nothing
+// is kept beside the shown picture, neither decoded ahead nor in the work control.
+TEST_F(OpenCommandsTest, OpenFileKeepsNoSecondPicture)
+{
+    const QString pic = zt::WritePicture(dir, "shot.png", 12, 9, "PNG", QColor(10, 200, 30));
+    zt::AgeFile(pic);
+    openFile(pic);
+    ASSERT_TRUE(HayImagen);
+    EXPECT_EQ(f->imaImagen.Picture().pixel(0, 0), qRgb(10, 200, 30));
+    EXPECT_EQ(f->imaImagen.Tag(), TagTamano(12 * 15, 9 * 15));
+    EXPECT_TRUE(f->imaMain.Picture().isNull());
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
 }
 
 TEST_F(OpenCommandsTest, EditsAreOfferedForSavingBeforeTheDialog)

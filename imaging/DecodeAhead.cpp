@@ -1,0 +1,214 @@
+#include "imaging/DecodeAhead.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace img {
+
+namespace {
+
+struct Entry {
+    QString path;
+    enum State { Queued, Decoding, Ready } state = Queued;
+    bool tooBig = false;   // left for its first use: it did not fit the budget
+    LoadResult result;
+    std::optional<FileStamp> stamp;
+    qint64 bytes = 0;
+};
+
+// What a decode is expected to hold: the picture, from the header's size.
+qint64 Estimate(const QString& path)
+{
+    if (const std::optional<QSize> s = ReadImageSize(path))
+        return qint64(s->width()) * s->height() * 4;
+    return QFileInfo(path).size() * 8;
+}
+
+qint64 DefaultBudget()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    const qint64 machine = pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : qint64(4) << 30;
+    return std::clamp(machine / 16, qint64(64) << 20, qint64(256) << 20);
+}
+
+class Cache {
+public:
+    ~Cache()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stop_ = true;
+            entries_.clear();
+        }
+        changed_.notify_all();
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+    void want(const QStringList& paths)
+    {
+        std::lock_guard<std::mutex> l(m_);
+        std::vector<std::shared_ptr<Entry>> next;
+        for (const QString& p : paths) {
+            if (p.isEmpty() || std::any_of(next.begin(), next.end(), [&](const auto& e) { return e->path == p; }))
+                continue;
+            auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->path == p; });
+            std::shared_ptr<Entry> e = it != entries_.end() ? *it : std::make_shared<Entry>();
+            e->path = p;
+            e->tooBig = false; // the budget is weighed again for the new list
+            next.push_back(std::move(e));
+        }
+        entries_ = std::move(next);
+        if (!worker_.joinable() && !entries_.empty()) {
+            try {
+                worker_ = std::thread([this] { work(); });
+            } catch (...) {
+                // No worker: each use decodes on its own thread, as without this cache.
+            }
+        }
+        changed_.notify_all();
+    }
+
+    std::optional<LoadResult> use(const QString& path)
+    {
+        std::unique_lock<std::mutex> l(m_);
+        std::shared_ptr<Entry> e = find(path);
+        if (!e)
+            return std::nullopt;
+        changed_.wait(l, [&] { return e->state != Entry::Decoding; });
+        if (e->state == Entry::Ready && e->stamp && StampOfFile(path) == e->stamp)
+            return e->result;
+        // Not decoded yet, left out by the budget, or changed on disk: decoded here.
+        e->state = Entry::Decoding;
+        l.unlock();
+        std::optional<FileStamp> stamp;
+        LoadResult r = ReadImageFile(path, QSize(), stamp);
+        l.lock();
+        store(*e, r, stamp);
+        changed_.notify_all();
+        return r;
+    }
+
+    void setBudget(qint64 b)
+    {
+        std::lock_guard<std::mutex> l(m_);
+        budget_ = std::max<qint64>(0, b);
+        for (auto& e : entries_)
+            e->tooBig = false;
+        changed_.notify_all();
+    }
+    qint64 budget()
+    {
+        std::lock_guard<std::mutex> l(m_);
+        return budget_;
+    }
+    qint64 held()
+    {
+        std::lock_guard<std::mutex> l(m_);
+        return heldLocked();
+    }
+    void waitIdle()
+    {
+        std::unique_lock<std::mutex> l(m_);
+        changed_.wait(l, [&] { return stop_ || (!busy_ && !nextToDecode()); });
+    }
+
+private:
+    std::shared_ptr<Entry> find(const QString& path)
+    {
+        for (auto& e : entries_)
+            if (e->path == path)
+                return e;
+        return nullptr;
+    }
+    qint64 heldLocked() const
+    {
+        qint64 total = 0;
+        for (const auto& e : entries_)
+            total += e->bytes;
+        return total;
+    }
+    std::shared_ptr<Entry> nextToDecode()
+    {
+        for (auto& e : entries_)
+            if (e->state == Entry::Queued && !e->tooBig)
+                return e;
+        return nullptr;
+    }
+    static void store(Entry& e, const LoadResult& r, const std::optional<FileStamp>& stamp)
+    {
+        e.state = Entry::Ready;
+        e.result = r;
+        e.stamp = stamp;
+        e.bytes = r.loaded.image.isNull() ? 0 : qint64(r.loaded.image.sizeInBytes());
+    }
+
+    void work()
+    {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            changed_.wait(l, [&] { return stop_ || nextToDecode(); });
+            if (stop_)
+                return;
+            std::shared_ptr<Entry> e = nextToDecode();
+            const QString path = e->path;
+            busy_ = true;
+            l.unlock();
+            const qint64 estimate = Estimate(path);
+            l.lock();
+            if (e->state != Entry::Queued || find(path) != e) {
+                busy_ = false;
+                continue; // taken by a use, or no longer wanted, meanwhile
+            }
+            if (heldLocked() + estimate > budget_) {
+                e->tooBig = true;
+                busy_ = false;
+                changed_.notify_all();
+                continue;
+            }
+            e->state = Entry::Decoding;
+            l.unlock();
+            std::optional<FileStamp> stamp;
+            LoadResult r = ReadImageFile(path, QSize(), stamp);
+            l.lock();
+            // Kept even when no longer wanted: the entry is then only this thread's and goes.
+            store(*e, r, stamp);
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable changed_;
+    std::vector<std::shared_ptr<Entry>> entries_;
+    std::thread worker_;
+    qint64 budget_ = DefaultBudget();
+    bool busy_ = false;
+    bool stop_ = false;
+};
+
+Cache& TheCache()
+{
+    static Cache c;
+    return c;
+}
+
+} // namespace
+
+void DecodeAhead::Want(const QStringList& paths) { TheCache().want(paths); }
+void DecodeAhead::Clear() { TheCache().want({}); }
+std::optional<LoadResult> DecodeAhead::Use(const QString& path) { return TheCache().use(path); }
+void DecodeAhead::SetBudget(qint64 bytes) { TheCache().setBudget(bytes); }
+qint64 DecodeAhead::Budget() { return TheCache().budget(); }
+qint64 DecodeAhead::HeldBytes() { return TheCache().held(); }
+void DecodeAhead::WaitIdle() { TheCache().waitIdle(); }
+
+} // namespace img

@@ -1,0 +1,180 @@
+// Pictures decoded ahead: a load finds them ready, yet always gives what the file holds now.
+#include "imaging/DecodeAhead.h"
+
+#include "tests/support/Sandbox.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A picture of one colour, written as a bitmap with a modification time well in the past, as
+// the files of a folder being browsed are.
+QString WriteOld(const QString &name, QColor colour, int w = 64, int h = 48, int secondsAgo = 60)
+{
+    QImage im(w, h, QImage::Format_RGB32);
+    im.fill(colour);
+    const QString path = zt::currentSandbox().dir("ahead") + "/" + name;
+    EXPECT_TRUE(im.save(path, "BMP"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    return path;
+}
+
+QRgb Colour(const img::LoadResult &r) { return r.loaded.image.pixel(0, 0) | 0xFF000000u; }
+
+class DecodeAhead : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        img::DecodeAhead::Clear();
+        img::DecodeAhead::SetBudget(budget_);
+    }
+    qint64 budget_ = img::DecodeAhead::Budget();
+};
+
+TEST_F(DecodeAhead, AWantedFileIsDecodedOnceAndEveryLoadGetsThatPicture)
+{
+    const QString a = WriteOld("a.bmp", Qt::red);
+    img::DecodeAhead::Want({a});
+    img::DecodeAhead::WaitIdle();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), 64 * 48 * 4);
+    const img::LoadResult first = img::LoadImageFile(a);
+    const img::LoadResult second = img::LoadImageFile(a);
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(Colour(first), qRgb(255, 0, 0));
+    // The same pixels, not a second decode.
+    EXPECT_EQ(first.loaded.image.constBits(), second.loaded.image.constBits());
+    // A reduced-scale load (thumbnails) never takes the full picture.
+    const img::LoadResult fit = img::LoadImageFile(a, QSize(8, 8));
+    EXPECT_NE(fit.loaded.image.constBits(), first.loaded.image.constBits());
+}
+
+// What the file holds now is what a load gives, whatever was decoded before.
+TEST_F(DecodeAhead, AFileChangedSinceItWasDecodedAheadIsReadAgain)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> change;
+    };
+    const Case cases[] = {
+        {"rewritten in place, older time",
+         [](const QString &p) {
+             QImage im(64, 48, QImage::Format_RGB32);
+             im.fill(Qt::blue);
+             ASSERT_TRUE(im.save(p, "BMP"));
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+         }},
+        {"replaced by another file of the same size and time",
+         [](const QString &p) {
+             QFile old(p);
+             ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+             const QDateTime when = old.fileTime(QFileDevice::FileModificationTime);
+             old.close();
+             const QString other = WriteOld("other.bmp", Qt::blue);
+             ASSERT_EQ(QFileInfo(other).size(), QFileInfo(p).size());
+             QFile o(other);
+             ASSERT_TRUE(o.open(QIODevice::ReadWrite));
+             o.setFileTime(when, QFileDevice::FileModificationTime);
+             o.close();
+             ASSERT_TRUE(QFile::remove(p));
+             ASSERT_TRUE(QFile::rename(other, p));
+         }},
+        {"deleted",
+         [](const QString &p) { ASSERT_TRUE(QFile::remove(p)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString a = WriteOld("a.bmp", Qt::red);
+        img::DecodeAhead::Want({a});
+        img::DecodeAhead::WaitIdle();
+        ASSERT_GT(img::DecodeAhead::HeldBytes(), 0);
+        c.change(a);
+        const img::LoadResult r = img::LoadImageFile(a);
+        if (QFile::exists(a)) {
+            ASSERT_TRUE(r.ok());
+            EXPECT_EQ(Colour(r), qRgb(0, 0, 255));
+        } else {
+            EXPECT_EQ(r.error, img::LoadError::NotFound);
+        }
+        img::DecodeAhead::Clear();
+        QFile::remove(a);
+    }
+}
+
+// A file changed moments before it was read could change again without its time changing:
+// its picture is not kept for a later load.
+TEST_F(DecodeAhead, AFileJustWrittenIsNotKept)
+{
+    const QString a = WriteOld("a.bmp", Qt::red, 64, 48, 0);
+    QImage im(64, 48, QImage::Format_RGB32);
+    im.fill(Qt::green);
+    ASSERT_TRUE(im.save(a, "BMP"));
+    img::DecodeAhead::Want({a});
+    img::DecodeAhead::WaitIdle();
+    const img::LoadResult first = img::LoadImageFile(a);
+    const img::LoadResult second = img::LoadImageFile(a);
+    EXPECT_EQ(Colour(first), qRgb(0, 255, 0));
+    EXPECT_NE(first.loaded.image.constBits(), second.loaded.image.constBits());
+}
+
+TEST_F(DecodeAhead, TheBudgetHoldsAndWhatDidNotFitStillLoads)
+{
+    const qint64 one = 100 * 80 * 4;
+    img::DecodeAhead::SetBudget(2 * one + one / 2);
+    const QStringList files = {WriteOld("1.bmp", Qt::red, 100, 80), WriteOld("2.bmp", Qt::green, 100, 80),
+                               WriteOld("3.bmp", Qt::blue, 100, 80)};
+    img::DecodeAhead::Want(files);
+    img::DecodeAhead::WaitIdle();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), 2 * one);
+    const img::LoadResult third = img::LoadImageFile(files[2]);
+    ASSERT_TRUE(third.ok());
+    EXPECT_EQ(Colour(third), qRgb(0, 0, 255));
+    // The most wanted come first: a new list keeps what it still wants.
+    img::DecodeAhead::Want({files[1]});
+    img::DecodeAhead::WaitIdle();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), one);
+    img::DecodeAhead::SetBudget(0);
+    img::DecodeAhead::Want({files[0]});
+    img::DecodeAhead::WaitIdle();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
+}
+
+TEST_F(DecodeAhead, ClearingAndFilesNotWantedKeepNothing)
+{
+    const QString a = WriteOld("a.bmp", Qt::red), b = WriteOld("b.bmp", Qt::green);
+    img::DecodeAhead::Want({a});
+    img::DecodeAhead::WaitIdle();
+    img::DecodeAhead::Clear();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
+    const img::LoadResult r = img::LoadImageFile(b);
+    EXPECT_EQ(Colour(r), qRgb(0, 255, 0));
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
+}
+
+// A file that does not decode fails the same way with and without the cache.
+TEST_F(DecodeAhead, AFileThatDoesNotDecodeFailsAsItWouldAnyway)
+{
+    const QString bad = zt::currentSandbox().dir("ahead") + "/bad.bmp";
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("BM not really a bitmap");
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    }
+    const img::LoadError alone = img::LoadImageFile(bad).error;
+    img::DecodeAhead::Want({bad});
+    img::DecodeAhead::WaitIdle();
+    EXPECT_EQ(img::LoadImageFile(bad).error, alone);
+    EXPECT_NE(alone, img::LoadError::None);
+}
+
+} // namespace
