@@ -6,187 +6,236 @@
 #include "toolkit/Runtime.h"
 
 #include <QFileInfo>
+#include <QPainter>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 namespace {
 
+bool throughPictureBox(const QString &path) { return img::LoadsThroughPictureBox(SacaExtension(path)); }
+
 // Memory a decode is expected to hold: the file read in, and the decoded picture at the
-// scale it will be decoded at.
-int64_t Estimacion(const QString &ruta, std::optional<QSize> tamano, QSize encaje)
+// scale it will be decoded at (twice for a picture drawn over white, as the box does).
+int64_t estimatedBytes(const QString &path, std::optional<QSize> size, QSize fit)
 {
-    const int64_t archivo = QFileInfo(ruta).size();
-    if (!tamano)
-        return archivo + archivo * 8 + (int64_t(4) << 20);
-    int64_t pixeles = int64_t(tamano->width()) * tamano->height();
+    const int64_t file = QFileInfo(path).size();
+    if (!size)
+        return file + file * 8 + (int64_t(4) << 20);
+    int64_t pixels = int64_t(size->width()) * size->height();
+    if (throughPictureBox(path))
+        return file + pixels * 8;
     // JPEG decodes at a reduced scale.
-    if (img::SaveFormatForExtension(SacaExtension(ruta)) == img::SaveFormat::Jpg && encaje.isValid()) {
+    if (img::SaveFormatForExtension(SacaExtension(path)) == img::SaveFormat::Jpg && fit.isValid()) {
         for (int d : {8, 4, 2}) {
-            if (tamano->width() / d >= encaje.width() && tamano->height() / d >= encaje.height()) {
-                pixeles /= int64_t(d) * d;
+            if (size->width() / d >= fit.width() && size->height() / d >= fit.height()) {
+                pixels /= int64_t(d) * d;
                 break;
             }
         }
     }
-    return archivo + pixeles * 4;
+    return file + pixels * 4;
 }
 
-constexpr int64_t kPixelesPreescala = 1'000'000;
+constexpr int64_t kPixelsScaledFirst = 1'000'000;
+
+// The file's picture as the image loader's picture box gives it: drawn over a white box of
+// its own size, so that transparent areas come out white.
+QImage overWhiteBox(const QImage &picture)
+{
+    QImage box(picture.size(), QImage::Format_RGB32);
+    if (box.isNull())
+        return box;
+    box.fill(Qt::white);
+    QPainter g(&box);
+    g.drawImage(0, 0, picture);
+    return box;
+}
+
+LoadedThumbnail loadWithSize(const ThumbnailRequest &p, const std::optional<QSize> &size)
+{
+    LoadedThumbnail t;
+    QSize fit;
+    if (size) {
+        // A picture over the loader's pixel limit fails as the loader would fail it.
+        if (int64_t(size->width()) * size->height() > img::kMaxPixels || size->isEmpty())
+            return t;
+        t.W0 = tk::CLng(double(size->width()) * p.tx);
+        t.H0 = tk::CLng(double(size->height()) * p.ty);
+        const AjusteThumb a = AjustaThumb(t.W0, t.H0, p.bw, p.bh, p.tx, p.ty);
+        if (a.w > 0 && a.h > 0)
+            fit = QSize(a.w, a.h);
+    }
+    const bool box = throughPictureBox(p.path);
+    img::LoadResult r = img::LoadImageFile(p.path, box ? QSize() : fit);
+    if (r.error == img::LoadError::Unsupported) {
+        // What no codec decodes may be a metafile known by its content: drawn on the
+        // interface thread, as the image loader draws it.
+        t.onInterfaceThread = true;
+        return t;
+    }
+    if (!r.ok() || r.loaded.image.isNull())
+        return t;
+    if (!size || box) {
+        t.W0 = tk::CLng(double(r.loaded.image.width()) * p.tx);
+        t.H0 = tk::CLng(double(r.loaded.image.height()) * p.ty);
+    }
+    if (box) {
+        // What the work control holds after the box: opaque, 24 bits.
+        const QImage drawn = overWhiteBox(r.loaded.image);
+        if (drawn.isNull())
+            return t;
+        FitLoaded(t, drawn, 24, false, p.bw, p.bh, p.tx, p.ty);
+        return t;
+    }
+    FitLoaded(t, r.loaded.image, r.loaded.bitsPerPixel, r.loaded.hasAlpha, p.bw, p.bh, p.tx, p.ty);
+    return t;
+}
 
 } // namespace
 
-bool CargaEnInterfaz(const QString &ruta)
-{
-    return img::LoadsThroughPictureBox(SacaExtension(ruta));
-}
+bool LoadsOnInterfaceThread(const QString &path) { return img::IsMetafileExtension(SacaExtension(path)); }
 
-void AjustaCargado(ThumbCargado &t, const QImage &imagen, int bitsPorPixel, bool alfa, float bw, float bh, float tx,
-                   float ty)
+void FitLoaded(LoadedThumbnail &t, const QImage &picture, int bitsPerPixel, bool alpha, float bw, float bh, float tx,
+               float ty)
 {
-    t.cargado = true;
-    t.ajuste = AjustaThumb(t.W0, t.H0, bw, bh, tx, ty);
-    if (t.W0 <= 0 || t.H0 <= 0 || t.ajuste.w <= 0 || t.ajuste.h <= 0)
+    t.loaded = true;
+    t.fit = AjustaThumb(t.W0, t.H0, bw, bh, tx, ty);
+    if (t.W0 <= 0 || t.H0 <= 0 || t.fit.w <= 0 || t.fit.h <= 0)
         return; // nothing shows in the box
-    img::Engine motor;
-    motor.setImage(imagen, bitsPorPixel, alfa);
-    if (t.ajuste.remuestrear) {
+    img::Engine engine;
+    engine.setImage(picture, bitsPerPixel, alpha);
+    if (t.fit.remuestrear) {
         // A refused resize leaves the picture as loaded; the drawing then scales it.
-        motor.resize(t.ajuste.w, t.ajuste.h);
-        t.imagen = motor.image();
+        engine.resize(t.fit.w, t.fit.h);
+        t.picture = engine.image();
         return;
     }
     // Not resampled: the drawing scales it into the fitted rectangle. A large one is scaled
     // here already so that the page does not hold it.
-    if (int64_t(motor.width()) * motor.height() > kPixelesPreescala)
-        t.imagen = motor.image().scaled(t.ajuste.w, t.ajuste.h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (int64_t(engine.width()) * engine.height() > kPixelsScaledFirst)
+        t.picture = engine.image().scaled(t.fit.w, t.fit.h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     else
-        t.imagen = motor.image();
+        t.picture = engine.image();
 }
 
-namespace {
-ThumbCargado CargaThumbDeTamano(const PedidoThumb &p, const std::optional<QSize> &tamano)
+LoadedThumbnail LoadThumbnail(const ThumbnailRequest &p)
 {
-    ThumbCargado t;
-    QSize encaje;
-    if (tamano) {
-        // A picture over the loader's pixel limit fails as the loader would fail it.
-        if (int64_t(tamano->width()) * tamano->height() > img::kMaxPixels || tamano->isEmpty())
-            return t;
-        t.W0 = tk::CLng(double(tamano->width()) * p.tx);
-        t.H0 = tk::CLng(double(tamano->height()) * p.ty);
-        const AjusteThumb a = AjustaThumb(t.W0, t.H0, p.bw, p.bh, p.tx, p.ty);
-        if (a.w > 0 && a.h > 0)
-            encaje = QSize(a.w, a.h);
-    }
-    img::LoadResult r = img::LoadImageFile(p.ruta, encaje);
-    if (!r.ok() || r.loaded.image.isNull())
+    if (p.path.isEmpty() || LoadsOnInterfaceThread(p.path)) {
+        LoadedThumbnail t;
+        t.onInterfaceThread = !p.path.isEmpty();
         return t;
-    if (!tamano) {
-        t.W0 = tk::CLng(double(r.loaded.image.width()) * p.tx);
-        t.H0 = tk::CLng(double(r.loaded.image.height()) * p.ty);
     }
-    AjustaCargado(t, r.loaded.image, r.loaded.bitsPerPixel, r.loaded.hasAlpha, p.bw, p.bh, p.tx, p.ty);
-    return t;
+    return loadWithSize(p, img::ReadImageSize(p.path));
 }
-} // namespace
 
-ThumbCargado CargaThumb(const PedidoThumb &p) { return CargaThumbDeTamano(p, img::ReadImageSize(p.ruta)); }
-
-struct CargaPaginaThumbs::Estado {
-    std::vector<PedidoThumb> pedidos;
-    std::vector<ThumbCargado> hechos;
-    std::vector<char> listo;
-    size_t siguiente = 0;
-    int64_t enUso = 0;
-    int enVuelo = 0;
-    std::mutex m;
-    std::condition_variable cambio;
+struct ThumbnailPageLoader::State {
+    std::vector<ThumbnailRequest> requests;
+    std::vector<LoadedThumbnail> done;
+    std::vector<char> ready;
+    size_t next = 0;
+    int64_t inUse = 0;
+    int inFlight = 0;
+    mutable std::mutex m;
+    std::condition_variable changed;
 };
 
-CargaPaginaThumbs::CargaPaginaThumbs(std::vector<PedidoThumb> pedidos, int hilos) : estado_(std::make_shared<Estado>())
+ThumbnailPageLoader::ThumbnailPageLoader(std::vector<ThumbnailRequest> requests, int threads)
+    : state_(std::make_shared<State>())
 {
-    Estado &e = *estado_;
-    e.pedidos = std::move(pedidos);
-    e.hechos.resize(e.pedidos.size());
-    e.listo.assign(e.pedidos.size(), 0);
-    size_t trabajo = 0;
-    for (size_t k = 0; k < e.pedidos.size(); ++k) {
-        if (CargaEnInterfaz(e.pedidos[k].ruta) || e.pedidos[k].ruta.isEmpty())
-            e.listo[k] = 1;
-        else
-            ++trabajo;
+    State &s = *state_;
+    s.requests = std::move(requests);
+    s.done.resize(s.requests.size());
+    s.ready.assign(s.requests.size(), 0);
+    size_t work = 0;
+    for (size_t k = 0; k < s.requests.size(); ++k) {
+        if (s.requests[k].path.isEmpty() || LoadsOnInterfaceThread(s.requests[k].path)) {
+            s.done[k] = LoadThumbnail(s.requests[k]);
+            s.ready[k] = 1;
+        } else {
+            ++work;
+        }
     }
-    if (hilos <= 0)
-        hilos = int(std::max(1u, std::thread::hardware_concurrency()));
-    const size_t n = std::min(size_t(hilos), trabajo);
+    if (threads <= 0)
+        threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const size_t n = std::min(size_t(threads), work);
     for (size_t i = 0; i < n; ++i) {
         try {
-            hilos_.emplace_back([this] { Trabaja(); });
+            threads_.emplace_back([this] { Work(); });
         } catch (...) {
-            break; // the threads already started (or Espera itself) do the rest
+            break; // the threads already started (or Wait itself) do the rest
         }
     }
 }
 
-CargaPaginaThumbs::~CargaPaginaThumbs()
+ThumbnailPageLoader::~ThumbnailPageLoader()
 {
     {
-        std::lock_guard<std::mutex> l(estado_->m);
-        estado_->siguiente = estado_->pedidos.size();
+        std::lock_guard<std::mutex> l(state_->m);
+        state_->next = state_->requests.size();
     }
-    for (std::thread &h : hilos_)
-        h.join();
+    for (std::thread &t : threads_)
+        t.join();
 }
 
-void CargaPaginaThumbs::Trabaja()
+const std::vector<ThumbnailRequest> &ThumbnailPageLoader::Requests() const { return state_->requests; }
+
+void ThumbnailPageLoader::Work()
 {
-    Estado &e = *estado_;
-    std::unique_lock<std::mutex> l(e.m);
+    State &s = *state_;
+    std::unique_lock<std::mutex> l(s.m);
     for (;;) {
-        while (e.siguiente < e.pedidos.size() && e.listo[e.siguiente])
-            ++e.siguiente;
-        if (e.siguiente >= e.pedidos.size())
+        while (s.next < s.requests.size() && s.ready[s.next])
+            ++s.next;
+        if (s.next >= s.requests.size())
             return;
-        const size_t k = e.siguiente++;
-        const PedidoThumb pedido = e.pedidos[k];
+        const size_t k = s.next++;
+        const ThumbnailRequest request = s.requests[k];
         l.unlock();
-        const std::optional<QSize> tamano = img::ReadImageSize(pedido.ruta);
-        QSize encaje;
-        if (tamano && tamano->width() > 0 && tamano->height() > 0) {
-            const AjusteThumb a = AjustaThumb(tk::CLng(double(tamano->width()) * pedido.tx),
-                                              tk::CLng(double(tamano->height()) * pedido.ty), pedido.bw, pedido.bh,
-                                              pedido.tx, pedido.ty);
-            encaje = QSize(a.w, a.h);
+        const std::optional<QSize> size = img::ReadImageSize(request.path);
+        QSize fit;
+        if (size && size->width() > 0 && size->height() > 0) {
+            const AjusteThumb a = AjustaThumb(tk::CLng(double(size->width()) * request.tx),
+                                              tk::CLng(double(size->height()) * request.ty), request.bw, request.bh,
+                                              request.tx, request.ty);
+            fit = QSize(a.w, a.h);
         }
-        const int64_t parte = std::min(Estimacion(pedido.ruta, tamano, encaje), kPresupuesto);
+        const int64_t share = std::min(estimatedBytes(request.path, size, fit), kMemoryBudget);
         l.lock();
-        e.cambio.wait(l, [&] { return e.enVuelo == 0 || e.enUso + parte <= kPresupuesto; });
-        e.enUso += parte;
-        ++e.enVuelo;
+        s.changed.wait(l, [&] { return s.inFlight == 0 || s.inUse + share <= kMemoryBudget; });
+        s.inUse += share;
+        ++s.inFlight;
         l.unlock();
-        ThumbCargado t = CargaThumbDeTamano(pedido, tamano);
+        LoadedThumbnail t = loadWithSize(request, size);
         l.lock();
-        e.enUso -= parte;
-        --e.enVuelo;
-        e.hechos[k] = std::move(t);
-        e.listo[k] = 1;
-        e.cambio.notify_all();
+        s.inUse -= share;
+        --s.inFlight;
+        s.done[k] = std::move(t);
+        s.ready[k] = 1;
+        s.changed.notify_all();
     }
 }
 
-ThumbCargado CargaPaginaThumbs::Espera(size_t k)
+bool ThumbnailPageLoader::Ready(size_t k) const
 {
-    Estado &e = *estado_;
-    if (k >= e.pedidos.size())
-        return ThumbCargado();
-    std::unique_lock<std::mutex> l(e.m);
-    if (hilos_.empty() && !e.listo[k]) {
+    std::lock_guard<std::mutex> l(state_->m);
+    return k >= state_->requests.size() || state_->ready[k];
+}
+
+LoadedThumbnail ThumbnailPageLoader::Wait(size_t k)
+{
+    State &s = *state_;
+    if (k >= s.requests.size())
+        return LoadedThumbnail();
+    std::unique_lock<std::mutex> l(s.m);
+    if (threads_.empty() && !s.ready[k]) {
         // No worker could start: the file is loaded here.
-        e.listo[k] = 1;
+        s.ready[k] = 1;
         l.unlock();
-        return CargaThumb(e.pedidos[k]);
+        return LoadThumbnail(s.requests[k]);
     }
-    e.cambio.wait(l, [&] { return e.listo[k] != 0; });
-    return std::move(e.hechos[k]);
+    s.changed.wait(l, [&] { return s.ready[k] != 0; });
+    return std::move(s.done[k]);
 }

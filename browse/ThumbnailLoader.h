@@ -3,65 +3,71 @@
 // waits for them in cell order. Each file is read as the image loader reads it (same codecs,
 // same pixel limit), its size taken from its header for the caption, JPEGs decoded at the
 // reduced scale that still covers the fitted size, and the picture resampled to the fitted
-// size there. Files the loader reads through a picture box (cur, emf, gif, ico, rle, wmf)
-// are left to the interface thread.
+// size there. Files the loader opens through its picture box are drawn over white there,
+// as the box draws them; only metafiles, which are drawn rather than decoded, are left to
+// the interface thread.
 #include "browse/ThumbnailMath.h"
 
 #include <QImage>
 #include <QString>
 
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
-struct PedidoThumb {
-    QString ruta;
+struct ThumbnailRequest {
+    QString path;
     float bw = 0; // the box, twips
     float bh = 0;
     float tx = 15; // twips per pixel
     float ty = 15;
+    friend bool operator==(const ThumbnailRequest &, const ThumbnailRequest &) = default;
 };
 
-struct ThumbCargado {
-    bool cargado = false;
+struct LoadedThumbnail {
+    bool loaded = false;
     int32_t W0 = 0; // the picture at 100 %, twips (as ImageWidth and ImageHeight read)
     int32_t H0 = 0;
-    AjusteThumb ajuste;
-    QImage imagen;  // what the cell draws: resampled to ajuste's size when it says so
+    AjusteThumb fit;
+    QImage picture; // what the cell draws: resampled to fit's size when it says so
+    // Left to the interface thread, which loads it through the image loader.
+    bool onInterfaceThread = false;
 };
 
-// True for the files only the interface thread may load (they go through a picture box).
-bool CargaEnInterfaz(const QString &ruta);
+// True for the files only the interface thread may load: metafiles, drawn through the
+// picture box by the image loader.
+bool LoadsOnInterfaceThread(const QString &path);
 
 // One file's work, on any thread.
-ThumbCargado CargaThumb(const PedidoThumb &pedido);
+LoadedThumbnail LoadThumbnail(const ThumbnailRequest &request);
 
 // The picture as the cell draws it once the file is loaded at its full size (the
 // interface-thread path, and files whose header could not be read).
-void AjustaCargado(ThumbCargado &t, const QImage &imagen, int bitsPorPixel, bool alfa, float bw, float bh, float tx,
-                   float ty);
+void FitLoaded(LoadedThumbnail &t, const QImage &picture, int bitsPerPixel, bool alpha, float bw, float bh, float tx,
+               float ty);
 
-// Workers for a page; 0 threads means one per core, up to one per file.
-class CargaPaginaThumbs {
+// Workers for a page, started at once; 0 threads means one per core, up to one per file.
+class ThumbnailPageLoader {
 public:
-    CargaPaginaThumbs(std::vector<PedidoThumb> pedidos, int hilos = 0);
-    ~CargaPaginaThumbs();
-    CargaPaginaThumbs(const CargaPaginaThumbs &) = delete;
-    CargaPaginaThumbs &operator=(const CargaPaginaThumbs &) = delete;
+    ThumbnailPageLoader(std::vector<ThumbnailRequest> requests, int threads = 0);
+    ~ThumbnailPageLoader();
+    ThumbnailPageLoader(const ThumbnailPageLoader &) = delete;
+    ThumbnailPageLoader &operator=(const ThumbnailPageLoader &) = delete;
 
+    const std::vector<ThumbnailRequest> &Requests() const;
+    // Whether file k is done (Wait would not block).
+    bool Ready(size_t k) const;
     // Blocks until file k is done (files the interface thread loads come back not loaded,
     // at once).
-    ThumbCargado Espera(size_t k);
+    LoadedThumbnail Wait(size_t k);
 
     // Bytes the decodes in flight may hold together; a file estimated above it runs alone.
-    static constexpr int64_t kPresupuesto = int64_t(128) << 20;
+    static constexpr int64_t kMemoryBudget = int64_t(128) << 20;
 
 private:
-    struct Estado;
-    void Trabaja();
-    std::shared_ptr<Estado> estado_;
-    std::vector<std::thread> hilos_;
+    struct State;
+    void Work();
+    std::shared_ptr<State> state_;
+    std::vector<std::thread> threads_;
 };

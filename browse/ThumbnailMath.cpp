@@ -81,7 +81,7 @@ AjusteThumb AjustaThumb(int32_t W0, int32_t H0, float bw, float bh, float tx, fl
     return a;
 }
 
-std::optional<CeldaThumb> CeldaEnPunto(float X, float Y, float tx, float ty, int32_t anchoCelda, int32_t altoCelda)
+std::optional<ThumbnailCell> CellAtPoint(float X, float Y, float tx, float ty, int32_t anchoCelda, int32_t altoCelda)
 {
     if (anchoCelda <= 0 || altoCelda <= 0 || !(tx > 0) || !(ty > 0))
         return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<CeldaThumb> CeldaEnPunto(float X, float Y, float tx, float ty, int
     const double columna = std::floor(double(qx)) + 1;
     if (fila < 1 || fila > kFilas || columna < 1 || columna > kColumnas)
         return std::nullopt;
-    return CeldaThumb{int32_t(fila), int32_t(columna)};
+    return ThumbnailCell{int32_t(fila), int32_t(columna)};
 }
 
 std::optional<int32_t> DestinoFlecha(int KeyCode, int32_t indiceActual, int32_t paginaActual, int32_t nItems)

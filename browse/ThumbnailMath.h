@@ -36,11 +36,11 @@ struct AjusteThumb {
 AjusteThumb AjustaThumb(int32_t W0, int32_t H0, float bw, float bh, float tx, float ty);
 
 // The cell (row 1 to 3, column 1 to 4) under X, Y (twips of the canvas); none outside.
-struct CeldaThumb {
-    int32_t fila = 0;
-    int32_t columna = 0;
+struct ThumbnailCell {
+    int32_t row = 0;
+    int32_t column = 0;
 };
-std::optional<CeldaThumb> CeldaEnPunto(float X, float Y, float tx, float ty, int32_t anchoCelda,
+std::optional<ThumbnailCell> CellAtPoint(float X, float Y, float tx, float ty, int32_t anchoCelda,
                                        int32_t altoCelda);
 
 // The item an arrow key makes current (key codes 37 to 40), or none when the key does not

@@ -10,10 +10,13 @@
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "shell/modMenus.h"
+#include "imaging/DecodeAhead.h"
 #include "toolkit/DoEvents.h"
+#include "toolkit/PaintHold.h"
 #include "toolkit/Runtime.h"
 #include "toolkit/Screen.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -27,7 +30,41 @@ constexpr int32_t kTextoApagado = tk::RGB(187, 187, 187);
 // for the command to end: run now, it would meet Ocupado and be lost.
 void ProcesaPendientes() { tk::DoEvents(tk::UserInput::Excluded); }
 
+// A page whose files started decoding before its paint (while the view is entered, or
+// while the page's first item is loaded); the paint of that page takes them over.
+ThumbnailPageLoader *startedPage = nullptr;
+
+class StartedPage {
+public:
+    explicit StartedPage(std::vector<ThumbnailRequest> requests, int threads) : loader_(std::move(requests), threads)
+    {
+        startedPage = &loader_;
+    }
+    ~StartedPage() { startedPage = nullptr; }
+
+private:
+    ThumbnailPageLoader loader_;
+};
+
 } // namespace
+
+std::vector<ThumbnailRequest> FrmMain::PageRequests(int32_t Pagina)
+{
+    LeeTwipsPorPixel();
+    const float tx = TwipsPorPixelX, ty = TwipsPorPixelY;
+    const GeometriaThumbnails g = GeometriaDeFactor(CalculaFactorPantalla());
+    const float bw = tx * float(g.AnchoThumb);
+    const float bh = ty * float(g.AltoThumb);
+    const int64_t primero = (int64_t(Pagina) - 1) * kPorPagina + 1;
+    std::vector<ThumbnailRequest> requests(kPorPagina);
+    for (int k = 0; k < kPorPagina; ++k) {
+        const int64_t n = primero + k;
+        if (n >= 1 && n <= lisLista.ListItems().Count())
+            requests[size_t(k)] =
+                    ThumbnailRequest{UneRuta(CarpetaActual, itemName(int32_t(n)).value_or(QString())), bw, bh, tx, ty};
+    }
+    return requests;
+}
 
 float FrmMain::CalculaFactorPantalla()
 {
@@ -55,6 +92,8 @@ void FrmMain::mnuViewThumbnails_Click()
         PaginaActual = 1;
         IndiceActual = 0;
     }
+    // The page's files decode while the window is laid out for the view.
+    const StartedPage started(PageRequests(PaginaActual), HilosThumbnails);
     const GeometriaThumbnails g = GeometriaDeFactor(CalculaFactorPantalla());
     AnchoCelda = g.AnchoCelda;
     AltoCelda = g.AltoCelda;
@@ -82,6 +121,9 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
     const float W = tx * float(AnchoCelda) * 4;
     const float H = 60 * ty + ty * float(AltoCelda) * 3;
 
+    // The page reaches the screen in one update, once its cells are drawn; while a file is
+    // slow to come, the cells drawn so far are shown.
+    tk::PaintHold pageHold(picFondoThumbnails);
     picFondoThumbnails.setBackColor(ColorFondoThumbnails);
     picThumbnails.setBackColor(ColorFondoThumbnails);
     picPagina.setBackColor(ColorFondoThumbnails);
@@ -138,47 +180,45 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
     ProcesaPendientes();
     ColocaBarrasThumbnails();
 
-    // The page's files are decoded together on worker threads; the cells are painted here,
-    // in order, each as soon as its file is ready.
+    // The page's files are decoded together on worker threads (started already when the
+    // page was decided); the cells are painted here, in order, each as its file is ready.
     const float bw = tx * float(AnchoThumb);
     const float bh = ty * float(AltoThumb);
     const int64_t primero = (int64_t(Pagina) - 1) * kPorPagina + 1;
-    std::vector<PedidoThumb> pedidos(kPorPagina);
-    for (int k = 0; k < kPorPagina; ++k) {
-        const int64_t n = primero + k;
-        if (n >= 1 && n <= lisLista.ListItems().Count())
-            pedidos[size_t(k)] = PedidoThumb{UneRuta(CarpetaActual, itemName(int32_t(n)).value_or(QString())), bw,
-                                             bh, tx, ty};
-    }
-    CargaPaginaThumbs carga(pedidos, HilosThumbnails);
+    const std::vector<ThumbnailRequest> pedidos = PageRequests(Pagina);
+    std::optional<ThumbnailPageLoader> propia;
+    ThumbnailPageLoader &carga = startedPage && startedPage->Requests() == pedidos
+                                         ? *startedPage
+                                         : propia.emplace(pedidos, HilosThumbnails);
 
     const float tA = picThumbnails.TextHeight(QStringLiteral("A"));
     QImage ultima;
     for (int k = 0; k < kPorPagina; ++k) {
         const int64_t n = primero + k;
         const int r = k / 4 + 1, c = k % 4 + 1;
-        ThumbCargado t = carga.Espera(size_t(k));
-        if (n < 1 || n > lisLista.ListItems().Count() || pedidos[size_t(k)].ruta.isEmpty())
+        if (!carga.Ready(size_t(k)))
+            pageHold.Flush();
+        LoadedThumbnail t = carga.Wait(size_t(k));
+        if (n < 1 || n > lisLista.ListItems().Count() || pedidos[size_t(k)].path.isEmpty())
             continue;
-        const QString ruta = pedidos[size_t(k)].ruta;
+        const QString ruta = pedidos[size_t(k)].path;
         const float x = AjustaAPixel(float(c - 1) * float(AnchoCelda) * tx + (tx * float(AnchoCelda) - bw) / 2, tx);
         const float hB = bh + 3 * ty + 2 * tA + ty;
         const float y = AjustaAPixel(float(r - 1) * float(AltoCelda) * ty + (ty * float(AltoCelda) - hB) / 2, ty) +
                         60 * ty;
-        if (CargaEnInterfaz(ruta)) {
-            t = ThumbCargado();
+        if (t.onInterfaceThread) {
+            t = LoadedThumbnail();
             if (CargaImagen(imaMain, ruta)) {
                 t.W0 = tk::CLng(imaMain.ImageWidth());
                 t.H0 = tk::CLng(imaMain.ImageHeight());
-                AjustaCargado(t, imaMain.Picture(), imaMain.BitsPerPixel(), imaMain.engine().hasAlpha(), bw, bh, tx,
-                              ty);
+                FitLoaded(t, imaMain.Picture(), imaMain.BitsPerPixel(), imaMain.engine().hasAlpha(), bw, bh, tx, ty);
             }
         }
-        if (t.cargado) {
-            if (t.W0 > 0 && t.H0 > 0 && !t.imagen.isNull()) {
-                const float w = float(t.ajuste.w) * tx, h = float(t.ajuste.h) * ty;
-                picThumbnails.PaintPicture(t.imagen, x + (bw - w) / 2, y + (bh - h) / 2, w, h);
-                ultima = t.imagen;
+        if (t.loaded) {
+            if (t.W0 > 0 && t.H0 > 0 && !t.picture.isNull()) {
+                const float w = float(t.fit.w) * tx, h = float(t.fit.h) * ty;
+                picThumbnails.PaintPicture(t.picture, x + (bw - w) / 2, y + (bh - h) / 2, w, h);
+                ultima = t.picture;
             }
             QString tamano = tk::FormatGrouped(tk::IntDiv(t.W0, tx).value_or(0)) + QStringLiteral(" x ") +
                              tk::FormatGrouped(tk::IntDiv(t.H0, ty).value_or(0));
@@ -203,6 +243,7 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
     if (IndiceActual != 0)
         MarcaThumbnail(Pagina, IndiceActual, true);
     picThumbnails.Refresh();
+    pageHold.Release();
     PintaEstado(QString());
 }
 
@@ -277,6 +318,11 @@ void FrmMain::MuestraPagina()
     else if (i > n)
         i = n;
     IndiceActual = int32_t(i);
+    // The page's files start decoding now, and the first item's full picture on the worker
+    // beside them, so that the item click below waits for it rather than decoding here.
+    const StartedPage started(PageRequests(PaginaActual), HilosThumbnails);
+    if (IndiceActual != 0)
+        img::DecodeAhead::Want({UneRuta(CarpetaActual, itemName(IndiceActual).value_or(QString()))});
     if (IndiceActual == 0) {
         if (tk::ListItem *sel = lisLista.SelectedItem()) {
             sel->setSelected(false);
@@ -349,8 +395,8 @@ void FrmMain::picThumbnails_MouseDown(int, int, float X, float Y)
         return;
     PunteroEspera();
     LeeTwipsPorPixel();
-    const std::optional<CeldaThumb> celda =
-            CeldaEnPunto(X, Y, TwipsPorPixelX, TwipsPorPixelY, AnchoCelda, AltoCelda);
+    const std::optional<ThumbnailCell> celda =
+            CellAtPoint(X, Y, TwipsPorPixelX, TwipsPorPixelY, AnchoCelda, AltoCelda);
     if (!celda) {
         PunteroNormal();
         return;
@@ -362,7 +408,7 @@ void FrmMain::picThumbnails_MouseDown(int, int, float X, float Y)
     }
     IndiceActual = 0;
     PintaEstado(QString());
-    const int64_t i = (int64_t(PaginaActual) - 1) * kPorPagina + 1 + (celda->fila - 1) * 4 + celda->columna - 1;
+    const int64_t i = (int64_t(PaginaActual) - 1) * kPorPagina + 1 + (celda->row - 1) * 4 + celda->column - 1;
     if (i >= 1 && i <= lisLista.ListItems().Count()) {
         IndiceActual = int32_t(i);
         MarcaThumbnail(PaginaActual, IndiceActual, true);

@@ -24,8 +24,10 @@
 #include <QKeySequence>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 struct MenuState;
+struct ThumbnailRequest;
 struct TipoPosicionVentana;
 struct IniWindowPlacement;
 class WindowPlacement;
@@ -418,6 +420,9 @@ public:
     void vscThumbnails_Change();
     // Worker threads decoding a page's files: 0 one per core, 1 as a single thread.
     int HilosThumbnails = 0;
+    // The files of page Pagina as its cells load them, in cell order (empty paths for
+    // empty cells), boxes of the present screen's size.
+    std::vector<ThumbnailRequest> PageRequests(int32_t Pagina);
     // Cell and thumbnail sizes, whole pixels.
     int32_t AnchoCelda = 0;
     int32_t AltoCelda = 0;

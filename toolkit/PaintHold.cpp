@@ -5,14 +5,35 @@
 
 namespace tk {
 
+namespace {
+
+// How many holds a widget is under, kept on the widget itself.
+constexpr const char *kHolds = "tkPaintHolds";
+
+int holdsOn(const QWidget *w) { return w->property(kHolds).toInt(); }
+
+void paintNow(QWidget *w)
+{
+    w->setUpdatesEnabled(true);
+    if (w->isVisible()) {
+        w->repaint();
+        // The repaint drew what the queued update would draw again.
+        QCoreApplication::removePostedEvents(w, QEvent::UpdateLater);
+    }
+}
+
+} // namespace
+
 PaintHold::PaintHold(Control &control)
 {
     QWidget *w = control.widget();
-    // Already held (here or by a container): the outer hold paints.
-    if (!w || !w->updatesEnabled())
+    if (!w)
         return;
     widget_ = w;
-    w->setUpdatesEnabled(false);
+    const int holds = holdsOn(w);
+    w->setProperty(kHolds, holds + 1);
+    if (holds == 0)
+        w->setUpdatesEnabled(false);
 }
 
 void PaintHold::Release()
@@ -21,11 +42,17 @@ void PaintHold::Release()
     widget_ = nullptr;
     if (!w)
         return;
-    w->setUpdatesEnabled(true);
-    if (w->isVisible()) {
-        w->repaint();
-        // The repaint drew what the queued update would draw again.
-        QCoreApplication::removePostedEvents(w, QEvent::UpdateLater);
+    const int holds = holdsOn(w) - 1;
+    w->setProperty(kHolds, holds > 0 ? QVariant(holds) : QVariant());
+    if (holds <= 0)
+        paintNow(w);
+}
+
+void PaintHold::Flush()
+{
+    if (QWidget *w = widget_) {
+        paintNow(w);
+        w->setUpdatesEnabled(false);
     }
 }
 

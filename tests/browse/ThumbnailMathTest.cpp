@@ -109,16 +109,16 @@ TEST(ThumbnailMath, CellHitsOnBoundaries)
             {-1, 100, 0, 0},
     };
     for (const Caso &c : casos) {
-        const auto celda = CeldaEnPunto(c.x * 15, c.y * 15, 15, 15, 230, 180);
+        const auto celda = CellAtPoint(c.x * 15, c.y * 15, 15, 15, 230, 180);
         if (c.fila == 0) {
             EXPECT_FALSE(celda) << c.x << "," << c.y;
             continue;
         }
         ASSERT_TRUE(celda) << c.x << "," << c.y;
-        EXPECT_EQ(celda->fila, c.fila) << c.x << "," << c.y;
-        EXPECT_EQ(celda->columna, c.columna) << c.x << "," << c.y;
+        EXPECT_EQ(celda->row, c.fila) << c.x << "," << c.y;
+        EXPECT_EQ(celda->column, c.columna) << c.x << "," << c.y;
     }
-    EXPECT_FALSE(CeldaEnPunto(10, 1000, 15, 15, 0, 0));
+    EXPECT_FALSE(CellAtPoint(10, 1000, 15, 15, 0, 0));
 }
 
 TEST(ThumbnailMath, ArrowMovesStayOnThePage)

@@ -225,4 +225,31 @@ TEST(PictureBox, AlignFollowsTheFormAndAutoSizeFollowsThePicture)
     EXPECT_EQ(f.pic.Point(0, 0), tk::vbBlack);
 }
 
+// Until something is drawn the box is its picture over its back colour, shown straight from
+// the picture: an opaque picture the size of the box is its image without a copy, and the
+// first drawing works on a copy of its own.
+TEST(PictureBox, AnOpaquePictureFillingTheBoxIsItsImageUntilDrawnOn)
+{
+    FrmPic f;
+    f.pic.setAutoSize(true);
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    f.pic.setPicture(img);
+    EXPECT_EQ(f.pic.Image().constBits(), img.constBits());
+    f.Show();
+    EXPECT_EQ(f.pic.widget()->grab().toImage().pixelColor(39, 29), QColor(0, 255, 0));
+    f.pic.PSet(0, 0, tk::vbRed);
+    EXPECT_EQ(f.pic.Point(0, 0), tk::vbRed);
+    EXPECT_EQ(QColor(img.pixel(0, 0)), QColor(0, 255, 0));
+    EXPECT_NE(f.pic.Image().constBits(), img.constBits());
+    // A picture with see-through pixels is drawn over the back colour.
+    QImage glass(40, 30, QImage::Format_ARGB32);
+    glass.fill(Qt::transparent);
+    f.pic.setBackColor(tk::vbWhite);
+    f.pic.setPicture(glass);
+    EXPECT_EQ(f.pic.Point(15, 15), tk::vbWhite);
+    EXPECT_EQ(f.pic.widget()->grab().toImage().pixelColor(5, 5), QColor(255, 255, 255));
+    f.Hide();
+}
+
 } // namespace
