@@ -1,7 +1,8 @@
 // The undo stack on a 24-megapixel picture: the memory that eight states (a load and seven
 // edits) cost, and the time of one Undo as the user waits for it (Edit > Undo through the
 // main window, the repaint included). Each state is kept exactly; the one shown shares the
-// viewer's pixels and the others are packed (edit/UndoImage.h).
+// viewer's pixels, the one Undo goes to stays unpacked and the others are packed, in the
+// background (edit/UndoImage.h).
 #include "bench/BenchMain.h"
 #include "bench/MainWindowBench.h"
 #include "edit/modDeshacer.h"
@@ -60,6 +61,7 @@ void LlenaPila(FrmMain &f)
 
 void ContadoresMemoria(benchmark::State &state, FrmMain &f)
 {
+    SettleUndoWork();
     const double imagen = static_cast<double>(f.imaImagen.Picture().sizeInBytes());
     const double pila = static_cast<double>(MemoriaDeshacer(f.imaImagen.Picture()));
     state.counters["image_MB"] = imagen / 1e6;
@@ -67,22 +69,44 @@ void ContadoresMemoria(benchmark::State &state, FrmMain &f)
     state.counters["images_worth"] = pila / imagen;
 }
 
-// One edit's recording: the state is kept (shared) and packed, the state left released.
+// One edit's recording: the state is kept (shared), the packing of the state left and the
+// release of the one before it handed to the background.
 void BM_RecordEdit(benchmark::State &state)
 {
     FrmMain &f = Ventana();
     LlenaPila(f);
+    SettleUndoWork();
     for (auto _ : state) {
         state.PauseTiming();
         f.imaImagen.Mirror();
+        SettleUndoWork();
         state.ResumeTiming();
         AnadeDeshacer(f.imaImagen, QStringLiteral("Mirror"));
     }
     ContadoresMemoria(state, f);
 }
 
-// Edit > Undo from a full stack, one step at a time; at the bottom the stack is redone to
-// the top untimed.
+// Edit > Undo of the edit just made, as the user meets it: an edit, a moment for the
+// background work, then the Undo timed with its repaint.
+void BM_UndoAfterEdit(benchmark::State &state)
+{
+    FrmMain &f = Ventana();
+    LlenaPila(f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.imaImagen.Mirror();
+        AnadeDeshacer(f.imaImagen, QStringLiteral("Mirror"));
+        QCoreApplication::processEvents();
+        SettleUndoWork();
+        state.ResumeTiming();
+        f.mnuEditUndo_Click();
+        QCoreApplication::processEvents();
+    }
+    ContadoresMemoria(state, f);
+}
+
+// Edit > Undo from a full stack, one step straight after the other (no time for the
+// background work); at the bottom the stack is redone to the top untimed.
 void BM_Undo(benchmark::State &state)
 {
     FrmMain &f = Ventana();
@@ -142,6 +166,7 @@ void BM_Unpack(benchmark::State &state)
 BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime();
 BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime();
 BENCHMARK(BM_RecordEdit)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_UndoAfterEdit)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_StackMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

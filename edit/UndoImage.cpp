@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -15,8 +17,8 @@ constexpr long long kMinPixelsPerBand = 256 * 1024;
 constexpr int kZstdLevel = 1;
 
 // How a band was packed, its first byte: the colour planes and the predictor used.
-constexpr uint8_t kRestaVerde = 1; // red and blue less green: for colour that moves together
-constexpr uint8_t kPromedio = 2;   // the mean of left and up: for fine grain; else the median edge rule
+constexpr uint8_t kLessGreen = 1;    // red and blue less green: for colour that moves together
+constexpr uint8_t kAverageOfTwo = 2; // the mean of left and up: for fine grain; else the median edge rule
 
 bool packable(QImage::Format f)
 {
@@ -44,32 +46,32 @@ inline uint8_t predict(uint8_t left, uint8_t up, uint8_t upLeft)
 
 // The four planes of one pixel: green, red, blue (the last two less green when asked),
 // alpha.
-inline void split(QRgb p, uint8_t t[4], bool restaVerde)
+inline void split(QRgb p, uint8_t t[4], bool lessGreen)
 {
     const uint8_t b = static_cast<uint8_t>(p);
     const uint8_t g = static_cast<uint8_t>(p >> 8);
     const uint8_t r = static_cast<uint8_t>(p >> 16);
-    const uint8_t k = restaVerde ? g : 0;
+    const uint8_t k = lessGreen ? g : 0;
     t[0] = g;
     t[1] = static_cast<uint8_t>(r - k);
     t[2] = static_cast<uint8_t>(b - k);
     t[3] = static_cast<uint8_t>(p >> 24);
 }
 
-inline QRgb join(uint8_t g, uint8_t r, uint8_t b, uint8_t a, bool restaVerde)
+inline QRgb join(uint8_t g, uint8_t r, uint8_t b, uint8_t a, bool lessGreen)
 {
-    const uint8_t k = restaVerde ? g : 0;
+    const uint8_t k = lessGreen ? g : 0;
     r = static_cast<uint8_t>(r + k);
     b = static_cast<uint8_t>(b + k);
     return (QRgb(a) << 24) | (QRgb(r) << 16) | (QRgb(g) << 8) | QRgb(b);
 }
 
-// Runs fn(band) for every band, on as many threads as there are cores and bands.
+// Runs fn(band) for every band, on as many threads as asked (0: cores) and bands.
 template <class Fn>
-void forEachBand(int bands, long long pixels, Fn &&fn)
+void forEachBand(int bands, long long pixels, int wanted, Fn &&fn)
 {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int threads = pixels < 2 * kMinPixelsPerBand ? 1 : std::min(cores, bands);
+    const int threads = pixels < 2 * kMinPixelsPerBand ? 1 : std::min(wanted > 0 ? wanted : cores, bands);
     std::atomic<int> next{0};
     auto work = [&] {
         for (int b = next++; b < bands; b = next++)
@@ -109,20 +111,20 @@ uint8_t chooseMode(const QImage &picture, int y0, int y1)
         for (int x = 1; x < w; ++x) {
             for (uint8_t mode = 0; mode < 4; ++mode) {
                 uint8_t c[4], l[4], u[4], ul[4];
-                const bool sg = mode & kRestaVerde;
+                const bool sg = mode & kLessGreen;
                 split(row[x], c, sg);
                 split(row[x - 1], l, sg);
                 split(up[x], u, sg);
                 split(up[x - 1], ul, sg);
                 for (int p = 0; p < 3; ++p) {
-                    const uint8_t pr = (mode & kPromedio) ? predict<true>(l[p], u[p], ul[p])
+                    const uint8_t pr = (mode & kAverageOfTwo) ? predict<true>(l[p], u[p], ul[p])
                                                            : predict<false>(l[p], u[p], ul[p]);
                     cost[mode] += std::abs(static_cast<int8_t>(c[p] - pr));
                 }
             }
         }
     }
-    uint8_t best = kRestaVerde;
+    uint8_t best = kLessGreen;
     for (uint8_t mode = 0; mode < 4; ++mode)
         if (cost[mode] < cost[best])
             best = mode;
@@ -190,7 +192,7 @@ void restoreRow(const uint8_t *const res[4], uint8_t *const cur[4], const uint8_
 }
 
 template <bool kAverage>
-void residues(const QImage &picture, int y0, int y1, bool restaVerde, uint8_t *out)
+void residues(const QImage &picture, int y0, int y1, bool lessGreen, uint8_t *out)
 {
     const int w = picture.width();
     const size_t sw = static_cast<size_t>(w);
@@ -203,7 +205,7 @@ void residues(const QImage &picture, int y0, int y1, bool restaVerde, uint8_t *o
         const QRgb *src = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         for (int x = 0; x < w; ++x) {
             uint8_t t[4];
-            split(src[x], t, restaVerde);
+            split(src[x], t, lessGreen);
             for (size_t p = 0; p < 4; ++p)
                 cur[p * sw + static_cast<size_t>(x)] = t[p];
         }
@@ -216,7 +218,7 @@ void residues(const QImage &picture, int y0, int y1, bool restaVerde, uint8_t *o
 
 // Writes rows y0 to y1 of a picture w pixels wide whose pixels start at base.
 template <bool kAverage>
-void restore(const uint8_t *residues, uchar *base, qsizetype stride, int w, int y0, int y1, bool restaVerde)
+void restore(const uint8_t *residues, uchar *base, qsizetype stride, int w, int y0, int y1, bool lessGreen)
 {
     const size_t sw = static_cast<size_t>(w);
     const size_t n = sw * static_cast<size_t>(y1 - y0);
@@ -236,7 +238,7 @@ void restore(const uint8_t *residues, uchar *base, qsizetype stride, int w, int 
         restoreRow<kAverage>(res, c, u, w, y == y0);
         QRgb *dst = reinterpret_cast<QRgb *>(base + stride * y);
         for (int x = 0; x < w; ++x)
-            dst[x] = join(c[0][x], c[1][x], c[2][x], c[3][x], restaVerde);
+            dst[x] = join(c[0][x], c[1][x], c[2][x], c[3][x], lessGreen);
         std::swap(cur, up);
     }
 }
@@ -246,10 +248,10 @@ bool packBand(const QImage &picture, int y0, int y1, std::vector<uint8_t> &out)
     const size_t n = static_cast<size_t>(picture.width()) * static_cast<size_t>(y1 - y0);
     const uint8_t mode = chooseMode(picture, y0, y1);
     std::vector<uint8_t> res(4 * n);
-    if (mode & kPromedio)
-        residues<true>(picture, y0, y1, mode & kRestaVerde, res.data());
+    if (mode & kAverageOfTwo)
+        residues<true>(picture, y0, y1, mode & kLessGreen, res.data());
     else
-        residues<false>(picture, y0, y1, mode & kRestaVerde, res.data());
+        residues<false>(picture, y0, y1, mode & kLessGreen, res.data());
     std::vector<uint8_t> packed(1 + ZSTD_compressBound(res.size()));
     packed[0] = mode;
     const size_t size = ZSTD_compress(packed.data() + 1, packed.size() - 1, res.data(), res.size(), kZstdLevel);
@@ -263,7 +265,7 @@ bool packBand(const QImage &picture, int y0, int y1, std::vector<uint8_t> &out)
 
 bool unpackBand(const std::vector<uint8_t> &packed, uchar *base, qsizetype stride, int w, int y0, int y1)
 {
-    if (packed.empty() || packed[0] > (kRestaVerde | kPromedio))
+    if (packed.empty() || packed[0] > (kLessGreen | kAverageOfTwo))
         return false;
     const uint8_t mode = packed[0];
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(y1 - y0);
@@ -271,16 +273,16 @@ bool unpackBand(const std::vector<uint8_t> &packed, uchar *base, qsizetype strid
     const size_t size = ZSTD_decompress(res.data(), res.size(), packed.data() + 1, packed.size() - 1);
     if (ZSTD_isError(size) || size != res.size())
         return false;
-    if (mode & kPromedio)
-        restore<true>(res.data(), base, stride, w, y0, y1, mode & kRestaVerde);
+    if (mode & kAverageOfTwo)
+        restore<true>(res.data(), base, stride, w, y0, y1, mode & kLessGreen);
     else
-        restore<false>(res.data(), base, stride, w, y0, y1, mode & kRestaVerde);
+        restore<false>(res.data(), base, stride, w, y0, y1, mode & kLessGreen);
     return true;
 }
 
 } // namespace
 
-bool UndoImage::PackPicture(const QImage &picture, Packed &out)
+bool UndoImage::PackPicture(const QImage &picture, Packed &out, int threads)
 {
     if (picture.isNull() || !packable(picture.format()))
         return false;
@@ -292,7 +294,7 @@ bool UndoImage::PackPicture(const QImage &picture, Packed &out)
     p.bands.resize(static_cast<size_t>(bands));
     std::atomic<bool> ok{true};
     try {
-        forEachBand(bands, static_cast<long long>(picture.width()) * picture.height(), [&](int b) {
+        forEachBand(bands, static_cast<long long>(picture.width()) * picture.height(), threads, [&](int b) {
             const int y0 = b * p.rowsPerBand;
             const int y1 = std::min(picture.height(), y0 + p.rowsPerBand);
             try {
@@ -311,7 +313,7 @@ bool UndoImage::PackPicture(const QImage &picture, Packed &out)
     return true;
 }
 
-QImage UndoImage::UnpackPicture(const Packed &packed)
+QImage UndoImage::UnpackPicture(const Packed &packed, int threads)
 {
     if (packed.bands.empty() || packed.rowsPerBand <= 0 || !packable(packed.format))
         return QImage();
@@ -327,7 +329,7 @@ QImage UndoImage::UnpackPicture(const Packed &packed)
     const int w = picture.width();
     std::atomic<bool> ok{true};
     try {
-        forEachBand(bands, static_cast<long long>(picture.width()) * picture.height(), [&](int b) {
+        forEachBand(bands, static_cast<long long>(picture.width()) * picture.height(), threads, [&](int b) {
             const int y0 = b * packed.rowsPerBand;
             const int y1 = std::min(picture.height(), y0 + packed.rowsPerBand);
             try {
@@ -343,47 +345,278 @@ QImage UndoImage::UnpackPicture(const Packed &packed)
     return ok ? picture : QImage();
 }
 
-bool UndoImage::Keep(const QImage &picture, int bitsPerPixel)
+// ---- The slot, and the worker that packs and unpacks in the background
+
+struct UndoImage::Slot {
+    mutable std::mutex m;
+    std::condition_variable settled;
+    QImage picture;
+    std::shared_ptr<const Packed> packed;
+    QSize size;
+    int bits = 24;
+    bool alpha = false;
+    // Background tasks of the present picture not finished yet; a Clear makes the ones in
+    // flight belong to an older generation, whose results are thrown away.
+    int pending = 0;
+    uint64_t generation = 0;
+};
+
+namespace {
+
+enum class Task { Pack, Release, Unpack };
+
+struct Job {
+    std::shared_ptr<UndoImage::Slot> slot;
+    uint64_t generation;
+    Task task;
+};
+
+// Background packing leaves cores to the interface and its painting.
+int backgroundThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2); }
+
+void run(const Job &job)
+{
+    UndoImage::Slot &s = *job.slot;
+    std::unique_lock<std::mutex> l(s.m);
+    if (job.generation == s.generation) {
+        if (job.task == Task::Unpack) {
+            if (s.picture.isNull() && s.packed) {
+                const std::shared_ptr<const UndoImage::Packed> packed = s.packed;
+                l.unlock();
+                QImage picture = UndoImage::UnpackPicture(*packed, backgroundThreads());
+                l.lock();
+                if (job.generation == s.generation && s.picture.isNull())
+                    s.picture = std::move(picture);
+            }
+        } else {
+            if (!s.packed && !s.picture.isNull()) {
+                const QImage picture = s.picture;
+                l.unlock();
+                auto packed = std::make_shared<UndoImage::Packed>();
+                const bool ok = UndoImage::PackPicture(picture, *packed, backgroundThreads());
+                l.lock();
+                if (ok && job.generation == s.generation && !s.packed)
+                    s.packed = std::move(packed);
+            }
+            if (job.task == Task::Release && job.generation == s.generation && s.packed)
+                s.picture = QImage();
+        }
+    }
+    if (job.generation == s.generation)
+        --s.pending;
+    s.settled.notify_all();
+}
+
+class Worker {
+public:
+    ~Worker()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    // False when no worker thread could start: the caller does the work itself.
+    bool post(Job job)
+    {
+        std::lock_guard<std::mutex> l(m_);
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { loop(); });
+            } catch (const std::exception &) {
+                return false;
+            }
+        }
+        jobs_.push_back(std::move(job));
+        wake_.notify_all();
+        return true;
+    }
+    void settleAll()
+    {
+        std::unique_lock<std::mutex> l(m_);
+        idle_.wait(l, [&] { return jobs_.empty() && !busy_; });
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            wake_.wait(l, [&] { return stop_ || !jobs_.empty(); });
+            if (stop_)
+                return;
+            const Job job = std::move(jobs_.front());
+            jobs_.erase(jobs_.begin());
+            busy_ = true;
+            l.unlock();
+            try {
+                run(job);
+            } catch (const std::exception &) {
+                // No memory for the work: the slot stays as it was, still exact.
+                std::lock_guard<std::mutex> sl(job.slot->m);
+                if (job.generation == job.slot->generation)
+                    --job.slot->pending;
+                job.slot->settled.notify_all();
+            }
+            l.lock();
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable wake_, idle_;
+    std::vector<Job> jobs_;
+    std::thread thread_;
+    bool busy_ = false;
+    bool stop_ = false;
+};
+
+Worker &TheWorker()
+{
+    static Worker w;
+    return w;
+}
+
+void post(const std::shared_ptr<UndoImage::Slot> &slot, Task task)
+{
+    uint64_t generation;
+    {
+        std::lock_guard<std::mutex> l(slot->m);
+        generation = slot->generation;
+        ++slot->pending;
+    }
+    const Job job{slot, generation, task};
+    if (!TheWorker().post(job))
+        run(job);
+}
+
+// Waits until the slot's background work on its present picture is done.
+std::unique_lock<std::mutex> settledLock(UndoImage::Slot &s)
+{
+    std::unique_lock<std::mutex> l(s.m);
+    s.settled.wait(l, [&] { return s.pending == 0; });
+    return l;
+}
+
+} // namespace
+
+UndoImage::UndoImage() : slot_(std::make_shared<Slot>()) {}
+UndoImage::~UndoImage() { Clear(); }
+
+void UndoImage::PackSoon() { post(slot_, Task::Pack); }
+void UndoImage::ReleaseSoon() { post(slot_, Task::Release); }
+void UndoImage::RestoreSoon() { post(slot_, Task::Unpack); }
+void UndoImage::Settle() { (void)settledLock(*slot_); }
+void UndoImage::SettleAll() { TheWorker().settleAll(); }
+
+bool UndoImage::Keep(const QImage &picture, int bitsPerPixel, bool hasAlpha)
 {
     Clear();
     if (picture.isNull())
         return false;
-    picture_ = picture;
-    size_ = picture.size();
-    bitsPerPixel_ = bitsPerPixel;
+    std::lock_guard<std::mutex> l(slot_->m);
+    slot_->picture = picture;
+    slot_->size = picture.size();
+    slot_->bits = bitsPerPixel;
+    slot_->alpha = hasAlpha;
     return true;
 }
 
 bool UndoImage::Pack()
 {
-    return IsPacked() || PackPicture(picture_, packed_);
+    std::unique_lock<std::mutex> l = settledLock(*slot_);
+    if (slot_->packed)
+        return true;
+    if (slot_->picture.isNull())
+        return false;
+    auto packed = std::make_shared<Packed>();
+    if (!PackPicture(slot_->picture, *packed))
+        return false;
+    slot_->packed = std::move(packed);
+    return true;
 }
 
 void UndoImage::Release()
 {
-    if (Pack())
-        picture_ = QImage();
+    if (!Pack())
+        return;
+    std::lock_guard<std::mutex> l(slot_->m);
+    slot_->picture = QImage();
 }
 
 QImage UndoImage::Restore()
 {
-    if (picture_.isNull() && IsPacked())
-        picture_ = UnpackPicture(packed_);
-    return picture_;
+    std::unique_lock<std::mutex> l = settledLock(*slot_);
+    if (slot_->picture.isNull() && slot_->packed)
+        slot_->picture = UnpackPicture(*slot_->packed);
+    return slot_->picture;
 }
 
 void UndoImage::Clear()
 {
-    picture_ = QImage();
-    packed_ = Packed();
-    size_ = QSize();
-    bitsPerPixel_ = 24;
+    std::lock_guard<std::mutex> l(slot_->m);
+    ++slot_->generation;
+    slot_->pending = 0;
+    slot_->picture = QImage();
+    slot_->packed.reset();
+    slot_->size = QSize();
+    slot_->bits = 24;
+    slot_->alpha = false;
+    slot_->settled.notify_all();
+}
+
+bool UndoImage::IsEmpty() const
+{
+    std::lock_guard<std::mutex> l(slot_->m);
+    return slot_->picture.isNull() && !slot_->packed;
+}
+
+bool UndoImage::IsPacked() const
+{
+    std::unique_lock<std::mutex> l = settledLock(*slot_);
+    return slot_->packed != nullptr;
+}
+
+bool UndoImage::HasPicture() const
+{
+    std::unique_lock<std::mutex> l = settledLock(*slot_);
+    return !slot_->picture.isNull();
+}
+
+QSize UndoImage::Size() const
+{
+    std::lock_guard<std::mutex> l(slot_->m);
+    return slot_->size;
+}
+
+int UndoImage::BitsPerPixel() const
+{
+    std::lock_guard<std::mutex> l(slot_->m);
+    return slot_->bits;
+}
+
+bool UndoImage::HasAlpha() const
+{
+    std::lock_guard<std::mutex> l(slot_->m);
+    return slot_->alpha;
+}
+
+QImage UndoImage::Picture() const
+{
+    std::unique_lock<std::mutex> l = settledLock(*slot_);
+    return slot_->picture;
 }
 
 size_t UndoImage::PackedBytes() const
 {
+    std::unique_lock<std::mutex> l = settledLock(*slot_);
     size_t total = 0;
-    for (const auto &b : packed_.bands)
-        total += b.capacity();
+    if (slot_->packed)
+        for (const auto &b : slot_->packed->bands)
+            total += b.capacity();
     return total;
 }

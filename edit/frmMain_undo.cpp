@@ -28,7 +28,8 @@ void pasoDeshacer(FrmMain &f, int32_t paso)
     const int32_t destino = PosDeshacer + paso;
     const QString d = PilaDeshacer[static_cast<size_t>(paso < 0 ? PosDeshacer : destino)].Descripcion;
     int bits = 24;
-    const QImage imagen = RestauraDeshacer(destino, bits);
+    bool alfa = false;
+    const QImage imagen = RestauraDeshacer(destino, bits, alfa);
     if (imagen.isNull()) {
         // The state cannot be brought back exactly: the image on screen stays as it is.
         PunteroNormal();
@@ -40,8 +41,7 @@ void pasoDeshacer(FrmMain &f, int32_t paso)
     f.QuitaSeleccion();
     if (tamano)
         ResetViewForNewSize(f);
-    f.imaImagen.setPicture(imagen);
-    f.imaImagen.engine().setBitsPerPixel(bits);
+    f.imaImagen.setPicture(imagen, bits, alfa);
     FollowNewSize(f);
     if (tamano)
         f.ColocaControles();

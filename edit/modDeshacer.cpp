@@ -17,6 +17,27 @@ int64_t generacion = 0;
 
 bool ranuraValida(int32_t r) { return r >= 0 && r < kMaxDeshacer; }
 
+// With entry `shown` on screen: the state Undo goes to is kept unpacked (and packed beside,
+// so that letting it go later costs nothing), every other state keeps only its packed form;
+// the work runs in the background. The shown state shares the viewer's pixels.
+void arrangeStates(int32_t shown)
+{
+    for (int32_t i = 0; i < CuentaDeshacer && i < kMaxDeshacer; ++i) {
+        const int32_t r = PilaDeshacer[static_cast<size_t>(i)].Ranura;
+        if (i == shown || !ranuraValida(r))
+            continue;
+        UndoImage &u = imagenes[static_cast<size_t>(r)];
+        if (u.IsEmpty())
+            continue;
+        if (i == shown - 1) {
+            u.RestoreSoon();
+            u.PackSoon();
+        } else {
+            u.ReleaseSoon();
+        }
+    }
+}
+
 // Entry i is in use and its slot holds an image.
 bool entradaGuardada(int32_t i)
 {
@@ -66,13 +87,6 @@ bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
     if (ranura < 0)
         return false;
 
-    // The state shown until now is left: only its packed form stays.
-    if (PosDeshacer >= 0 && PosDeshacer < kMaxDeshacer) {
-        const int32_t r = PilaDeshacer[static_cast<size_t>(PosDeshacer)].Ranura;
-        if (ranuraValida(r) && r != ranura)
-            imagenes[static_cast<size_t>(r)].Release();
-    }
-
     UndoImage &slot = imagenes[static_cast<size_t>(ranura)];
     slot.Clear();
     if (tk::PictureBox *p = frmMain->picUndo.at(ranura)) {
@@ -80,9 +94,9 @@ bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
         p->setWidth(SacaAnchoImagen(ima));
         p->setHeight(SacaAltoImagen(ima));
     }
-    // Shared with the viewer; packed only when the state is left, so that showing a new
+    // Shared with the viewer; packed only once an edit leaves it, so that showing a new
     // picture packs nothing.
-    const bool guardada = slot.Keep(ima.Picture(), ima.BitsPerPixel());
+    const bool guardada = slot.Keep(ima.Picture(), ima.BitsPerPixel(), ima.engine().hasAlpha());
 
     if (PosDeshacer < kMaxDeshacer - 1) {
         ++PosDeshacer;
@@ -92,6 +106,8 @@ bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
     }
     PilaDeshacer[static_cast<size_t>(PosDeshacer)] = {ranura, sDescripcion};
     CuentaDeshacer = PosDeshacer + 1;
+    // The state left is the one Undo brings back: it stays at hand.
+    arrangeStates(PosDeshacer);
 
     if (sDescripcion.isEmpty())
         Modificado = 0;
@@ -109,7 +125,7 @@ bool PuedeRehacer()
            entradaGuardada(PosDeshacer + 1);
 }
 
-QImage RestauraDeshacer(int32_t pos, int &bitsPerPixel)
+QImage RestauraDeshacer(int32_t pos, int &bitsPerPixel, bool &hasAlpha)
 {
     if (!entradaGuardada(pos))
         return QImage();
@@ -118,13 +134,12 @@ QImage RestauraDeshacer(int32_t pos, int &bitsPerPixel)
     if (imagen.isNull())
         return QImage();
     bitsPerPixel = destino.BitsPerPixel();
-    if (PosDeshacer >= 0 && PosDeshacer < CuentaDeshacer && PosDeshacer != pos) {
-        const int32_t r = PilaDeshacer[static_cast<size_t>(PosDeshacer)].Ranura;
-        if (ranuraValida(r))
-            imagenes[static_cast<size_t>(r)].Release();
-    }
+    hasAlpha = destino.HasAlpha();
+    arrangeStates(pos);
     return imagen;
 }
+
+void SettleUndoWork() { UndoImage::SettleAll(); }
 
 size_t MemoriaDeshacer(const QImage &mostrada)
 {

@@ -39,10 +39,13 @@ void ActualizaDeshacer();
 
 // The image kept in slot ranura (0 to 7).
 UndoImage &ImagenDeshacer(int32_t ranura);
-// Undo and Redo's move to entry pos: its image restored exactly (and kept unpacked while
-// shown), the entry now shown letting its unpacked copy go. A null image when entry pos
-// has none; nothing changes then. PosDeshacer is the caller's to move.
-QImage RestauraDeshacer(int32_t pos, int &bitsPerPixel);
+// Undo and Redo's move to entry pos: its image restored exactly, with its depth and
+// whether it has see-through pixels. A null image when entry pos has none; nothing
+// changes then. PosDeshacer is the caller's to move. The state below pos is then kept
+// unpacked for the next Undo and the others packed only, in the background.
+QImage RestauraDeshacer(int32_t pos, int &bitsPerPixel, bool &hasAlpha);
+// Waits for the stack's background packing and unpacking (tests, measurements).
+void SettleUndoWork();
 // The memory the stack holds of its own: the packed states and any kept picture that is
 // not the shown one's own pixels.
 size_t MemoriaDeshacer(const QImage &mostrada);

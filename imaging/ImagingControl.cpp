@@ -213,6 +213,13 @@ void ImagingControl::CopyPictureOf(const ImagingControl& other)
     pictureChanged();
 }
 
+void ImagingControl::setPicture(const QImage& picture, int bitsPerPixel, bool hasAlpha)
+{
+    engine_.setImage(picture, bitsPerPixel, hasAlpha);
+    lastError_ = ImagingOk;
+    pictureChanged();
+}
+
 // ---- Display
 
 void ImagingControl::ZoomFactor(float factor)

@@ -75,6 +75,9 @@ public:
     // that this control holds alone is written over; otherwise the pixels are shared until
     // either control changes them.
     void CopyPictureOf(const ImagingControl& other);
+    // Our own: a put of a picture whose depth and see-through pixels are known (an undo
+    // state), shared and not scanned.
+    void setPicture(const QImage& picture, int bitsPerPixel, bool hasAlpha);
 
     // ---- Display
     void ZoomFactor(float factor);               // 1.0 = 100 %; the caller sizes the control

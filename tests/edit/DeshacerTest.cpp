@@ -160,10 +160,93 @@ TEST_F(Deshacer, AStateThatCouldNotBeKeptIsNeverLandedOn)
     EXPECT_EQ(CuentaDeshacer, 2);
     EXPECT_TRUE(PuedeDeshacer());
     int bits = 0;
-    EXPECT_EQ(RestauraDeshacer(0, bits), antes);
+    bool alfa = true;
+    EXPECT_EQ(RestauraDeshacer(0, bits, alfa), antes);
+    EXPECT_FALSE(alfa);
     PosDeshacer = 0;
     EXPECT_FALSE(PuedeRehacer());
-    EXPECT_TRUE(RestauraDeshacer(1, bits).isNull());
+    EXPECT_TRUE(RestauraDeshacer(1, bits, alfa).isNull());
+}
+
+// The stack keeps its states exactly whatever form each has: the shown one shares the
+// viewer's pixels, the one Undo goes to stays unpacked, the others keep only their packed
+// form (made in the background); a loaded picture is not packed at all until edited.
+class DeshacerFoto : public FrmMainTest {
+protected:
+    void SetUp() override
+    {
+        FrmMainTest::SetUp();
+        QImage foto(300, 200, QImage::Format_ARGB32);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                foto.setPixel(x, y, qRgb((x * 7 + y) & 0xFF, (y * 5) & 0xFF, ((x ^ y) * 3) & 0xFF));
+        f->imaImagen.setPicture(foto);
+        f->imaImagen.setTag(TagTamano(300 * 15, 200 * 15));
+        HayImagen = true;
+        ModoVista = VistaImagen;
+        VaciaDeshacer();
+        AnadeDeshacer(f->imaImagen, QString());
+        estados.push_back(f->imaImagen.Picture().copy());
+    }
+    void edita(const QString &nombre)
+    {
+        f->imaImagen.Negate();
+        f->imaImagen.Mirror();
+        AnadeDeshacer(f->imaImagen, nombre);
+        estados.push_back(f->imaImagen.Picture().copy());
+    }
+    const UndoImage &slot(int32_t entrada) const { return ImagenDeshacer(PilaDeshacer[size_t(entrada)].Ranura); }
+    std::vector<QImage> estados;
+};
+
+TEST_F(DeshacerFoto, ALoadedPictureIsNotPackedUntilAnEditLeavesIt)
+{
+    SettleUndoWork();
+    EXPECT_FALSE(slot(0).IsPacked());
+    EXPECT_EQ(slot(0).Picture().constBits(), f->imaImagen.Picture().constBits());
+    edita(QStringLiteral("Negative"));
+    SettleUndoWork();
+    EXPECT_TRUE(slot(0).IsPacked());
+    EXPECT_TRUE(slot(0).HasPicture()); // the state Undo goes to stays at hand
+    EXPECT_FALSE(slot(1).IsPacked());
+}
+
+TEST_F(DeshacerFoto, OnlyTheStateUndoGoesToStaysUnpackedAndEveryStateComesBackExactly)
+{
+    for (int i = 1; i <= 4; ++i)
+        edita(QStringLiteral("Edit %1").arg(i));
+    SettleUndoWork();
+    for (int32_t e = 0; e <= 2; ++e) {
+        SCOPED_TRACE(e);
+        EXPECT_TRUE(slot(e).IsPacked());
+        EXPECT_FALSE(slot(e).HasPicture());
+    }
+    EXPECT_TRUE(slot(3).HasPicture());
+    // Down to the base state and up again, each state exactly as it was recorded.
+    for (int32_t e = 3; e >= 0; --e) {
+        f->mnuEditUndo_Click();
+        ASSERT_EQ(PosDeshacer, e);
+        EXPECT_EQ(f->imaImagen.Picture(), estados[size_t(e)]) << e;
+        SettleUndoWork();
+        for (int32_t o = 0; o < CuentaDeshacer; ++o) {
+            if (o != e) {
+                EXPECT_EQ(slot(o).HasPicture(), o == e - 1) << e << " " << o;
+            }
+        }
+    }
+    for (int32_t e = 1; e <= 4; ++e) {
+        f->mnuEditRedo_Click();
+        ASSERT_EQ(PosDeshacer, e);
+        EXPECT_EQ(f->imaImagen.Picture(), estados[size_t(e)]) << e;
+    }
+    // Quick steps that find the background work still going give the same pictures.
+    f->mnuEditUndo_Click();
+    f->mnuEditUndo_Click();
+    f->mnuEditRedo_Click();
+    EXPECT_EQ(f->imaImagen.Picture(), estados[3]);
+    VaciaDeshacer();
+    SettleUndoWork();
+    EXPECT_EQ(MemoriaDeshacer(f->imaImagen.Picture()), 0u);
 }
 
 } // namespace
