@@ -1,6 +1,7 @@
 #include "browse/CargaImagen.h"
 
 #include "imaging/ImagingControl.h"
+#include "imaging/SharedPixels.h"
 #include "imaging/codecs/Codecs.h"
 #include "imaging/metafile/Metafile.h"
 #include "shell/modMain.h"
@@ -18,12 +19,16 @@ namespace {
 
 // The platform's picture loader: every picture as its codec reads it, and what the codecs
 // leave to the metafile player (known by content, or by name) at its natural size,
-// transparent where it draws nothing.
+// transparent where it draws nothing. An opaque picture comes as RGB32 (its own pixels,
+// not copied): drawn over the white box it is the box's image as it stands.
 std::optional<QImage> LeeImagen(const QString &sRuta)
 {
     img::LoadResult result = img::LoadImageFile(sRuta);
-    if (result.ok() && !result.loaded.image.isNull())
+    if (result.ok() && !result.loaded.image.isNull()) {
+        if (!result.loaded.hasAlpha)
+            return img::SharedPixelsAs(result.loaded.image, QImage::Format_RGB32);
         return result.loaded.image;
+    }
     if (result.error != img::LoadError::Unsupported)
         return std::nullopt;
     const auto meta = img::Metafile::Load(sRuta);

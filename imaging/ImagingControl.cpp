@@ -1,5 +1,6 @@
 #include "imaging/ImagingControl.h"
 
+#include "imaging/SharedPixels.h"
 #include "imaging/codecs/Codecs.h"
 #include "imaging/metafile/Metafile.h"
 #include "toolkit/Clipboard.h"
@@ -193,6 +194,11 @@ int32_t ImagingControl::ImageHeight() const
 
 void ImagingControl::setPicture(const QImage& picture)
 {
+    // What a picture box shows is opaque: its pixels serve as they are, not copied.
+    if (picture.format() == QImage::Format_RGB32) {
+        setPicture(SharedPixelsAs(picture, Engine::kFormat), 24, false);
+        return;
+    }
     // Picture boxes hand over 32-bit images that are opaque all through; only a picture
     // with some see-through pixel counts as one with transparency.
     const bool alpha = HasTransparentPixel(picture);

@@ -243,6 +243,15 @@ void PictureBox::Line(float x1, float y1, float x2, float y2, int32_t color, Lin
     ensureStoreSize();
     const QPoint a(pix(toPixelsX(x1)), pix(toPixelsY(y1)));
     const QPoint b(pix(toPixelsX(x2)), pix(toPixelsY(y2)));
+    const int32_t fill = color == -1 ? ForeColor() : color;
+    if (kind == BoxFilled && picture_.isNull() && fill == BackColor() &&
+        QRect(a, b).normalized().contains(QRect(QPoint(0, 0), storeSize_))) {
+        // The whole box in its own back colour: what an erased box is, with nothing to draw.
+        currentX_ = x2;
+        currentY_ = y2;
+        erase();
+        return;
+    }
     {
         QPainter g(&store());
         if (kind == BoxFilled) {
@@ -358,6 +367,9 @@ void PictureBox::PaintPicture(const QImage &pic, float x, float y, float w, floa
 void PictureBox::setPicture(const QImage &pic)
 {
     picture_ = pic;
+    // What the box held goes (the erase below): a resize needs not keep it.
+    store_ = QImage();
+    plain_ = true;
     if (autoSize_ && !pic.isNull()) {
         const int b = borderStyle_ ? 2 : 0;
         Move(Left(), Top(), (pic.width() + 2 * b) * twipsPerPixelX(), (pic.height() + 2 * b) * twipsPerPixelY());

@@ -6,9 +6,11 @@
 #include <QHash>
 #include <QImageReader>
 
+#include <atomic>
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace img::codec {
 
@@ -28,6 +30,18 @@ void Unmap(void* info)
     munmap(m->base, m->length);
     delete m;
 }
+
+} // namespace
+
+namespace {
+
+qint64 MachineMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : qint64(4) << 30;
+}
+
+std::atomic<qint64> maxDecodedBytes{MachineMemory() / 4};
 
 } // namespace
 
@@ -237,3 +251,10 @@ std::optional<QSize> SizeWithQt(const QByteArray& head, const char* format)
 }
 
 } // namespace img::codec
+
+namespace img {
+
+qint64 MaxDecodedBytes() { return codec::maxDecodedBytes.load(std::memory_order_relaxed); }
+void SetMaxDecodedBytes(qint64 bytes) { codec::maxDecodedBytes.store(std::max<qint64>(0, bytes), std::memory_order_relaxed); }
+
+} // namespace img

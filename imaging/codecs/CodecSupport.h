@@ -17,7 +17,8 @@ inline LoadResult Fail(LoadError e) { LoadResult r; r.error = e; return r; }
 
 inline bool SizeAllowed(qint64 w, qint64 h)
 {
-    return w > 0 && h > 0 && w <= kMaxPixels && h <= kMaxPixels && w * h <= kMaxPixels;
+    return w > 0 && h > 0 && w <= kMaxPixels && h <= kMaxPixels && w * h <= kMaxPixels &&
+           w * h * 4 <= MaxDecodedBytes();
 }
 
 // An ARGB32 image of that size, or nothing when the size is outside the limit or memory is short.

@@ -15,6 +15,12 @@ namespace img {
 
 constexpr qint64 kMaxPixels = 200'000'000;          // larger images are refused as a failed load
 
+// Decoded pictures of more bytes (4 a pixel) are refused like pictures over the pixel limit:
+// a quarter of the machine's memory, since a shown picture is held with its display copy
+// and, once edited, with its undo states. Tests set their own.
+qint64 MaxDecodedBytes();
+void SetMaxDecodedBytes(qint64 bytes);
+
 enum class LoadError { None, NotFound, Unsupported, Corrupt, TooLarge };
 
 struct LoadedImage {

@@ -1,4 +1,6 @@
 // GIF through giflib: the first frame on the logical screen, its transparent colour kept as alpha.
+// The screen is allocated only as far as the frame reaches: a few bytes may declare a screen
+// of 14000 x 14000 around one pixel, and nothing would ever be drawn on the rest.
 
 #include "imaging/codecs/CodecRegistry.h"
 #include "imaging/codecs/CodecSupport.h"
@@ -71,8 +73,9 @@ LoadResult Load(const QByteArray& data, QSize)
         const qint64 fw = d.Width, fh = d.Height, left = d.Left, top = d.Top;
         if (!SizeAllowed(fw, fh))
             return Fail(fw <= 0 || fh <= 0 ? LoadError::Corrupt : LoadError::TooLarge);
-        // The logical screen holds the frame; a screen too small for it (broken writers) grows to fit.
-        const qint64 sw = std::max<qint64>(gif->SWidth, left + fw), sh = std::max<qint64>(gif->SHeight, top + fh);
+        // The logical screen up to the frame's right and bottom edges; a screen too small for the
+        // frame (broken writers) grows to fit it.
+        const qint64 sw = left + fw, sh = top + fh;
         if (!SizeAllowed(sw, sh))
             return Fail(LoadError::TooLarge);
         const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
@@ -105,7 +108,7 @@ LoadResult Load(const QByteArray& data, QSize)
         while ((1 << bits) < int(pal.size()) && bits < 8)
             ++bits;
         r.loaded.bitsPerPixel = bits <= 1 ? 1 : bits <= 4 ? 4 : 8;
-        r.loaded.hasAlpha = transparent >= 0 || sw != fw || sh != fh;
+        r.loaded.hasAlpha = transparent >= 0 || left != 0 || top != 0;
         return r;
     }
 }

@@ -230,6 +230,13 @@ TEST(CargaImagen, RunLengthBitmapsLoadThroughThePictureBox)
     EXPECT_EQ(shown.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(shown.pixel(3, 0), qRgb(0, 0, 255));
     EXPECT_EQ(form.ima.Tag(), "60 30");
+    // An opaque picture is the box's image and the control's picture without a copy.
+    EXPECT_EQ(shown.constBits(), form.picAbreArchivo.Image().constBits());
+    EXPECT_EQ(form.picAbreArchivo.Picture().constBits(), shown.constBits());
+    // A change to the shown picture copies it first: the box keeps what it loaded.
+    form.ima.Flip();
+    EXPECT_EQ(form.picAbreArchivo.Image().pixel(0, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(form.ima.Picture().pixel(0, 1), qRgb(0, 0, 0));
 }
 
 // A placeable metafile one inch by two thirds (96 x 64 pixels at 100 %): its left half a

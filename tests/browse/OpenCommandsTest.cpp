@@ -6,6 +6,7 @@
 #include "tests/browse/BrowseFixtures.h"
 #include "tests/shell/FrmMainFixture.h"
 #include "tests/support/Dialogs.h"
+#include "tests/support/HostileFiles.h"
 #include "toolkit/CommonDialog.h"
 #include "toolkit/MsgBox.h"
 
@@ -114,6 +115,27 @@ TEST_F(OpenCommandsTest, OpenFileKeepsNoSecondPicture)
     EXPECT_EQ(f->imaImagen.Tag(), TagTamano(12 * 15, 9 * 15));
     EXPECT_TRUE(f->imaMain.Picture().isNull());
     EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
+}
+
+// A few bytes that declare a huge picture: the GIF's empty screen is not allocated, and a
+// bitmap whose picture is over the machine's budget is refused as any unreadable file is.
+TEST_F(OpenCommandsTest, FilesDeclaringAHugePictureOpenSmallOrAreRefused)
+{
+    const qint64 budget = img::MaxDecodedBytes();
+    img::SetMaxDecodedBytes(qint64(64) << 20);
+    const QString gif = zt::WriteText(dir, "screen.gif", zt::GifScreenBombBytes(14000));
+    openFile(gif);
+    ASSERT_TRUE(HayImagen);
+    EXPECT_EQ(f->imaImagen.Tag(), TagTamano(15, 15));
+
+    const QString rle = zt::WriteText(dir, "huge.rle", zt::RleBombBytes(14000, 14000));
+    zt::expectOpen(rle);
+    zt::expectMsgBox("Can't open file", tk::vbOK);
+    f->mnuFileOpenFile_Click();
+    EXPECT_EQ(ArchivoActual, gif);
+    EXPECT_TRUE(HayImagen);
+    EXPECT_TRUE(f->imaMain.Picture().isNull());
+    img::SetMaxDecodedBytes(budget);
 }
 
 TEST_F(OpenCommandsTest, EditsAreOfferedForSavingBeforeTheDialog)

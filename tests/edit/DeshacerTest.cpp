@@ -188,10 +188,13 @@ protected:
         AnadeDeshacer(f->imaImagen, QString());
         estados.push_back(f->imaImagen.Picture().copy());
     }
+    // Every pixel moves, and one is marked with the edit's number, so no two states match.
     void edita(const QString &nombre)
     {
-        f->imaImagen.Negate();
         f->imaImagen.Mirror();
+        int32_t marca = int32_t(estados.size()) * 40;
+        f->imaImagen.SetPixel(int16_t(estados.size()), 0, marca);
+        f->imaImagen.CommitPixels();
         AnadeDeshacer(f->imaImagen, nombre);
         estados.push_back(f->imaImagen.Picture().copy());
     }

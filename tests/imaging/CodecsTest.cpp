@@ -1,11 +1,13 @@
 #include "imaging/codecs/Codecs.h"
 #include "imaging/metafile/Metafile.h"
 #include "tests/imaging/CodecSamples.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/Sandbox.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QStandardPaths>
 #include <QRegularExpression>
@@ -582,6 +584,60 @@ TEST(ReadableExtensions, GifFirstFrameWithTransparency)
     EXPECT_EQ(r.loaded.image.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(r.loaded.image.pixel(1, 0), qRgb(0, 255, 0));
     EXPECT_EQ(qAlpha(r.loaded.image.pixel(3, 0)), 0);
+}
+
+// The logical screen is allocated only as far as the frame reaches (a screen smaller than
+// the frame grows to hold it), so a few bytes cannot declare a huge empty picture.
+TEST(ReadableExtensions, GifScreenAllocatedOnlyAsFarAsTheFrameReaches)
+{
+    const struct {
+        const char* name;
+        QSize screen;
+        QRect frame;
+        QSize size;
+        bool alpha;
+    } cases[] = {
+        {"bomb.gif", QSize(14000, 14000), QRect(0, 0, 1, 1), QSize(1, 1), false},
+        {"offset.gif", QSize(10, 10), QRect(2, 1, 3, 2), QSize(5, 3), true},
+        {"small.gif", QSize(3, 2), QRect(0, 0, 5, 4), QSize(5, 4), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes =
+            zt::GifBytes(c.screen, c.frame, {{255, 0, 0}, {0, 0, 255}}, [](int, int) { return 1; });
+        const LoadResult r = LoadImageFile(WriteBytes(c.name, bytes));
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.loaded.image.size(), c.size);
+        EXPECT_EQ(r.loaded.hasAlpha, c.alpha);
+        EXPECT_EQ(r.loaded.image.pixel(c.frame.left(), c.frame.top()), qRgb(0, 0, 255));
+        if (c.alpha) {
+            EXPECT_EQ(qAlpha(r.loaded.image.pixel(0, 0)), 0);
+        }
+    }
+    EXPECT_LT(zt::GifScreenBombBytes(14000).size(), 40);
+}
+
+// A decoded picture over the budget taken from the machine's memory fails like one over
+// the pixel limit, whatever its file's size.
+TEST(ReadableExtensions, PicturesOverTheDecodedBytesBudgetAreRefused)
+{
+    const qint64 budget = MaxDecodedBytes();
+    EXPECT_GE(budget, qint64(kMaxPixels) * 4 / 16); // every machine has some
+    SetMaxDecodedBytes(100 * 100 * 4);
+    QImage im(100, 100, QImage::Format_RGB32);
+    im.fill(Qt::gray);
+    const QString fits = PathFor("fits.png"), over = PathFor("over.png");
+    ASSERT_TRUE(im.save(fits, "PNG"));
+    ASSERT_TRUE(im.copy(0, 0, 100, 100).scaled(101, 100).save(over, "PNG"));
+    EXPECT_TRUE(LoadImageFile(fits).ok());
+    EXPECT_EQ(LoadImageFile(over).error, LoadError::TooLarge);
+    const QString rle = WriteBytes("bomb.rle", zt::RleBombBytes(14000, 14000));
+    EXPECT_LT(QFileInfo(rle).size(), 1100);
+    EXPECT_EQ(LoadImageFile(rle).error, LoadError::TooLarge);
+    SetMaxDecodedBytes(budget);
+    const LoadResult small = LoadImageFile(WriteBytes("small.rle", zt::RleBombBytes(300, 200)));
+    ASSERT_TRUE(small.ok());
+    EXPECT_EQ(small.loaded.image.pixel(299, 199), qRgb(255, 0, 0));
 }
 
 TEST(ReadableExtensions, PortableAnymapAllSixKinds)
