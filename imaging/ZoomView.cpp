@@ -1,6 +1,7 @@
 #include "imaging/ZoomView.h"
 
 #include "imaging/RowBands.h"
+#include "imaging/codecs/CodecSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,32 +38,39 @@ QImage HalveImage(const QImage& source)
     if (source.width() < 2 && source.height() < 2)
         return source;
     const QImage src = source.format() == QImage::Format_ARGB32 ? source : source.convertToFormat(QImage::Format_ARGB32);
-    const int w = std::max(1, src.width() / 2);
-    const int h = std::max(1, src.height() / 2);
-    QImage out(w, h, QImage::Format_ARGB32);
+    const int sw = src.width(), sh = src.height();
+    const int w = std::max(1, sw / 2);
+    const int h = std::max(1, sh / 2);
+    // Memory that may be backed by huge pages: a level of a big picture is tens of MB.
+    QImage out = codec::AllocateArgb32(w, h);
     if (out.isNull())
         return {};
     uchar* const outBase = out.bits();
     const qsizetype outStride = out.bytesPerLine();
+    const uchar* const srcBase = src.constBits();
+    const qsizetype srcStride = src.bytesPerLine();
+    // Two channels at a time, each in its own 16 bits: four values and the rounding add
+    // up to at most 1022, so the lanes never run into each other.
+    auto mean = [](QRgb p, QRgb q, QRgb r, QRgb s) {
+        const quint32 rb = (p & 0xFF00FFu) + (q & 0xFF00FFu) + (r & 0xFF00FFu) + (s & 0xFF00FFu) + 0x20002u;
+        const quint32 ag = ((p >> 8) & 0xFF00FFu) + ((q >> 8) & 0xFF00FFu) + ((r >> 8) & 0xFF00FFu) +
+                           ((s >> 8) & 0xFF00FFu) + 0x20002u;
+        return QRgb(((rb >> 2) & 0xFF00FFu) | (((ag >> 2) & 0xFF00FFu) << 8));
+    };
     ForEachRowBand(QRect(0, 0, w, h), [&](int from, int to) {
         for (int y = from; y < to; ++y) {
-            const int y0 = std::min(2 * y, src.height() - 1);
-            const int y1 = std::min(2 * y + 1, src.height() - 1);
-            const QRgb* a = reinterpret_cast<const QRgb*>(src.constScanLine(y0));
-            const QRgb* b = reinterpret_cast<const QRgb*>(src.constScanLine(y1));
+            const int y0 = std::min(2 * y, sh - 1);
+            const int y1 = std::min(2 * y + 1, sh - 1);
+            const QRgb* a = reinterpret_cast<const QRgb*>(srcBase + srcStride * y0);
+            const QRgb* b = reinterpret_cast<const QRgb*>(srcBase + srcStride * y1);
             QRgb* o = reinterpret_cast<QRgb*>(outBase + outStride * y);
-            for (int x = 0; x < w; ++x) {
-                const int x0 = std::min(2 * x, src.width() - 1);
-                const int x1 = std::min(2 * x + 1, src.width() - 1);
-                const QRgb p[4] = {a[x0], a[x1], b[x0], b[x1]};
-                int r = 2, g = 2, bl = 2, al = 2;
-                for (QRgb c : p) {
-                    r += qRed(c);
-                    g += qGreen(c);
-                    bl += qBlue(c);
-                    al += qAlpha(c);
-                }
-                o[x] = qRgba(r >> 2, g >> 2, bl >> 2, al >> 2);
+            // Pairs that lie wholly inside the row, then an odd last column folded in.
+            const int whole = std::min(w, sw / 2);
+            for (int x = 0; x < whole; ++x)
+                o[x] = mean(a[2 * x], a[2 * x + 1], b[2 * x], b[2 * x + 1]);
+            for (int x = whole; x < w; ++x) {
+                const int x0 = std::min(2 * x, sw - 1), x1 = std::min(2 * x + 1, sw - 1);
+                o[x] = mean(a[x0], a[x1], b[x0], b[x1]);
             }
         }
     });

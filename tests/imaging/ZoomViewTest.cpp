@@ -92,6 +92,34 @@ TEST(ZoomView, ASmallFirstZoomBuildsOnlyItsLevel)
     EXPECT_EQ(levels.levelFor(im, 0.2).size(), QSize(250, 200));
     EXPECT_EQ(levels.levelFor(im, 0.01).size(), QSize(15, 12));
     EXPECT_EQ(levels.levelFor(im, 0.00001).size(), QSize(1, 1));
+
+// Every pixel of a halving is the rounded mean of its 2 x 2 block, channel by channel, with
+// alpha; an odd last row or column is folded into the last pixel.
+TEST(ZoomView, HalvingIsTheRoundedMeanOfEachBlockAtAnySize)
+{
+    const QSize sizes[] = {{1, 1}, {1, 7}, {7, 1}, {2, 2}, {5, 3}, {640, 480}, {641, 479}};
+    unsigned seed = 3;
+    for (const QSize &s : sizes) {
+        QImage im(s, QImage::Format_ARGB32);
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) {
+                seed = seed * 1103515245u + 12345u;
+                im.setPixel(x, y, seed);
+            }
+        const QImage half = img::HalveImage(im);
+        ASSERT_EQ(half.size(), QSize(std::max(1, s.width() / 2), std::max(1, s.height() / 2))) << s.width();
+        for (int y = 0; y < half.height(); ++y)
+            for (int x = 0; x < half.width(); ++x) {
+                const int x0 = std::min(2 * x, s.width() - 1), x1 = std::min(2 * x + 1, s.width() - 1);
+                const int y0 = std::min(2 * y, s.height() - 1), y1 = std::min(2 * y + 1, s.height() - 1);
+                const QRgb p[4] = {im.pixel(x0, y0), im.pixel(x1, y0), im.pixel(x0, y1), im.pixel(x1, y1)};
+                auto m = [&](int (*channel)(QRgb)) {
+                    return (channel(p[0]) + channel(p[1]) + channel(p[2]) + channel(p[3]) + 2) >> 2;
+                };
+                ASSERT_EQ(half.pixel(x, y), qRgba(m(qRed), m(qGreen), m(qBlue), m(qAlpha)))
+                    << s.width() << "x" << s.height() << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(ZoomView, ReducedViewsDrawFromALevelAtMostTwiceTheirSize)
