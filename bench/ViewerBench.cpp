@@ -123,7 +123,12 @@ class Screen {
 public:
     bool open()
     {
-        dpy_ = XOpenDisplay(nullptr);
+        // The server may still be starting.
+        for (int i = 0; i < 100 && !dpy_; ++i) {
+            dpy_ = XOpenDisplay(nullptr);
+            if (!dpy_)
+                Sleep(50);
+        }
         if (!dpy_)
             return false;
         const int scr = DefaultScreen(dpy_);
@@ -273,7 +278,8 @@ Program Launch(const std::vector<std::string> &argv, const std::string &home)
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    if (!getenv("VIEWER_BENCH_STDERR"))
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     Program p;
     if (posix_spawnp(&p.pid, a[0], &fa, nullptr, a.data(), e.data()) != 0)
         p.pid = -1;
@@ -359,6 +365,9 @@ std::optional<double> WaitFor(Screen &screen, double t0, std::vector<int> target
     }
     if (shown)
         *shown = targets;
+    if (getenv("VIEWER_BENCH_TRACE"))
+        for (const Grab &g : grabs)
+            std::fprintf(stderr, "grab %.1f %d\n", g.t - t0, targets.empty() ? 0 : g.n[size_t(targets[0])]);
     double arrival = grabs.front().t;
     for (size_t i = 0; i < grabs.size(); ++i)
         for (int k : targets)
@@ -380,10 +389,12 @@ struct Viewer {
     std::string name;
     std::function<std::vector<std::string>(const std::string &path)> command;
     KeySym next;
-    // Shows the folder's thumbnails, page 1, from the image shown; none: no such view.
+    // Shows the folder's thumbnails, page 1, from the image shown (timed), after what leads
+    // to that key (untimed: a menu opened); none: no such view.
     std::function<void(Screen &)> thumbnails;
     // Turns to the next page of thumbnails; none: not timed.
     std::function<void(Screen &)> nextPage;
+    std::function<void(Screen &)> openThumbnails = nullptr;
 };
 
 struct Figures {
@@ -416,6 +427,9 @@ void OneRound(Screen &screen, const Viewer &v, const QString &folder, int nextIm
         Stop(p);
         RemoveHome(home);
     }
+    // A negative count of next images: the cold start alone.
+    if (nextImages < 0)
+        return;
     // The folder in a window the size of the screen, then the next image again and again.
     const std::string home = FreshHome();
     Program p = Launch(v.command(v.name == "zindora" ? folder.toStdString() : first), home);
@@ -445,6 +459,10 @@ void OneRound(Screen &screen, const Viewer &v, const QString &folder, int nextIm
     // thumbnail it shows has settled.
     if (v.thumbnails) {
         std::vector<int> shown;
+        if (v.openThumbnails) {
+            v.openThumbnails(screen);
+            Sleep(300);
+        }
         const double t0 = Now();
         v.thumbnails(screen);
         if (const auto t = WaitFor(screen, t0, {}, 20000, &shown)) {
@@ -479,13 +497,9 @@ int Run(const QString &folder, const std::string &zindora, int rounds, int nextI
     const std::string dir = folder.toStdString();
     std::vector<Viewer> viewers = {
         {"zindora", [zindora](const std::string &p) { return std::vector<std::string>{zindora, p}; }, XK_Down,
-         [](Screen &s) {
-             // View > Thumbnails through the menu's mnemonics.
-             s.key(XK_v, {XK_Alt_L});
-             Sleep(150);
-             s.key(XK_t);
-         },
-         [](Screen &s) { s.key(XK_Next); }},
+         // View > Thumbnails through the menu's mnemonics: the menu opened, then its item.
+         [](Screen &s) { s.key(XK_t); }, [](Screen &s) { s.key(XK_Next); },
+         [](Screen &s) { s.key(XK_v, {XK_Alt_L}); }},
         {"feh",
          [dir](const std::string &p) {
              // Fitted to a full-screen-sized window like the others, the folder's files in order.

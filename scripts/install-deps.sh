@@ -13,7 +13,8 @@ pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-image-formats-plugins li
       libglib2.0-dev dbus-daemon)
 case "$group" in
   build) ;;
-  bench) pkgs+=(libbenchmark-dev libjpeg-turbo-progs libvips-tools imagemagick) ;;
+  bench) pkgs+=(libbenchmark-dev libjpeg-turbo-progs libvips-tools imagemagick
+               xvfb feh qimgv libx11-dev libxext-dev libxtst6) ;;
   fuzz)  pkgs+=(clang libclang-rt-14-dev) ;;
   *) echo "unknown group: $group" >&2; exit 2 ;;
 esac

@@ -16,4 +16,10 @@ for prog in "$build"/bench/bench_*; do
   QT_QPA_PLATFORM=offscreen "$prog" --benchmark_counters_tabular=true "$@" || status=1
 done
 [ $found -eq 1 ] || { echo "no bench_* programs in $build/bench" >&2; exit 1; }
+# The real programs side by side under a virtual X server, when the build has the tool.
+if [ -x "$build/bench/viewer_bench" ]; then
+  echo
+  echo "== viewers"
+  "$(dirname "$0")/../bench/run-viewers.sh" "$build" || status=1
+fi
 exit $status

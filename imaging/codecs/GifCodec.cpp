@@ -86,7 +86,9 @@ LoadResult Load(const QByteArray& data, QSize)
         auto im = NewImage(sw, sh);
         if (!im)
             return Fail(LoadError::TooLarge);
-        im->fill(Qt::transparent);
+        // Only the margin left and above the frame is not drawn by it.
+        if (left > 0 || top > 0)
+            im->fill(Qt::transparent);
         std::vector<GifPixelType> line(static_cast<size_t>(fw));
         // Interlaced frames arrive in four passes of rows.
         static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
