@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's trash (the freedesktop trash specification).
+// The desktop's trash, as freedesktop.org lays it out (files/ and info/ with .trashinfo records).
 #include <QString>
 
 namespace plat {
