@@ -51,18 +51,18 @@ private:
 };
 
 // The item loaded before the present one, to tell which way the user is going.
-int32_t itemAnterior = 0;
+int32_t previousItem = 0;
 
 // After item `cargado` of the list is loaded: its neighbours are decoded ahead, the one in
 // the direction the user is going first, so that the next Down or Up finds its picture.
-void decodificaVecinos(const tk::ListItemCollection &items, int32_t cargado)
+void decodeNeighboursAhead(const tk::ListItemCollection &items, int32_t cargado)
 {
-    const int32_t paso = cargado >= itemAnterior ? 1 : -1;
-    itemAnterior = cargado;
+    const int32_t paso = cargado >= previousItem ? 1 : -1;
+    previousItem = cargado;
     QStringList rutas;
     for (const int32_t i : {cargado + paso, cargado - paso})
         if (i >= 1 && i <= items.Count())
-            rutas << UneRuta(CarpetaActual, nombreReal(items(i)));
+            rutas << UneRuta(CarpetaActual, RealName(items(i)));
     img::DecodeAhead::Want(rutas);
 }
 } // namespace
@@ -74,7 +74,7 @@ void FrmMain::LlenaLista()
 
     // Pictures decoded ahead belong to the folder listed before.
     img::DecodeAhead::Clear();
-    itemAnterior = 0;
+    previousItem = 0;
     lisLista.ListItems().Clear();
     lisLista.ColumnHeaders().Clear();
     lisLista.ColumnHeaders().Add(-1, QString(), QStringLiteral("File"), w);
@@ -171,7 +171,7 @@ void FrmMain::lisLista_ItemClick(tk::ListItem &)
         ColocaControles();
     if (HayImagen)
         AnadeDeshacer(imaImagen, QString());
-    decodificaVecinos(lisLista.ListItems(), ItemCargado);
+    decodeNeighboursAhead(lisLista.ListItems(), ItemCargado);
     if (!ocupado)
         PunteroNormal();
 }

@@ -186,10 +186,10 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
     const float bh = ty * float(AltoThumb);
     const int64_t primero = (int64_t(Pagina) - 1) * kPorPagina + 1;
     const std::vector<ThumbnailRequest> pedidos = PageRequests(Pagina);
-    std::optional<ThumbnailPageLoader> propia;
+    std::optional<ThumbnailPageLoader> own;
     ThumbnailPageLoader &carga = startedPage && startedPage->Requests() == pedidos
                                          ? *startedPage
-                                         : propia.emplace(pedidos, HilosThumbnails);
+                                         : own.emplace(pedidos, HilosThumbnails);
 
     const float tA = picThumbnails.TextHeight(QStringLiteral("A"));
     QImage ultima;

@@ -1,7 +1,7 @@
 #include "slideshow/SlideLookAhead.h"
 
-#include "browse/ThumbnailLoader.h"
 #include "imaging/codecs/Codecs.h"
+#include "shell/modMain_paths.h"
 #include "slideshow/PlayList.h"
 #include "toolkit/Runtime.h"
 
@@ -9,7 +9,8 @@
 #include <cmath>
 #include <optional>
 
-bool CanPrepareAhead(const QString &path) { return !CargaEnInterfaz(path); }
+// What the loader opens through its picture box is drawn over white there, not here.
+bool CanPrepareAhead(const QString &path) { return !img::LoadsThroughPictureBox(SacaExtension(path)); }
 
 QSize ShownPixels(int32_t w0, int32_t h0, float z, float tx, float ty)
 {

@@ -92,6 +92,7 @@ TEST(ZoomView, ASmallFirstZoomBuildsOnlyItsLevel)
     EXPECT_EQ(levels.levelFor(im, 0.2).size(), QSize(250, 200));
     EXPECT_EQ(levels.levelFor(im, 0.01).size(), QSize(15, 12));
     EXPECT_EQ(levels.levelFor(im, 0.00001).size(), QSize(1, 1));
+}
 
 // Every pixel of a halving is the rounded mean of its 2 x 2 block, channel by channel, with
 // alpha; an odd last row or column is folded into the last pixel.
