@@ -35,13 +35,7 @@ void Unmap(void* info)
 
 namespace {
 
-qint64 MachineMemory()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : qint64(4) << 30;
-}
-
-std::atomic<qint64> maxDecodedBytes{MachineMemory() / 4};
+std::atomic<qint64> maxDecodedBytes{MachineMemoryBytes() / 4};
 
 } // namespace
 
@@ -253,6 +247,12 @@ std::optional<QSize> SizeWithQt(const QByteArray& head, const char* format)
 } // namespace img::codec
 
 namespace img {
+
+qint64 MachineMemoryBytes()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : qint64(4) << 30;
+}
 
 qint64 MaxDecodedBytes() { return codec::maxDecodedBytes.load(std::memory_order_relaxed); }
 void SetMaxDecodedBytes(qint64 bytes) { codec::maxDecodedBytes.store(std::max<qint64>(0, bytes), std::memory_order_relaxed); }
