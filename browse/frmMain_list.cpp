@@ -54,13 +54,18 @@ private:
 int32_t previousItem = 0;
 
 // After item `cargado` of the list is loaded: its neighbours are decoded ahead, the one in
-// the direction the user is going first, so that the next Down or Up finds its picture.
+// the direction the user is going first, so that the next Down or Up finds its picture; in
+// the thumbnails view the first item of the next page comes before them (Page Down).
 void decodeNeighboursAhead(const tk::ListItemCollection &items, int32_t cargado)
 {
     const int32_t paso = cargado >= previousItem ? 1 : -1;
     previousItem = cargado;
+    std::vector<int32_t> wanted;
+    if (ModoVista == VistaThumbnails)
+        wanted.push_back((cargado - 1) / 12 * 12 + 13);
+    wanted.insert(wanted.end(), {cargado + paso, cargado - paso});
     QStringList rutas;
-    for (const int32_t i : {cargado + paso, cargado - paso})
+    for (const int32_t i : wanted)
         if (i >= 1 && i <= items.Count())
             rutas << UneRuta(CarpetaActual, RealName(items(i)));
     img::DecodeAhead::Want(rutas);
@@ -74,6 +79,7 @@ void FrmMain::LlenaLista()
 
     // Pictures decoded ahead belong to the folder listed before.
     img::DecodeAhead::Clear();
+    DropPageDecodes();
     previousItem = 0;
     lisLista.ListItems().Clear();
     lisLista.ColumnHeaders().Clear();

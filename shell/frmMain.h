@@ -423,6 +423,8 @@ public:
     // The files of page Pagina as its cells load them, in cell order (empty paths for
     // empty cells), boxes of the present screen's size.
     std::vector<ThumbnailRequest> PageRequests(int32_t Pagina);
+    // Lets go the pages decoded ahead of their paint (the list was refilled, the window goes).
+    void DropPageDecodes();
     // Cell and thumbnail sizes, whole pixels.
     int32_t AnchoCelda = 0;
     int32_t AltoCelda = 0;
