@@ -52,12 +52,14 @@ private:
 
 // The item loaded before the present one, to tell which way the user is going.
 int32_t previousItem = 0;
+} // namespace
 
 // After item `cargado` of the list is loaded: its neighbours are decoded ahead, the one in
 // the direction the user is going first, so that the next Down or Up finds its picture; in
 // the thumbnails view the first item of the next page comes before them (Page Down).
-void decodeNeighboursAhead(const tk::ListItemCollection &items, int32_t cargado)
+void FrmMain::DecodeNeighboursAhead(int32_t cargado)
 {
+    const tk::ListItemCollection &items = lisLista.ListItems();
     const int32_t paso = cargado >= previousItem ? 1 : -1;
     previousItem = cargado;
     std::vector<int32_t> wanted;
@@ -70,7 +72,6 @@ void decodeNeighboursAhead(const tk::ListItemCollection &items, int32_t cargado)
             rutas << UneRuta(CarpetaActual, RealName(items(i)));
     img::DecodeAhead::Want(rutas);
 }
-} // namespace
 
 void FrmMain::LlenaLista()
 {
@@ -177,7 +178,7 @@ void FrmMain::lisLista_ItemClick(tk::ListItem &)
         ColocaControles();
     if (HayImagen)
         AnadeDeshacer(imaImagen, QString());
-    decodeNeighboursAhead(lisLista.ListItems(), ItemCargado);
+    DecodeNeighboursAhead(ItemCargado);
     if (!ocupado)
         PunteroNormal();
 }

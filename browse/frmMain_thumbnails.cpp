@@ -115,6 +115,8 @@ void FrmMain::mnuViewThumbnails_Click()
     ColocaControles();
     ProcesaPendientes();
     PintaThumbnails(PaginaActual);
+    if (ItemCargado != 0)
+        DecodeNeighboursAhead(ItemCargado);
     PunteroNormal();
 }
 

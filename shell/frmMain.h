@@ -348,6 +348,9 @@ public:
     int32_t ItemCargado = 0;
     // A list click simulated by code: the item click loads but does not lay out.
     bool ClicDesdeCodigo = false;
+    // After item `cargado` is loaded: the pictures the next step is likely to show are
+    // decoded ahead (its neighbours, and in the thumbnails view the next page's first item).
+    void DecodeNeighboursAhead(int32_t cargado);
 
     // ======== Zoom and scroll (browse/frmMain_zoom.cpp, browse/frmMain_scroll.cpp) ========
 
