@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -142,11 +143,28 @@ struct ThumbnailPageLoader::State {
     std::condition_variable changed;
 };
 
+namespace {
+
+int64_t realTimeNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+}
+
+// File times move in clock ticks: a file changed this close to the start of its decoding may
+// change again without its time changing.
+constexpr int64_t kUnsureChangeNs = 50'000'000;
+
+} // namespace
+
 ThumbnailPageLoader::ThumbnailPageLoader(std::vector<ThumbnailRequest> requests, int threads)
     : state_(std::make_shared<State>())
 {
     State &s = *state_;
     s.requests = std::move(requests);
+    startedNs_ = realTimeNs();
+    for (const ThumbnailRequest &r : s.requests)
+        stamps_.push_back(r.path.isEmpty() ? std::nullopt : img::StampOfFile(r.path));
     s.done.resize(s.requests.size());
     s.ready.assign(s.requests.size(), 0);
     size_t work = 0;
@@ -181,6 +199,19 @@ ThumbnailPageLoader::~ThumbnailPageLoader()
 }
 
 const std::vector<ThumbnailRequest> &ThumbnailPageLoader::Requests() const { return state_->requests; }
+
+bool ThumbnailPageLoader::FilesUnchanged() const
+{
+    for (size_t k = 0; k < stamps_.size(); ++k) {
+        const ThumbnailRequest &r = state_->requests[k];
+        if (r.path.isEmpty())
+            continue;
+        const std::optional<img::FileStamp> now = img::StampOfFile(r.path);
+        if (now != stamps_[k] || (now && now->modifiedNs >= startedNs_ - kUnsureChangeNs))
+            return false;
+    }
+    return true;
+}
 
 void ThumbnailPageLoader::Work()
 {

@@ -7,12 +7,14 @@
 // as the box draws them; only metafiles, which are drawn rather than decoded, are left to
 // the interface thread.
 #include "browse/ThumbnailMath.h"
+#include "imaging/codecs/Codecs.h"
 
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,6 +58,10 @@ public:
     ThumbnailPageLoader &operator=(const ThumbnailPageLoader &) = delete;
 
     const std::vector<ThumbnailRequest> &Requests() const;
+    // Whether the page's files are as they were when their decoding started (size, time,
+    // inode): a page decoded ahead of its paint shows what its files hold now, or is
+    // decoded again.
+    bool FilesUnchanged() const;
     // Whether file k is done (Wait would not block).
     bool Ready(size_t k) const;
     // Blocks until file k is done (files the interface thread loads come back not loaded,
@@ -69,5 +75,7 @@ private:
     struct State;
     void Work();
     std::shared_ptr<State> state_;
+    std::vector<std::optional<img::FileStamp>> stamps_;
+    int64_t startedNs_ = 0;
     std::vector<std::thread> threads_;
 };

@@ -52,20 +52,26 @@ private:
 
 // The item loaded before the present one, to tell which way the user is going.
 int32_t previousItem = 0;
+} // namespace
 
 // After item `cargado` of the list is loaded: its neighbours are decoded ahead, the one in
-// the direction the user is going first, so that the next Down or Up finds its picture.
-void decodeNeighboursAhead(const tk::ListItemCollection &items, int32_t cargado)
+// the direction the user is going first, so that the next Down or Up finds its picture; in
+// the thumbnails view the first item of the next page comes before them (Page Down).
+void FrmMain::DecodeNeighboursAhead(int32_t cargado)
 {
+    const tk::ListItemCollection &items = lisLista.ListItems();
     const int32_t paso = cargado >= previousItem ? 1 : -1;
     previousItem = cargado;
+    std::vector<int32_t> wanted;
+    if (ModoVista == VistaThumbnails)
+        wanted.push_back((cargado - 1) / 12 * 12 + 13);
+    wanted.insert(wanted.end(), {cargado + paso, cargado - paso});
     QStringList rutas;
-    for (const int32_t i : {cargado + paso, cargado - paso})
+    for (const int32_t i : wanted)
         if (i >= 1 && i <= items.Count())
             rutas << UneRuta(CarpetaActual, RealName(items(i)));
     img::DecodeAhead::Want(rutas);
 }
-} // namespace
 
 void FrmMain::LlenaLista()
 {
@@ -74,6 +80,7 @@ void FrmMain::LlenaLista()
 
     // Pictures decoded ahead belong to the folder listed before.
     img::DecodeAhead::Clear();
+    DropPageDecodes();
     previousItem = 0;
     lisLista.ListItems().Clear();
     lisLista.ColumnHeaders().Clear();
@@ -171,7 +178,7 @@ void FrmMain::lisLista_ItemClick(tk::ListItem &)
         ColocaControles();
     if (HayImagen)
         AnadeDeshacer(imaImagen, QString());
-    decodeNeighboursAhead(lisLista.ListItems(), ItemCargado);
+    DecodeNeighboursAhead(ItemCargado);
     if (!ocupado)
         PunteroNormal();
 }

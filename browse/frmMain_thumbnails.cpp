@@ -16,6 +16,7 @@
 #include "toolkit/Runtime.h"
 #include "toolkit/Screen.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,21 +31,30 @@ constexpr int32_t kTextoApagado = tk::RGB(187, 187, 187);
 // for the command to end: run now, it would meet Ocupado and be lost.
 void ProcesaPendientes() { tk::DoEvents(tk::UserInput::Excluded); }
 
-// A page whose files started decoding before its paint (while the view is entered, or
-// while the page's first item is loaded); the paint of that page takes them over.
-ThumbnailPageLoader *startedPage = nullptr;
+// Pages whose files started decoding before their paint: the page just decided (while the
+// view is entered, or while the page's first item is loaded) and the page after the one
+// painted, for Next > and Page Down. The paint of a page takes its loader over when the
+// files are the same and unchanged.
+std::unique_ptr<ThumbnailPageLoader> decidedPage, followingPage;
 
-class StartedPage {
-public:
-    explicit StartedPage(std::vector<ThumbnailRequest> requests, int threads) : loader_(std::move(requests), threads)
-    {
-        startedPage = &loader_;
-    }
-    ~StartedPage() { startedPage = nullptr; }
+void startDecidedPage(std::vector<ThumbnailRequest> requests, int threads)
+{
+    if (followingPage && followingPage->Requests() == requests)
+        decidedPage = std::move(followingPage);
+    else
+        decidedPage = std::make_unique<ThumbnailPageLoader>(std::move(requests), threads);
+}
 
-private:
-    ThumbnailPageLoader loader_;
-};
+std::unique_ptr<ThumbnailPageLoader> takePage(const std::vector<ThumbnailRequest> &requests)
+{
+    for (std::unique_ptr<ThumbnailPageLoader> *p : {&decidedPage, &followingPage})
+        if (*p && (*p)->Requests() == requests && (*p)->FilesUnchanged())
+            return std::move(*p);
+    return nullptr;
+}
+
+// The following page decodes while the user looks at this one, on a few threads.
+int backgroundThreads(int threads) { return threads == 1 ? 1 : 4; }
 
 } // namespace
 
@@ -93,7 +103,7 @@ void FrmMain::mnuViewThumbnails_Click()
         IndiceActual = 0;
     }
     // The page's files decode while the window is laid out for the view.
-    const StartedPage started(PageRequests(PaginaActual), HilosThumbnails);
+    startDecidedPage(PageRequests(PaginaActual), HilosThumbnails);
     const GeometriaThumbnails g = GeometriaDeFactor(CalculaFactorPantalla());
     AnchoCelda = g.AnchoCelda;
     AltoCelda = g.AltoCelda;
@@ -105,6 +115,8 @@ void FrmMain::mnuViewThumbnails_Click()
     ColocaControles();
     ProcesaPendientes();
     PintaThumbnails(PaginaActual);
+    if (ItemCargado != 0)
+        DecodeNeighboursAhead(ItemCargado);
     PunteroNormal();
 }
 
@@ -186,19 +198,18 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
     const float bh = ty * float(AltoThumb);
     const int64_t primero = (int64_t(Pagina) - 1) * kPorPagina + 1;
     const std::vector<ThumbnailRequest> pedidos = PageRequests(Pagina);
-    std::optional<ThumbnailPageLoader> own;
-    ThumbnailPageLoader &carga = startedPage && startedPage->Requests() == pedidos
-                                         ? *startedPage
-                                         : own.emplace(pedidos, HilosThumbnails);
+    std::unique_ptr<ThumbnailPageLoader> carga = takePage(pedidos);
+    if (!carga)
+        carga = std::make_unique<ThumbnailPageLoader>(pedidos, HilosThumbnails);
 
     const float tA = picThumbnails.TextHeight(QStringLiteral("A"));
     QImage ultima;
     for (int k = 0; k < kPorPagina; ++k) {
         const int64_t n = primero + k;
         const int r = k / 4 + 1, c = k % 4 + 1;
-        if (!carga.Ready(size_t(k)))
+        if (!carga->Ready(size_t(k)))
             pageHold.Flush();
-        LoadedThumbnail t = carga.Wait(size_t(k));
+        LoadedThumbnail t = carga->Wait(size_t(k));
         if (n < 1 || n > lisLista.ListItems().Count() || pedidos[size_t(k)].path.isEmpty())
             continue;
         const QString ruta = pedidos[size_t(k)].path;
@@ -245,6 +256,18 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
     picThumbnails.Refresh();
     pageHold.Release();
     PintaEstado(QString());
+    decidedPage.reset();
+    if (Pagina < CuentaPaginas())
+        followingPage = std::make_unique<ThumbnailPageLoader>(PageRequests(Pagina + 1),
+                                                              backgroundThreads(HilosThumbnails));
+    else
+        followingPage.reset();
+}
+
+void FrmMain::DropPageDecodes()
+{
+    decidedPage.reset();
+    followingPage.reset();
 }
 
 void FrmMain::MarcaThumbnail(int32_t Pagina, int32_t Indice, bool Seleccionado)
@@ -320,7 +343,7 @@ void FrmMain::MuestraPagina()
     IndiceActual = int32_t(i);
     // The page's files start decoding now, and the first item's full picture on the worker
     // beside them, so that the item click below waits for it rather than decoding here.
-    const StartedPage started(PageRequests(PaginaActual), HilosThumbnails);
+    startDecidedPage(PageRequests(PaginaActual), HilosThumbnails);
     if (IndiceActual != 0)
         img::DecodeAhead::Want({UneRuta(CarpetaActual, itemName(IndiceActual).value_or(QString()))});
     if (IndiceActual == 0) {

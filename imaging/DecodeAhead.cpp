@@ -9,8 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 namespace img {
 
 namespace {
@@ -32,12 +30,7 @@ qint64 Estimate(const QString& path)
     return QFileInfo(path).size() * 8;
 }
 
-qint64 DefaultBudget()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    const qint64 machine = pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : qint64(4) << 30;
-    return std::clamp(machine / 16, qint64(64) << 20, qint64(256) << 20);
-}
+qint64 DefaultBudget() { return std::clamp(MachineMemoryBytes() / 16, qint64(64) << 20, qint64(256) << 20); }
 
 class Cache {
 public:
@@ -87,14 +80,7 @@ public:
         if (e->state == Entry::Ready && e->stamp && StampOfFile(path) == e->stamp)
             return e->result;
         // Not decoded yet, left out by the budget, or changed on disk: decoded here.
-        e->state = Entry::Decoding;
-        l.unlock();
-        std::optional<FileStamp> stamp;
-        LoadResult r = ReadImageFile(path, QSize(), stamp);
-        l.lock();
-        store(*e, r, stamp);
-        changed_.notify_all();
-        return r;
+        return decode(*e, l);
     }
 
     void setBudget(qint64 b)
@@ -143,12 +129,22 @@ private:
                 return e;
         return nullptr;
     }
-    static void store(Entry& e, const LoadResult& r, const std::optional<FileStamp>& stamp)
+    // Reads and decodes the entry's file with the lock let go meanwhile; the entry is ready
+    // afterwards and whoever waits for it is told.
+    LoadResult decode(Entry& e, std::unique_lock<std::mutex>& l)
     {
+        e.state = Entry::Decoding;
+        const QString path = e.path;
+        l.unlock();
+        std::optional<FileStamp> stamp;
+        LoadResult r = ReadImageFile(path, QSize(), stamp);
+        l.lock();
         e.state = Entry::Ready;
         e.result = r;
         e.stamp = stamp;
         e.bytes = r.loaded.image.isNull() ? 0 : qint64(r.loaded.image.sizeInBytes());
+        changed_.notify_all();
+        return r;
     }
 
     void work()
@@ -174,13 +170,8 @@ private:
                 changed_.notify_all();
                 continue;
             }
-            e->state = Entry::Decoding;
-            l.unlock();
-            std::optional<FileStamp> stamp;
-            LoadResult r = ReadImageFile(path, QSize(), stamp);
-            l.lock();
             // Kept even when no longer wanted: the entry is then only this thread's and goes.
-            store(*e, r, stamp);
+            decode(*e, l);
             busy_ = false;
             changed_.notify_all();
         }

@@ -348,6 +348,9 @@ public:
     int32_t ItemCargado = 0;
     // A list click simulated by code: the item click loads but does not lay out.
     bool ClicDesdeCodigo = false;
+    // After item `cargado` is loaded: the pictures the next step is likely to show are
+    // decoded ahead (its neighbours, and in the thumbnails view the next page's first item).
+    void DecodeNeighboursAhead(int32_t cargado);
 
     // ======== Zoom and scroll (browse/frmMain_zoom.cpp, browse/frmMain_scroll.cpp) ========
 
@@ -423,6 +426,8 @@ public:
     // The files of page Pagina as its cells load them, in cell order (empty paths for
     // empty cells), boxes of the present screen's size.
     std::vector<ThumbnailRequest> PageRequests(int32_t Pagina);
+    // Lets go the pages decoded ahead of their paint (the list was refilled, the window goes).
+    void DropPageDecodes();
     // Cell and thumbnail sizes, whole pixels.
     int32_t AnchoCelda = 0;
     int32_t AltoCelda = 0;

@@ -171,6 +171,7 @@ FrmMain::~FrmMain()
     SetCurrentFileList(nullptr);
     // What was decoded ahead was for this window's list.
     img::DecodeAhead::Clear();
+    DropPageDecodes();
 }
 
 void FrmMain::InitializeComponent()

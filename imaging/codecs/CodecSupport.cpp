@@ -7,7 +7,10 @@
 #include <QImageReader>
 
 #include <atomic>
+#include <limits>
 #include <new>
+
+#include <time.h>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -24,24 +27,35 @@ struct Mapping {
     size_t length;
 };
 
+qint64 MonotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// When this process last gave a large picture's memory back.
+std::atomic<qint64> lastLargeRelease{std::numeric_limits<qint64>::min() / 2};
+
+// Huge pages come back fast only while memory given back moments ago is at hand: a virtual
+// machine's hypervisor soon takes free huge pages back, and faulting those in again costs
+// more than the small pages' faults (a first decode took 250-350 ms with them, 150-200
+// without; decodes that follow one another gain a third with them).
+constexpr qint64 kHugePagesWarmNs = 1'500'000'000;
+
 void Unmap(void* info)
 {
     auto* m = static_cast<Mapping*>(info);
     munmap(m->base, m->length);
     delete m;
+    lastLargeRelease.store(MonotonicNs(), std::memory_order_relaxed);
 }
 
 } // namespace
 
 namespace {
 
-qint64 MachineMemory()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : qint64(4) << 30;
-}
-
-std::atomic<qint64> maxDecodedBytes{MachineMemory() / 4};
+std::atomic<qint64> maxDecodedBytes{MachineMemoryBytes() / 4};
 
 } // namespace
 
@@ -58,7 +72,8 @@ QImage AllocateArgb32(int w, int h)
     if (base == MAP_FAILED)
         return QImage();
     auto* aligned = reinterpret_cast<uchar*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) & ~(uintptr_t(kHugePage) - 1));
-    madvise(aligned, bytes, MADV_HUGEPAGE);
+    if (MonotonicNs() - lastLargeRelease.load(std::memory_order_relaxed) < kHugePagesWarmNs)
+        madvise(aligned, bytes, MADV_HUGEPAGE);
     auto* info = new (std::nothrow) Mapping{base, length};
     if (!info) {
         munmap(base, length);
@@ -253,6 +268,12 @@ std::optional<QSize> SizeWithQt(const QByteArray& head, const char* format)
 } // namespace img::codec
 
 namespace img {
+
+qint64 MachineMemoryBytes()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : qint64(4) << 30;
+}
 
 qint64 MaxDecodedBytes() { return codec::maxDecodedBytes.load(std::memory_order_relaxed); }
 void SetMaxDecodedBytes(qint64 bytes) { codec::maxDecodedBytes.store(std::max<qint64>(0, bytes), std::memory_order_relaxed); }

@@ -22,8 +22,10 @@ inline bool SizeAllowed(qint64 w, qint64 h)
 }
 
 // An ARGB32 image of that size, or nothing when the size is outside the limit or memory is short.
-// Large pictures get memory that the kernel may back with huge pages: a decoder filling 100 MB
-// otherwise spends a good part of its time in page faults.
+// Large pictures get memory that the kernel may back with huge pages while a large picture's
+// memory was given back moments ago (browsing, thumbnails): a decoder filling 100 MB otherwise
+// spends a good part of its time in page faults. The first large picture of a process gets
+// small pages, which a virtual machine has at hand.
 std::optional<QImage> NewImage(qint64 w, qint64 h);
 QImage AllocateArgb32(int w, int h);
 

@@ -20,6 +20,8 @@ constexpr qint64 kMaxPixels = 200'000'000;          // larger images are refused
 // and, once edited, with its undo states. Tests set their own.
 qint64 MaxDecodedBytes();
 void SetMaxDecodedBytes(qint64 bytes);
+// The machine's physical memory, the base of the budgets.
+qint64 MachineMemoryBytes();
 
 enum class LoadError { None, NotFound, Unsupported, Corrupt, TooLarge };
 

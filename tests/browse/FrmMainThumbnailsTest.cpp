@@ -279,6 +279,30 @@ TEST_F(FrmMainThumbnailsTest, PagingButtons)
     Ocupado = false;
 }
 
+// The next page decodes while the user looks at this one; turning to it shows what its files
+// hold then, also when one changed meanwhile.
+TEST_F(FrmMainThumbnailsTest, ThePageDecodedAheadShowsWhatItsFilesHoldNow)
+{
+    makeFolder(26);
+    for (int i = 1; i <= 26; ++i)
+        AgeFile(dir + QStringLiteral("/Foto%1.png").arg(i, 2, 10, QLatin1Char('0')));
+    enter(1);
+    f->picBoton_Click(2);
+    EXPECT_EQ(PaginaActual, 2);
+    EXPECT_EQ(boxCentre(1, 1).rgb(), colourOf(13).rgb());
+    EXPECT_EQ(boxCentre(1, 2).rgb(), colourOf(14).rgb());
+    // Page 3 is decoding; one of its files changes before the page is shown.
+    WritePicture(dir, QStringLiteral("Foto26.png"), 66, 30, "PNG", Qt::black);
+    AgeFile(dir + QStringLiteral("/Foto26.png"), 30);
+    f->picBoton_Click(2);
+    EXPECT_EQ(PaginaActual, 3);
+    EXPECT_EQ(boxCentre(1, 1).rgb(), colourOf(25).rgb());
+    EXPECT_EQ(boxCentre(1, 2), QColor(0, 0, 0));
+    // The list refilled: nothing decoded for the old one is shown.
+    f->LlenaLista();
+    EXPECT_EQ(f->lisLista.ListItems().Count(), 26);
+}
+
 TEST_F(FrmMainThumbnailsTest, GoToPage)
 {
     makeFolder(30);
