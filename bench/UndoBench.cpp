@@ -1,8 +1,7 @@
 // The undo stack on a 24-megapixel picture: the memory that eight states (a load and seven
 // edits) cost, and the time of one Undo as the user waits for it (Edit > Undo through the
 // main window, the repaint included). Each state is kept exactly; the one shown shares the
-// viewer's pixels, the one Undo goes to stays unpacked and the others are packed, in the
-// background (edit/UndoImage.h).
+// viewer's pixels and the others are packed and let go in the background (edit/UndoImage.h).
 #include "bench/BenchMain.h"
 #include "bench/MainWindowBench.h"
 #include "edit/modDeshacer.h"

@@ -4,15 +4,18 @@
 //
 //   viewer_bench photos <folder> [count] [width height]
 //   viewer_bench run <folder> <zindora program> [rounds] [next images] [viewers, comma separated]
+//   viewer_bench bombs <folder> <zindora program>
 //
 // Each photograph has its own hue (photo k: 9 x k degrees) and carries a photograph's
 // entropy in its brightness only, so that a screen sample tells which picture it shows at
 // any scale. A picture is on screen from the first grab in which its samples reach 90 % of
 // the count they settle at.
 #include "imaging/codecs/Codecs.h"
+#include "tests/support/HostileFiles.h"
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
@@ -411,6 +414,24 @@ std::string FreshHome()
 
 void RemoveHome(const std::string &home) { QDir(QString::fromStdString(home)).removeRecursively(); }
 
+// The program started on the folder's first photo (Zindora on the folder), its window given
+// the whole screen, the pointer over the picture; no process when the photo never showed.
+Program OpenFilled(Screen &screen, const Viewer &v, const QString &folder, const std::string &home)
+{
+    const std::string first = QDir(folder).filePath(PhotoName(0)).toStdString();
+    Program p = Launch(v.command(v.name == "zindora" ? folder.toStdString() : first), home);
+    if (!WaitFor(screen, Now(), {0})) {
+        Stop(p);
+        return p;
+    }
+    screen.fillScreenWithWindowAt(screen.centreX(), screen.centreY());
+    Sleep(300);
+    WaitFor(screen, Now(), {0});
+    screen.pointerTo(screen.centreX(), screen.centreY());
+    Sleep(500);
+    return p;
+}
+
 void OneRound(Screen &screen, const Viewer &v, const QString &folder, int nextImages, Figures &fig)
 {
     const std::string first = QDir(folder).filePath(PhotoName(0)).toStdString();
@@ -431,33 +452,34 @@ void OneRound(Screen &screen, const Viewer &v, const QString &folder, int nextIm
     if (nextImages < 0)
         return;
     // The folder in a window the size of the screen, then the next image again and again.
-    const std::string home = FreshHome();
-    Program p = Launch(v.command(v.name == "zindora" ? folder.toStdString() : first), home);
-    if (!WaitFor(screen, Now(), {0})) {
+    {
+        const std::string home = FreshHome();
+        Program p = OpenFilled(screen, v, folder, home);
+        for (int i = 1; p.pid > 0 && i <= nextImages; ++i) {
+            const double t0 = Now();
+            screen.key(v.next);
+            const auto t = WaitFor(screen, t0, {i % kHues});
+            if (!t)
+                break;
+            fig.next.push_back(*t);
+            // The user looks at each picture for a moment.
+            Sleep(300);
+        }
+        if (p.pid > 0) {
+            fig.browseRss.push_back(MemoryMB(p.pid, "VmRSS:"));
+            fig.browsePeak.push_back(MemoryMB(p.pid, "VmHWM:"));
+        }
         Stop(p);
         RemoveHome(home);
+    }
+    if (!v.thumbnails)
         return;
-    }
-    screen.fillScreenWithWindowAt(screen.centreX(), screen.centreY());
-    Sleep(300);
-    WaitFor(screen, Now(), {0});
-    screen.pointerTo(screen.centreX(), screen.centreY());
-    Sleep(500);
-    for (int i = 1; i <= nextImages; ++i) {
-        const double t0 = Now();
-        screen.key(v.next);
-        const auto t = WaitFor(screen, t0, {i % kHues});
-        if (!t)
-            break;
-        fig.next.push_back(*t);
-        // The user looks at each picture for a moment.
-        Sleep(300);
-    }
-    fig.browseRss.push_back(MemoryMB(p.pid, "VmRSS:"));
-    fig.browsePeak.push_back(MemoryMB(p.pid, "VmHWM:"));
-    // Thumbnails: the view entered with the key that shows it, timed until every
-    // thumbnail it shows has settled.
-    if (v.thumbnails) {
+    // Thumbnails, started again on the first photo so that the view opens at page 1: the
+    // view entered with the key that shows it, timed until every thumbnail it shows has
+    // settled, then the next page.
+    const std::string home = FreshHome();
+    Program p = OpenFilled(screen, v, folder, home);
+    if (p.pid > 0) {
         std::vector<int> shown;
         if (v.openThumbnails) {
             v.openThumbnails(screen);
@@ -551,6 +573,63 @@ int Run(const QString &folder, const std::string &zindora, int rounds, int nextI
     return 0;
 }
 
+// Zindora started on files that declare a 14000 x 14000 picture in a few bytes, and on a
+// small picture for the process's own size: the peak resident size once it has settled.
+int Bombs(const QString &folder, const std::string &zindora)
+{
+    QDir().mkpath(folder);
+    constexpr int kSide = 14000;
+    const double declaredMB = double(kSide) * kSide * 4 / (1024.0 * 1024.0);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        double pictureMB; // what the file's frames really cover, decoded
+    };
+    QByteArray small;
+    {
+        QImage im(15, 15, QImage::Format_RGB32);
+        im.fill(Qt::red);
+        img::SaveImageFile(im, QDir(folder).filePath("small.png"), img::SaveFormat::Png, img::SaveOptions{});
+    }
+    const std::vector<Case> cases = {
+        {"small.png", QByteArray(), 0},
+        {"huge.bmp", zt::RleBombBytes(kSide, kSide), declaredMB},
+        {"screen.gif", zt::GifScreenBombBytes(kSide), 0},
+    };
+    std::printf("| file | bytes | declared picture (MB) | picture decoded (MB) | peak (MB) | peak over small.png's (MB) |\n"
+                "|---|---|---|---|---|---|\n");
+    // Written before the first start, as files a user opens were written some time before.
+    for (const Case &c : cases) {
+        QFile f(QDir(folder).filePath(QString::fromLatin1(c.name)));
+        if (!c.bytes.isEmpty() && (!f.open(QIODevice::WriteOnly) || f.write(c.bytes) != c.bytes.size()))
+            return 1;
+    }
+    Sleep(100);
+    double base = 0;
+    for (const Case &c : cases) {
+        const QString path = QDir(folder).filePath(QString::fromLatin1(c.name));
+        const std::string home = FreshHome();
+        Program p = Launch({zindora, path.toStdString()}, home);
+        // Settled: the peak unchanged for a second and a half (at most 20 seconds).
+        double peak = 0, since = Now();
+        for (const double t0 = Now(); Now() - t0 < 20000 && Now() - since < 1500;) {
+            Sleep(100);
+            const double m = MemoryMB(p.pid, "VmHWM:");
+            if (m != peak) {
+                peak = m;
+                since = Now();
+            }
+        }
+        Stop(p);
+        RemoveHome(home);
+        if (base == 0)
+            base = peak;
+        std::printf("| %s | %lld | %.0f | %.0f | %.0f | %.0f |\n", c.name, static_cast<long long>(QFileInfo(path).size()),
+                    c.bytes.isEmpty() ? 0.0 : declaredMB, c.pictureMB, peak, std::max(0.0, peak - base));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -567,7 +646,10 @@ int main(int argc, char **argv)
         const QStringList which = a.size() > 5 ? QString::fromStdString(a[5]).split(u',') : QStringList();
         return Run(QString::fromStdString(a[1]), a[2], rounds, next, which);
     }
+    if (a.size() == 3 && a[0] == "bombs")
+        return Bombs(QString::fromStdString(a[1]), a[2]);
     std::fprintf(stderr, "usage: viewer_bench photos <folder> [count] [width height]\n"
-                         "       viewer_bench run <folder> <zindora> [rounds] [next images] [viewers]\n");
+                         "       viewer_bench run <folder> <zindora> [rounds] [next images] [viewers]\n"
+                         "       viewer_bench bombs <folder> <zindora>\n");
     return 2;
 }

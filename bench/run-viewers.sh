@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Zindora beside feh and qimgv under a virtual X server (Xvfb), on the same generated photos:
-# cold start to first image, next image, thumbnails, resident memory (bench/README.md).
+# cold start to first image, next image, thumbnails, resident memory; then Zindora's peak memory on
+# files that declare a huge picture in a few bytes (bench/README.md).
 #   bench/run-viewers.sh <builddir> [rounds] [next images per round] [programs, comma separated]
 # The photos (40 of 6000 x 4000) are written once into $ZINDORA_VIEWER_PHOTOS
 # (default /tmp/zindora-viewer-photos). $ZINDORA_VIEWER_DISPLAY picks the display (default :97).
 set -euo pipefail
 build=${1:?usage: run-viewers.sh <builddir> [rounds] [next] [programs]}
 rounds=${2:-5}
-next=${3:-10}
+next=${3:-39}   # Down from the first of the 40 photos to the last
 programs=${4:-zindora,feh,qimgv}
 tool=$build/bench/viewer_bench
 zindora=$build/app/zindora
@@ -26,3 +27,7 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 echo "machine: $(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg); $(date -u '+%Y-%m-%d %H:%M UTC')"
 DISPLAY=$display "$tool" run "$photos" "$zindora" "$rounds" "$next" "$programs"
+echo "files declaring a huge picture:"
+bombs=$(mktemp -d)
+DISPLAY=$display "$tool" bombs "$bombs" "$zindora"
+rm -rf "$bombs"

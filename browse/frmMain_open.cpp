@@ -65,11 +65,13 @@ void FrmMain::mnuFileOpenFile_Click()
     SinImagen(*this);
     ColocaControles();
 
-    CargaYMuestraImagen(ArchivoActual);
-    // One file is open: nothing else is worth decoding ahead, and the work control's test
-    // picture, the shown one's twin, need not outlive it.
-    img::DecodeAhead::Clear();
+    // The work control's test picture is the shown one's twin, kept by the look-ahead for the
+    // load that follows; let go before that load, so that a file that must be read again is
+    // never held twice.
     imaMain.setPicture(QImage());
+    CargaYMuestraImagen(ArchivoActual);
+    // One file is open: nothing else is worth decoding ahead.
+    img::DecodeAhead::Clear();
 
     ColocaControles();
     if (HayImagen)

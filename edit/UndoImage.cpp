@@ -363,12 +363,9 @@ struct UndoImage::Slot {
 
 namespace {
 
-enum class Task { Pack, Release, Unpack };
-
 struct Job {
     std::shared_ptr<UndoImage::Slot> slot;
     uint64_t generation;
-    Task task;
 };
 
 // Background packing leaves cores to the interface and its painting.
@@ -379,28 +376,17 @@ void run(const Job &job)
     UndoImage::Slot &s = *job.slot;
     std::unique_lock<std::mutex> l(s.m);
     if (job.generation == s.generation) {
-        if (job.task == Task::Unpack) {
-            if (s.picture.isNull() && s.packed) {
-                const std::shared_ptr<const UndoImage::Packed> packed = s.packed;
-                l.unlock();
-                QImage picture = UndoImage::UnpackPicture(*packed, backgroundThreads());
-                l.lock();
-                if (job.generation == s.generation && s.picture.isNull())
-                    s.picture = std::move(picture);
-            }
-        } else {
-            if (!s.packed && !s.picture.isNull()) {
-                const QImage picture = s.picture;
-                l.unlock();
-                auto packed = std::make_shared<UndoImage::Packed>();
-                const bool ok = UndoImage::PackPicture(picture, *packed, backgroundThreads());
-                l.lock();
-                if (ok && job.generation == s.generation && !s.packed)
-                    s.packed = std::move(packed);
-            }
-            if (job.task == Task::Release && job.generation == s.generation && s.packed)
-                s.picture = QImage();
+        if (!s.packed && !s.picture.isNull()) {
+            const QImage picture = s.picture;
+            l.unlock();
+            auto packed = std::make_shared<UndoImage::Packed>();
+            const bool ok = UndoImage::PackPicture(picture, *packed, backgroundThreads());
+            l.lock();
+            if (ok && job.generation == s.generation && !s.packed)
+                s.packed = std::move(packed);
         }
+        if (job.generation == s.generation && s.packed)
+            s.picture = QImage();
     }
     if (job.generation == s.generation)
         --s.pending;
@@ -481,7 +467,7 @@ Worker &TheWorker()
     return w;
 }
 
-void post(const std::shared_ptr<UndoImage::Slot> &slot, Task task)
+void post(const std::shared_ptr<UndoImage::Slot> &slot)
 {
     uint64_t generation;
     {
@@ -489,7 +475,7 @@ void post(const std::shared_ptr<UndoImage::Slot> &slot, Task task)
         generation = slot->generation;
         ++slot->pending;
     }
-    const Job job{slot, generation, task};
+    const Job job{slot, generation};
     if (!TheWorker().post(job))
         run(job);
 }
@@ -507,9 +493,7 @@ std::unique_lock<std::mutex> settledLock(UndoImage::Slot &s)
 UndoImage::UndoImage() : slot_(std::make_shared<Slot>()) {}
 UndoImage::~UndoImage() { Clear(); }
 
-void UndoImage::PackSoon() { post(slot_, Task::Pack); }
-void UndoImage::ReleaseSoon() { post(slot_, Task::Release); }
-void UndoImage::RestoreSoon() { post(slot_, Task::Unpack); }
+void UndoImage::ReleaseSoon() { post(slot_); }
 void UndoImage::Settle() { (void)settledLock(*slot_); }
 void UndoImage::SettleAll() { TheWorker().settleAll(); }
 

@@ -35,11 +35,8 @@ public:
     QImage Restore();
     void Clear();
 
-    // The same in the background: packed (the picture kept), packed and let go, or
-    // unpacked ahead of its Restore.
-    void PackSoon();
+    // Release in the background.
     void ReleaseSoon();
-    void RestoreSoon();
     // Waits for this slot's background work, or for every slot's.
     void Settle();
     static void SettleAll();

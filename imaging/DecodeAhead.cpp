@@ -79,7 +79,10 @@ public:
         changed_.wait(l, [&] { return e->state != Entry::Decoding; });
         if (e->state == Entry::Ready && e->stamp && StampOfFile(path) == e->stamp)
             return e->result;
-        // Not decoded yet, left out by the budget, or changed on disk: decoded here.
+        // Not decoded yet, left out by the budget, or changed on disk: decoded here, the stale
+        // picture let go first so that two of them are never held at once.
+        e->result = LoadResult{};
+        e->bytes = 0;
         return decode(*e, l);
     }
 

@@ -135,9 +135,11 @@ void FrmMain::AbreLineaComandos(const QString &s)
         tk::MsgBox(QStringLiteral("Can't open file"), tk::vbExclamation, Caption());
         return;
     }
-    MuestraArchivoActual();
-    // The work control's test picture is the shown one's twin; it need not outlive it.
+    // The work control's test picture is the shown one's twin, kept by the look-ahead for the
+    // load that follows; let go before that load, so that a file that must be read again is
+    // never held twice.
     imaMain.setPicture(QImage());
+    MuestraArchivoActual();
 }
 
 // Start-up option 1 shows the recorded file directly; so does a command-line file once its

@@ -169,8 +169,8 @@ TEST_F(Deshacer, AStateThatCouldNotBeKeptIsNeverLandedOn)
 }
 
 // The stack keeps its states exactly whatever form each has: the shown one shares the
-// viewer's pixels, the one Undo goes to stays unpacked, the others keep only their packed
-// form (made in the background); a loaded picture is not packed at all until edited.
+// viewer's pixels, the others keep only their packed form (made in the background); a loaded
+// picture is not packed at all until edited.
 class DeshacerFoto : public FrmMainTest {
 protected:
     void SetUp() override
@@ -210,21 +210,20 @@ TEST_F(DeshacerFoto, ALoadedPictureIsNotPackedUntilAnEditLeavesIt)
     edita(QStringLiteral("Negative"));
     SettleUndoWork();
     EXPECT_TRUE(slot(0).IsPacked());
-    EXPECT_TRUE(slot(0).HasPicture()); // the state Undo goes to stays at hand
+    EXPECT_FALSE(slot(0).HasPicture());
     EXPECT_FALSE(slot(1).IsPacked());
 }
 
-TEST_F(DeshacerFoto, OnlyTheStateUndoGoesToStaysUnpackedAndEveryStateComesBackExactly)
+TEST_F(DeshacerFoto, OnlyTheShownStateStaysUnpackedAndEveryStateComesBackExactly)
 {
     for (int i = 1; i <= 4; ++i)
         edita(QStringLiteral("Edit %1").arg(i));
     SettleUndoWork();
-    for (int32_t e = 0; e <= 2; ++e) {
+    for (int32_t e = 0; e <= 3; ++e) {
         SCOPED_TRACE(e);
         EXPECT_TRUE(slot(e).IsPacked());
         EXPECT_FALSE(slot(e).HasPicture());
     }
-    EXPECT_TRUE(slot(3).HasPicture());
     // Down to the base state and up again, each state exactly as it was recorded.
     for (int32_t e = 3; e >= 0; --e) {
         f->mnuEditUndo_Click();
@@ -233,7 +232,7 @@ TEST_F(DeshacerFoto, OnlyTheStateUndoGoesToStaysUnpackedAndEveryStateComesBackEx
         SettleUndoWork();
         for (int32_t o = 0; o < CuentaDeshacer; ++o) {
             if (o != e) {
-                EXPECT_EQ(slot(o).HasPicture(), o == e - 1) << e << " " << o;
+                EXPECT_FALSE(slot(o).HasPicture()) << e << " " << o;
             }
         }
     }
