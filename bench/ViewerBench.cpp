@@ -37,6 +37,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <thread>
@@ -370,7 +371,8 @@ std::optional<double> WaitFor(Screen &screen, double t0, std::vector<int> target
         *shown = targets;
     if (getenv("VIEWER_BENCH_TRACE"))
         for (const Grab &g : grabs)
-            std::fprintf(stderr, "grab %.1f %d\n", g.t - t0, targets.empty() ? 0 : g.n[size_t(targets[0])]);
+            std::fprintf(stderr, "grab %.1f %d of %d\n", g.t - t0, targets.empty() ? 0 : g.n[size_t(targets[0])],
+                         std::accumulate(g.n.begin(), g.n.end(), 0));
     double arrival = grabs.front().t;
     for (size_t i = 0; i < grabs.size(); ++i)
         for (int k : targets)

@@ -255,6 +255,16 @@ bool ThumbnailPageLoader::Ready(size_t k) const
     return k >= state_->requests.size() || state_->ready[k];
 }
 
+bool ThumbnailPageLoader::ReadyWithin(size_t k, int ms) const
+{
+    std::unique_lock<std::mutex> l(state_->m);
+    if (k >= state_->requests.size())
+        return true;
+    if (threads_.empty())
+        return state_->ready[k] != 0; // nothing works on it: Wait loads it
+    return state_->changed.wait_for(l, std::chrono::milliseconds(ms), [&] { return state_->ready[k] != 0; });
+}
+
 LoadedThumbnail ThumbnailPageLoader::Wait(size_t k)
 {
     State &s = *state_;

@@ -64,6 +64,8 @@ public:
     bool FilesUnchanged() const;
     // Whether file k is done (Wait would not block).
     bool Ready(size_t k) const;
+    // Waits at most `ms` for file k to be done; whether it is.
+    bool ReadyWithin(size_t k, int ms) const;
     // Blocks until file k is done (files the interface thread loads come back not loaded,
     // at once).
     LoadedThumbnail Wait(size_t k);

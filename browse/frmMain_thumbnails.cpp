@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int32_t kPorPagina = 12;
+// How long a page waits for one file before it shows the cells drawn so far.
+constexpr int kSlowFileMs = 150;
 const char *const kCaptionsBoton[5] = {"<< First", "< Previous", "Next >", "Last >>", "Go to Page..."};
 constexpr int32_t kTextoActivo = tk::RGB(255, 255, 255);
 constexpr int32_t kTextoApagado = tk::RGB(187, 187, 187);
@@ -52,6 +54,10 @@ std::unique_ptr<ThumbnailPageLoader> takePage(const std::vector<ThumbnailRequest
             return std::move(*p);
     return nullptr;
 }
+
+// While the view is entered, the window keeps showing the picture until the first page is
+// drawn (or a slow file lets the cells drawn so far show): no bare page in between.
+std::optional<tk::PaintHold> viewSwitchHold;
 
 // The following page decodes while the user looks at this one, on a few threads.
 int backgroundThreads(int threads) { return threads == 1 ? 1 : 4; }
@@ -112,9 +118,11 @@ void FrmMain::mnuViewThumbnails_Click()
     picThumbnails.setVisible(false);
     picThumbnails.Refresh();
     PintaEstado(QString());
+    viewSwitchHold.emplace(*this);
     ColocaControles();
     ProcesaPendientes();
     PintaThumbnails(PaginaActual);
+    viewSwitchHold.reset();
     if (ItemCargado != 0)
         DecodeNeighboursAhead(ItemCargado);
     PunteroNormal();
@@ -134,7 +142,7 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
     const float H = 60 * ty + ty * float(AltoCelda) * 3;
 
     // The page reaches the screen in one update, once its cells are drawn; while a file is
-    // slow to come, the cells drawn so far are shown.
+    // slow to come (kSlowFileMs), the cells drawn so far are shown.
     tk::PaintHold pageHold(picFondoThumbnails);
     picFondoThumbnails.setBackColor(ColorFondoThumbnails);
     picThumbnails.setBackColor(ColorFondoThumbnails);
@@ -207,8 +215,10 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
     for (int k = 0; k < kPorPagina; ++k) {
         const int64_t n = primero + k;
         const int r = k / 4 + 1, c = k % 4 + 1;
-        if (!carga->Ready(size_t(k)))
+        if (!carga->ReadyWithin(size_t(k), kSlowFileMs)) {
+            viewSwitchHold.reset();
             pageHold.Flush();
+        }
         LoadedThumbnail t = carga->Wait(size_t(k));
         if (n < 1 || n > lisLista.ListItems().Count() || pedidos[size_t(k)].path.isEmpty())
             continue;

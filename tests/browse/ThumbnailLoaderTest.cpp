@@ -67,6 +67,9 @@ TEST(ThumbnailLoader, WorkersGiveWhatOneThreadGivesInCellOrder)
     ThumbnailPageLoader varios(pedidos, 0);
     ThumbnailPageLoader uno(pedidos, 1);
     for (size_t k = 0; k < pedidos.size(); ++k) {
+        // A wait with a time limit ends when the file is done, broken or empty alike.
+        EXPECT_TRUE(uno.ReadyWithin(k, 20000)) << k;
+        EXPECT_TRUE(uno.Ready(k)) << k;
         const LoadedThumbnail a = varios.Wait(k), b = uno.Wait(k);
         EXPECT_EQ(a.loaded, b.loaded) << k;
         EXPECT_EQ(a.W0, b.W0) << k;
@@ -75,6 +78,7 @@ TEST(ThumbnailLoader, WorkersGiveWhatOneThreadGivesInCellOrder)
         EXPECT_EQ(a.loaded, k != 5 && k != 11) << k;
     }
     EXPECT_FALSE(varios.Wait(99).loaded);
+    EXPECT_TRUE(varios.ReadyWithin(99, 0));
 }
 
 // Only metafiles, which are drawn, wait for the interface thread; what the picture box
