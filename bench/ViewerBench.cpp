@@ -587,7 +587,6 @@ int Bombs(const QString &folder, const std::string &zindora)
         QByteArray bytes;
         double pictureMB; // what the file's frames really cover, decoded
     };
-    QByteArray small;
     {
         QImage im(15, 15, QImage::Format_RGB32);
         im.fill(Qt::red);

@@ -249,11 +249,7 @@ void ThumbnailPageLoader::Work()
     }
 }
 
-bool ThumbnailPageLoader::Ready(size_t k) const
-{
-    std::lock_guard<std::mutex> l(state_->m);
-    return k >= state_->requests.size() || state_->ready[k];
-}
+bool ThumbnailPageLoader::Ready(size_t k) const { return ReadyWithin(k, 0); }
 
 bool ThumbnailPageLoader::ReadyWithin(size_t k, int ms) const
 {
