@@ -1,4 +1,5 @@
 #include "imaging/DecodeAhead.h"
+#include "platform/Paths.h"
 #include "shell/Artwork.h"
 #include "shell/Globals.h"
 #include "shell/StartupRules.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    plat::IgnoreRelativeXdgValues();
     // A file named on the command line is decoded while the application and its window are
     // made; its test load and its load take the picture from there.
     QStringList arguments;

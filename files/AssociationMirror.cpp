@@ -1,6 +1,6 @@
 // The desktop follows the store. The program's desktop entry is installed in the user's
-// applications folder; every MIME type one of whose extensions the store associates gets
-// the program as its default, and the default it had before is remembered (once: a second
+// applications folder; the MIME type of an extension the store associates gets the program
+// as its default, and the user's own default before it is remembered (once: a second
 // association keeps the first one) so that un-associating gives it back. Types the
 // program never took are left alone. The folder verb puts the program among the "Open
 // With" choices of folders without making it their default.
@@ -74,44 +74,48 @@ bool installEntry()
     return plat::InstallDesktopEntry(e);
 }
 
-void followAssociations()
+// The desktop follows the store for one extension's type. Associating makes the program
+// the type's default and remembers the user's own choice before it (none when the user had
+// not chosen, whatever the system's default was); un-associating, once no extension of the
+// type is ours any more, gives that choice back, or takes only our line away.
+void followAssociation(const QString &extension)
 {
-    if (!installEntry())
+    const QString tipo = plat::MimeTypeForExtension(extension);
+    if (tipo.isEmpty() || !installEntry())
         return;
-    QStringList asociadas;
-    for (const QString &e : FileTypeExtensions())
-        if (EstaAsociado(e))
-            asociadas << e;
-    const QStringList queridos = mimeTypesOf(asociadas);
     plat::RegistryStore store;
     store.createKey(kMemoryRoot, kMemoryKey);
 
-    for (const QString &t : queridos) {
-        if (plat::UserDefaultApplication(t) == kDesktopId)
-            continue;
-        if (!store.value(kMemoryRoot, kMemoryKey, t)) {
-            QString antes = plat::DefaultApplication(t);
+    if (EstaAsociado(extension)) {
+        if (plat::UserDefaultApplication(tipo) == kDesktopId)
+            return;
+        if (!store.value(kMemoryRoot, kMemoryKey, tipo)) {
+            QString antes = plat::UserDefaultApplication(tipo);
             if (antes == kDesktopId)
                 antes.clear();
-            if (!store.setValue(kMemoryRoot, kMemoryKey, t, antes))
-                continue; // without the memory the old default could not be given back
+            if (!store.setValue(kMemoryRoot, kMemoryKey, tipo, antes))
+                return; // without the memory the old default could not be given back
         }
-        plat::SetDefaultApplication(kDesktopId, t);
+        plat::SetDefaultApplication(kDesktopId, tipo);
+        return;
     }
 
-    for (const QString &t : mimeTypesOf(FileTypeExtensions())) {
-        if (queridos.contains(t))
-            continue;
-        const std::optional<QString> antes = store.value(kMemoryRoot, kMemoryKey, t);
-        if (!antes)
-            continue;
-        // A default the user has changed since is theirs: only our own is given back.
-        if (plat::UserDefaultApplication(t) == kDesktopId) {
-            if (antes->isEmpty() || !plat::SetDefaultApplication(*antes, t))
-                plat::ResetTypeAssociations(t);
-        }
-        store.deleteValue(kMemoryRoot, kMemoryKey, t);
-    }
+    for (const QString &e : FileTypeExtensions())
+        if (EstaAsociado(e) && plat::MimeTypeForExtension(e) == tipo)
+            return; // the type stays ours while one of its extensions is
+    const std::optional<QString> antes = store.value(kMemoryRoot, kMemoryKey, tipo);
+    if (!antes)
+        return;
+    // A default the user has changed since is theirs: only our own is given back.
+    if (plat::UserDefaultApplication(tipo) == kDesktopId)
+        plat::GiveBackDefault(kDesktopId, tipo, *antes);
+    store.deleteValue(kMemoryRoot, kMemoryKey, tipo);
+}
+
+bool keepsAssociation(const QString &extension)
+{
+    const QString tipo = plat::MimeTypeForExtension(extension);
+    return tipo.isEmpty() || plat::DefaultApplication(tipo) == kDesktopId;
 }
 
 void followFolderVerb(bool presente)
@@ -132,4 +136,4 @@ void followFolderVerb(bool presente)
 
 } // namespace
 
-DesktopFollower DesktopMirror() { return DesktopFollower{followAssociations, followFolderVerb}; }
+DesktopFollower DesktopMirror() { return DesktopFollower{followAssociation, followFolderVerb, keepsAssociation}; }

@@ -124,6 +124,7 @@ void FrmTiposArchivo::Form_Load()
     lblInfo.setCaption(
             QStringLiteral("Select the file types for which you want Zindora to be the default viewer."));
     lisLista.ListItems().Clear();
+    checkedAtLoad_.clear();
     lisLista.ColumnHeaders().Clear();
     lisLista.ColumnHeaders().Add(-1, QString(), QString(), lisLista.Width() - 30 * TwipsPorPixelX);
     lisLista.setHideColumnHeaders(true);
@@ -140,11 +141,12 @@ void FrmTiposArchivo::AnadeTipo(const QString &extensiones, const QString &texto
     tk::ListItem &item = lisLista.ListItems().Add(-1, QString(), texto);
     item.setTag(extensiones);
     for (const QString &e : extensiones.split(QLatin1Char(';'))) {
-        if (EstaAsociado(e)) {
+        if (EstaAsociado(e) && DesktopKeepsAssociation(e)) {
             item.setChecked(true);
             break;
         }
     }
+    checkedAtLoad_.push_back(item.Checked());
 }
 
 void FrmTiposArchivo::picIcono_Click(int Index)
@@ -190,6 +192,9 @@ void FrmTiposArchivo::cmdAceptar_Click()
     tk::ListItemCollection &items = lisLista.ListItems();
     for (int i = 1; i <= items.Count(); ++i) {
         const tk::ListItem &fila = *items.Item(i);
+        const size_t n = size_t(i - 1);
+        if (n < checkedAtLoad_.size() && checkedAtLoad_[n] == fila.Checked())
+            continue;
         for (const QString &e : fila.Tag().split(QLatin1Char(';'))) {
             if (fila.Checked())
                 AsociaTipo(e, icono, DescribeTipo(e));

@@ -1,7 +1,9 @@
 #pragma once
 // Tools > Associate File Types with Zindora: one checked row per file type the program is
-// now the default viewer of, and the document icon those files get. OK associates every
-// extension of each checked row and un-associates those of each unchecked one.
+// now the default viewer of (the store says so and the desktop still opens the type with
+// it), and the document icon those files get. OK associates every extension of each row
+// the user checked and un-associates those of each row the user unchecked; rows left as
+// they were shown are not touched, so a default chosen meanwhile in another program stays.
 #include "toolkit/CommandButton.h"
 #include "toolkit/ControlArray.h"
 #include "toolkit/Form.h"
@@ -10,6 +12,7 @@
 #include "toolkit/PictureBox.h"
 
 #include <cstdint>
+#include <vector>
 
 class FrmTiposArchivo : public tk::Form {
 public:
@@ -41,6 +44,8 @@ public:
 
 private:
     void InitializeComponent();
+    // Each row's check as the dialog showed it at load, in row order.
+    std::vector<bool> checkedAtLoad_;
     void CheckAll(bool marcado);
 };
 

@@ -122,15 +122,20 @@ bool EsWindowsXP()
     return true;
 }
 
-void AvisaCambioAsociaciones()
+void AvisaCambioAsociaciones(const QString &sExtension)
 {
     if (currentFollower().associationsChanged)
-        currentFollower().associationsChanged();
+        currentFollower().associationsChanged(sExtension);
+}
+
+bool DesktopKeepsAssociation(const QString &sExtension)
+{
+    return !currentFollower().keepsAssociation || currentFollower().keepsAssociation(sExtension);
 }
 
 void SetDesktopFollower(DesktopFollower follower)
 {
-    if (!follower.associationsChanged && !follower.folderVerbChanged)
+    if (!follower.associationsChanged && !follower.folderVerbChanged && !follower.keepsAssociation)
         follower = DesktopMirror();
     currentFollower() = std::move(follower);
 }

@@ -35,8 +35,13 @@ QString LeeValor(const QString &sClave, const QString &sValor);
 bool ExisteClave(const QString &sClave);
 // Chooses the per-user file-extension choice for associations: always so here.
 bool EsWindowsXP();
-// Tells the desktop that associations changed: the desktop follows the store.
-void AvisaCambioAsociaciones();
+// Tells the desktop that the association of the extension changed: the desktop follows
+// the store, one extension at a time.
+void AvisaCambioAsociaciones(const QString &sExtension);
+// Whether the desktop still opens files of the extension with the program, as its own
+// default (asked of the follower; true where the desktop has no say). A type the user gave
+// to another program since counts as not associated, whatever the store holds.
+bool DesktopKeepsAssociation(const QString &sExtension);
 
 // ---- File-type associations (files/modRegistro_tipos.cpp)
 
@@ -58,10 +63,13 @@ void AnnounceFolderVerbChange(bool present);
 // ---- What the desktop is told when the store changes
 
 struct DesktopFollower {
-    // The associations in the store changed (once per changed extension).
-    std::function<void()> associationsChanged;
+    // The association of the extension in the store changed.
+    std::function<void(const QString &extension)> associationsChanged;
     // The folder verb was registered (true) or removed (false).
     std::function<void(bool present)> folderVerbChanged;
+    // Whether the desktop's default for the extension's type is still the program; an
+    // empty function leaves the store alone to say.
+    std::function<bool(const QString &extension)> keepsAssociation;
 };
 // The one that mirrors the store onto the freedesktop files (files/AssociationMirror.cpp).
 DesktopFollower DesktopMirror();

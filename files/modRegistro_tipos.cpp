@@ -56,7 +56,7 @@ void AsociaTipo(const QString &sExtension, const QString &sIcono, const QString 
     EscribeValor(clave, kProgId, progId);
     if (!isOurs(anterior))
         EscribeValor(clave, kSavedProgId, anterior);
-    AvisaCambioAsociaciones();
+    AvisaCambioAsociaciones(ext);
 }
 
 void DesasociaTipo(const QString &sExtension)
@@ -70,7 +70,7 @@ void DesasociaTipo(const QString &sExtension)
         else
             BorraValor(clave, kProgId);
         BorraValor(clave, kSavedProgId);
-        AvisaCambioAsociaciones();
+        AvisaCambioAsociaciones(ext);
         return;
     }
     // A saved value left over from earlier goes; nothing was pointed at us, no notice.

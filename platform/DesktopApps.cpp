@@ -1,6 +1,7 @@
 #include "platform/DesktopApps.h"
 
 #include "platform/GioInclude.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,24 +61,28 @@ bool changeType(const QString &desktopId, const QString &mimeType,
     return ok != FALSE;
 }
 
-void setList(GKeyFile *k, const char *key, const QStringList &items)
+void setStringList(GKeyFile *k, const char *group, const char *key, const QStringList &items)
 {
-    if (items.isEmpty())
-        return;
     std::vector<QByteArray> bytes;
     std::vector<const char *> ptrs;
     for (const QString &s : items)
         bytes.push_back(utf8(s));
     for (const QByteArray &b : bytes)
         ptrs.push_back(b.constData());
-    g_key_file_set_string_list(k, G_KEY_FILE_DESKTOP_GROUP, key, ptrs.data(), ptrs.size());
+    g_key_file_set_string_list(k, group, key, ptrs.data(), ptrs.size());
+}
+
+void setList(GKeyFile *k, const char *key, const QStringList &items)
+{
+    if (!items.isEmpty())
+        setStringList(k, G_KEY_FILE_DESKTOP_GROUP, key, items);
 }
 
 } // namespace
 
 QString UserApplicationsFolder()
 {
-    return QFile::decodeName(g_get_user_data_dir()) + QStringLiteral("/applications");
+    return UserDataDir() + QStringLiteral("/applications");
 }
 
 QString DesktopExecLine(const QString &executable)
@@ -161,10 +166,11 @@ QString DefaultApplication(const QString &mimeType)
     return id ? QString::fromUtf8(id) : QString();
 }
 
+QString UserMimeAppsList() { return UserConfigDir() + QStringLiteral("/mimeapps.list"); }
+
 QString UserDefaultApplication(const QString &mimeType)
 {
-    const QByteArray file = QFile::encodeName(QFile::decodeName(g_get_user_config_dir()) +
-                                              QStringLiteral("/mimeapps.list"));
+    const QByteArray file = QFile::encodeName(UserMimeAppsList());
     GKeyFile *k = g_key_file_new();
     QString result;
     if (g_key_file_load_from_file(k, file.constData(), G_KEY_FILE_NONE, nullptr)) {
@@ -178,17 +184,77 @@ QString UserDefaultApplication(const QString &mimeType)
     return result;
 }
 
+namespace {
+constexpr const char *kDefaultGroup = "Default Applications";
+constexpr const char *kAddedGroup = "Added Associations";
+
+// The ids of the group's line for the type.
+QStringList listOf(GKeyFile *k, const char *group, const QByteArray &type)
+{
+    QStringList out;
+    gsize n = 0;
+    gchar **ids = g_key_file_get_string_list(k, group, type.constData(), &n, nullptr);
+    for (gsize i = 0; ids && i < n; ++i)
+        out << QString::fromUtf8(ids[i]);
+    g_strfreev(ids);
+    return out;
+}
+
+// Writes the type's line of the group; an empty list removes the line.
+void setListOf(GKeyFile *k, const char *group, const QByteArray &type, const QStringList &ids)
+{
+    if (ids.isEmpty())
+        g_key_file_remove_key(k, group, type.constData(), nullptr);
+    else
+        setStringList(k, group, type.constData(), ids);
+}
+} // namespace
+
+bool GiveBackDefault(const QString &desktopId, const QString &mimeType, const QString &previous)
+{
+    if (desktopId.isEmpty() || mimeType.isEmpty())
+        return false;
+    const QByteArray file = QFile::encodeName(UserMimeAppsList());
+    const QByteArray type = utf8(mimeType);
+    GKeyFile *k = g_key_file_new();
+    GError *e = nullptr;
+    bool ok = true;
+    if (!g_key_file_load_from_file(k, file.constData(), GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS), &e)) {
+        // Without a list there is no line of ours to take away.
+        const bool missing = g_error_matches(e, G_FILE_ERROR, G_FILE_ERROR_NOENT);
+        g_error_free(e);
+        g_key_file_free(k);
+        if (!missing || previous.isEmpty())
+            return missing;
+        QDir().mkpath(UserConfigDir());
+        k = g_key_file_new();
+    }
+    const QStringList oldDefault = listOf(k, kDefaultGroup, type);
+    const QStringList oldAdded = listOf(k, kAddedGroup, type);
+    QStringList defaults = oldDefault;
+    defaults.removeAll(desktopId);
+    if (!previous.isEmpty() && previous != desktopId) {
+        defaults.removeAll(previous);
+        defaults.prepend(previous);
+    }
+    QStringList added = oldAdded;
+    added.removeAll(desktopId);
+    if (defaults != oldDefault || added != oldAdded) {
+        // One default is written as GIO writes it, a plain name.
+        if (defaults.size() == 1)
+            g_key_file_set_string(k, kDefaultGroup, type.constData(), utf8(defaults[0]).constData());
+        else
+            setListOf(k, kDefaultGroup, type, defaults);
+        setListOf(k, kAddedGroup, type, added);
+        ok = g_key_file_save_to_file(k, file.constData(), nullptr) != FALSE;
+    }
+    g_key_file_free(k);
+    return ok;
+}
+
 bool SetDefaultApplication(const QString &desktopId, const QString &mimeType)
 {
     return changeType(desktopId, mimeType, g_app_info_set_as_default_for_type);
-}
-
-bool ResetTypeAssociations(const QString &mimeType)
-{
-    if (mimeType.isEmpty())
-        return false;
-    g_app_info_reset_type_associations(utf8(mimeType).constData());
-    return true;
 }
 
 bool AddSupportedType(const QString &desktopId, const QString &mimeType)

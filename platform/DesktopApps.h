@@ -38,13 +38,19 @@ QString MimeTypeForExtension(const QString &extension);
 // The application that opens files of the type now, whatever level of the configuration
 // chose it; "" when none does.
 QString DefaultApplication(const QString &mimeType);
+// The user's own list of default applications: UserConfigDir()/mimeapps.list.
+QString UserMimeAppsList();
 // The application named for the type in the user's own mimeapps.list; "" when none is.
 QString UserDefaultApplication(const QString &mimeType);
+// Gives the type back from the application in the user's mimeapps.list: its name leaves
+// the type's default and added lines (a line left empty goes), `previous` (unless "") is
+// the default again, and every other line stays as it was. Only the user's own choices
+// are written: the system's defaults apply again by themselves. True when the list was
+// not ours to change or was written.
+bool GiveBackDefault(const QString &desktopId, const QString &mimeType, const QString &previous);
 // Makes the application the type's default (the user's mimeapps.list). An id without an
 // installed entry is looked for in UserApplicationsFolder().
 bool SetDefaultApplication(const QString &desktopId, const QString &mimeType);
-// Removes every line the user's mimeapps.list has for the type.
-bool ResetTypeAssociations(const QString &mimeType);
 // Adds the application to the type's "Open With" choices, or takes it away again.
 bool AddSupportedType(const QString &desktopId, const QString &mimeType);
 bool RemoveSupportedType(const QString &desktopId, const QString &mimeType);

@@ -1,6 +1,7 @@
 // The desktop following the store, through GIO against the sandbox's mimeapps.list and
 // applications folder (the system's desktop entries are kept out). GIO keeps the folders
 // it first saw for the life of a process, so each test runs in a process of its own.
+#include "files/frmTiposArchivo.h"
 #include "files/modRegistro.h"
 #include "platform/DesktopApps.h"
 #include "platform/RegistryStore.h"
@@ -184,6 +185,55 @@ TEST_F(AssociationMirrorTest, RemovingTheFolderVerbTakesOnlyOurChoiceAway)
     EXPECT_TRUE(after.contains("[Default Applications]\ninode/directory=files.desktop\n")) << after.constData();
     EXPECT_TRUE(after.contains("[Added Associations]\ninode/directory=files.desktop;editor.desktop;\n"))
             << after.constData();
+}
+
+TEST_F(AssociationMirrorTest, TheSystemsDefaultsNeverEnterTheUsersList)
+{
+    if (RunInFreshProcess())
+        return;
+    desktop(kList);
+    // The system's own defaults: GIF and PNG go to programs the user never chose.
+    QFile::rename(currentSandbox().dataHome() + "/applications/files.desktop", system() + "/applications/files.desktop");
+    WriteWholeFile(currentSandbox().systemConfig() + "/mimeapps.list",
+                   "[Default Applications]\nimage/gif=files.desktop\nimage/bmp=files.desktop\n");
+    ASSERT_EQ(plat::DefaultApplication("image/gif"), "files.desktop");
+    AsociaTipo("gif", "Icon000.ico", "Gif image");
+    AsociaTipo("png", "Icon000.ico", "Png image");
+    EXPECT_EQ(plat::DefaultApplication("image/gif"), "zindora.desktop");
+    EXPECT_EQ(remembered("image/gif").value_or("?"), "") << "the user had chosen nothing";
+    EXPECT_EQ(remembered("image/png").value_or("?"), "viewer.desktop");
+    DesasociaTipo("gif");
+    DesasociaTipo("png");
+    const QByteArray after = ReadWholeFile(list());
+    EXPECT_FALSE(after.contains("image/gif")) << after.constData();
+    EXPECT_FALSE(after.contains("files.desktop")) << after.constData();
+    EXPECT_FALSE(after.contains("zindora.desktop")) << after.constData();
+    EXPECT_TRUE(after.contains("[Default Applications]\nimage/png=viewer.desktop\n")) << after.constData();
+    EXPECT_EQ(otherLines(after, "image/png"), otherLines(kList, "image/png")) << after.constData();
+}
+
+TEST_F(AssociationMirrorTest, ATypeGivenToAnotherProgramShowsUncheckedAndOkLeavesIt)
+{
+    if (RunInFreshProcess())
+        return;
+    desktop(kList);
+    OtherApplication("feh.desktop");
+    FrmTiposArchivo &all = *frmTiposArchivo;
+    all.cmdTodos_Click();
+    all.cmdAceptar_Click();
+    ASSERT_EQ(plat::DefaultApplication("image/png"), "zindora.desktop");
+    // As `gio mime image/png feh.desktop` does.
+    ASSERT_TRUE(plat::SetDefaultApplication("feh.desktop", "image/png"));
+    FrmTiposArchivo &d = *frmTiposArchivo;
+    for (int i = 1; i <= d.lisLista.ListItems().Count(); ++i) {
+        const tk::ListItem &r = *d.lisLista.ListItems().Item(i);
+        // Rows without a MIME type of their own (Cals) follow the store alone.
+        EXPECT_EQ(r.Checked(), r.Tag() != "png") << r.Tag().toStdString();
+    }
+    d.cmdAceptar_Click();
+    EXPECT_EQ(plat::UserDefaultApplication("image/png"), "feh.desktop");
+    EXPECT_EQ(plat::DefaultApplication("image/png"), "feh.desktop");
+    EXPECT_EQ(plat::UserDefaultApplication("image/gif"), "zindora.desktop");
 }
 
 } // namespace

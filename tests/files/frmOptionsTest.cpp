@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         FrmMainTest::SetUp();
-        SetDesktopFollower(DesktopFollower{[] {}, [this](bool p) { verbos.push_back(p); }});
+        SetDesktopFollower(DesktopFollower{[](const QString &) {}, [this](bool p) { verbos.push_back(p); }, {}});
         OpcionInicio = InicioUltimo;
         SoloImagenes = false;
         VerBarraHerramientas = false;

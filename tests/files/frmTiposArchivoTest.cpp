@@ -88,14 +88,44 @@ TEST_F(FrmTiposArchivoTest, ARowIsCheckedWhenAnyOfItsExtensionsIsOurs)
         const QString tag = row(d, i).Tag();
         EXPECT_EQ(row(d, i).Checked(), tag == "jpg;jpeg;jpe;jif" || tag == "png") << tag.toStdString();
     }
-    // OK with the Jpeg row still checked associates all four of its extensions.
+    // OK leaves the rows shown as they were; the Gif row the user checked gets associated.
+    row(d, 5).setChecked(true);
     d.cmdAceptar_Click();
     EXPECT_FALSE(frmTiposArchivo.IsLoaded());
-    for (const char *e : {"jpg", "jpeg", "jpe", "jif", "png"})
+    for (const char *e : {"jpe", "png", "gif"})
         EXPECT_TRUE(EstaAsociado(QString::fromLatin1(e))) << e;
+    for (const char *e : {"jpg", "jpeg", "jif"})
+        EXPECT_FALSE(EstaAsociado(QString::fromLatin1(e))) << e;
+    EXPECT_EQ(LeeValor(kFileExts + "gif", "ProgIDBeforeZindora"), "GifViewer");
+    EXPECT_EQ(avisados, QStringList{"gif"}) << "one notice per associated extension";
+}
+
+TEST_F(FrmTiposArchivoTest, ATypeTheDesktopGaveToAnotherProgramShowsUncheckedAndOkLeavesIt)
+{
+    FrmTiposArchivo &first = *frmTiposArchivo;
+    first.cmdTodos_Click();
+    first.cmdAceptar_Click();
+    EXPECT_EQ(avisos, 22) << "every extension of every row";
+    // The user then chose other programs for PNG and for JPEG files (all four extensions).
+    lost = QStringList{"png", "jpg", "jpeg", "jpe", "jif"};
+    avisados.clear();
+    FrmTiposArchivo &d = *frmTiposArchivo;
+    for (int i = 1; i <= 17; ++i) {
+        const QString tag = row(d, i).Tag();
+        EXPECT_EQ(row(d, i).Checked(), tag != "png" && tag != "jpg;jpeg;jpe;jif") << tag.toStdString();
+    }
+    d.cmdAceptar_Click();
+    EXPECT_TRUE(avisados.isEmpty()) << "OK without a change touches nothing";
+    EXPECT_TRUE(EstaAsociado("png"));
+
+    // Checking PNG again takes it back; clearing Gif gives Gif away.
+    FrmTiposArchivo &again = *frmTiposArchivo;
+    row(again, 11).setChecked(true);
+    row(again, 5).setChecked(false);
+    again.cmdAceptar_Click();
+    EXPECT_EQ(avisados, (QStringList{"gif", "png"}));
     EXPECT_FALSE(EstaAsociado("gif"));
-    EXPECT_EQ(LeeValor(kFileExts + "gif", "ProgID"), "GifViewer");
-    EXPECT_EQ(avisos, 5) << "one notice per associated extension";
+    EXPECT_TRUE(EstaAsociado("png"));
 }
 
 TEST_F(FrmTiposArchivoTest, UncheckedRowsGetTheirEarlierChoiceBack)

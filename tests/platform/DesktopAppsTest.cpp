@@ -131,10 +131,47 @@ TEST(DesktopAppsTest, DefaultsAreReadAndWrittenInTheUsersList)
     EXPECT_FALSE(plat::SetDefaultApplication("missing.desktop", "image/png"));
     EXPECT_FALSE(plat::SetDefaultApplication("zindora.desktop", ""));
 
-    ASSERT_TRUE(plat::ResetTypeAssociations("image/png"));
+    ASSERT_TRUE(plat::GiveBackDefault("viewer.desktop", "image/png", ""));
     EXPECT_EQ(plat::UserDefaultApplication("image/png"), "");
-    EXPECT_FALSE(ReadWholeFile(list).contains("image/png"));
+    EXPECT_FALSE(ReadWholeFile(list).contains("viewer.desktop;zindora"));
+    EXPECT_FALSE(ReadWholeFile(list).contains("image/png=viewer"));
     EXPECT_TRUE(ReadWholeFile(list).contains("text/plain=viewer.desktop\n"));
+}
+
+TEST(DesktopAppsTest, GivingADefaultBackChangesOnlyThatTypesLines)
+{
+    const QString list = currentSandbox().configHome() + "/mimeapps.list";
+    // No list: nothing to take away, and a previous default is written.
+    EXPECT_TRUE(plat::GiveBackDefault("zindora.desktop", "image/png", ""));
+    EXPECT_FALSE(QFile::exists(list));
+    const QByteArray start = "# mine\n\n[Default Applications]\nimage/png=zindora.desktop\nimage/gif=zindora.desktop;a.desktop;\n"
+                             "text/plain=editor.desktop\n\n[Added Associations]\nimage/png=zindora.desktop;b.desktop;\n"
+                             "image/gif=zindora.desktop;\n\n[Removed Associations]\nimage/png=c.desktop;\n";
+    const struct {
+        const char *type, *previous, *want;
+    } cases[] = {
+            {"image/png", "", "# mine\n\n[Default Applications]\nimage/gif=zindora.desktop;a.desktop;\ntext/plain=editor.desktop\n\n"
+                              "[Added Associations]\nimage/png=b.desktop;\nimage/gif=zindora.desktop;\n\n"
+                              "[Removed Associations]\nimage/png=c.desktop;\n"},
+            {"image/png", "viewer.desktop", "# mine\n\n[Default Applications]\nimage/png=viewer.desktop\n"
+                                            "image/gif=zindora.desktop;a.desktop;\ntext/plain=editor.desktop\n\n"
+                                            "[Added Associations]\nimage/png=b.desktop;\nimage/gif=zindora.desktop;\n\n"
+                                            "[Removed Associations]\nimage/png=c.desktop;\n"},
+            {"image/gif", "", "# mine\n\n[Default Applications]\nimage/png=zindora.desktop\nimage/gif=a.desktop\n"
+                              "text/plain=editor.desktop\n\n[Added Associations]\nimage/png=zindora.desktop;b.desktop;\n\n"
+                              "[Removed Associations]\nimage/png=c.desktop;\n"},
+            {"image/jpeg", "", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(WriteWholeFile(list, start));
+        EXPECT_TRUE(plat::GiveBackDefault("zindora.desktop", c.type, c.previous));
+        EXPECT_EQ(ReadWholeFile(list), c.want ? QByteArray(c.want) : start);
+    }
+    QFile::remove(list);
+    EXPECT_TRUE(plat::GiveBackDefault("zindora.desktop", "image/png", "viewer.desktop"));
+    EXPECT_EQ(ReadWholeFile(list), "[Default Applications]\nimage/png=viewer.desktop\n");
+    EXPECT_FALSE(plat::GiveBackDefault("", "image/png", ""));
 }
 
 TEST(DesktopAppsTest, SupportedTypesAreAddedAndTakenAway)
