@@ -1,7 +1,9 @@
 // File > Delete from every view: the file goes to the sandbox's trash with its .trashinfo,
-// and the window shows what now stands in its place.
+// and the window shows what now stands in its place. GIO keeps the trash folder it first
+// saw for the life of the process, so each test runs in a process of its own.
 #include "tests/files/FileCommandsFixture.h"
 
+#include "tests/support/FreshProcess.h"
 #include "toolkit/Screen.h"
 
 #include <QTest>
@@ -29,6 +31,8 @@ protected:
 
 TEST_F(Borrar, DeleteAsksThenTrashesAndShowsTheNextFile)
 {
+    if (RunInFreshProcess())
+        return;
     for (const CasoQuitado &c : kCasosQuitado) {
         SCOPED_TRACE(std::string(NombreVista(c.vista)) + " " + std::to_string(c.n) + "/" + std::to_string(c.indice));
         open(c.vista, c.n, c.indice);
@@ -49,6 +53,8 @@ TEST_F(Borrar, DeleteAsksThenTrashesAndShowsTheNextFile)
 
 TEST_F(Borrar, DeleteOfASingleFileClosesItWithoutAskingToSave)
 {
+    if (RunInFreshProcess())
+        return;
     open(Vista::Archivo, 2, 1);
     edita();
     ConfirmarBorrado = false;
@@ -64,6 +70,8 @@ TEST_F(Borrar, DeleteOfASingleFileClosesItWithoutAskingToSave)
 
 TEST_F(Borrar, NoKeepsEverything)
 {
+    if (RunInFreshProcess())
+        return;
     open(Vista::ListaImagen, 2, 1);
     edita();
     expectMsgBox(pregunta(1), tk::vbNo);
@@ -77,6 +85,8 @@ TEST_F(Borrar, NoKeepsEverything)
 
 TEST_F(Borrar, ATrashThatCannotTakeTheFileDeletesNothing)
 {
+    if (RunInFreshProcess())
+        return;
     open(Vista::Imagen, 2, 1);
     WriteText(currentSandbox().dataHome(), QStringLiteral("Trash"), "not a folder");
     ConfirmarBorrado = false;
@@ -93,6 +103,8 @@ TEST_F(Borrar, ATrashThatCannotTakeTheFileDeletesNothing)
 
 TEST_F(Borrar, TheDeleteKeyAndThePopUpRunIt)
 {
+    if (RunInFreshProcess())
+        return;
     open(Vista::ListaImagen, 3, 1);
     ConfirmarBorrado = false;
     QTest::keyClick(f->lisLista.widget(), Qt::Key_Delete);

@@ -3,6 +3,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileTransfer.h"
 #include "platform/Trash.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/Sandbox.h"
 
 #include <QDir>
@@ -214,8 +215,12 @@ TEST_F(FileTransfer, MoveRetriesOnlyAcrossFileSystems)
     EXPECT_TRUE(entries(otra).isEmpty());
 }
 
+// GIO keeps the data folder it first saw for the life of the process, so each trash test
+// runs in a process of its own.
 TEST_F(FileTransfer, TrashKeepsTheFileAndItsTrashInfo)
 {
+    if (zt::RunInFreshProcess())
+        return;
     const QString a = write(QStringLiteral("foto uno.jpg"), "a");
     ASSERT_TRUE(plat::moveToTrash(a));
     EXPECT_FALSE(QFileInfo::exists(a));
@@ -232,6 +237,8 @@ TEST_F(FileTransfer, TrashKeepsTheFileAndItsTrashInfo)
 
 TEST_F(FileTransfer, TrashGivesASecondFileOfOneNameItsOwnEntry)
 {
+    if (zt::RunInFreshProcess())
+        return;
     const QString trash = zt::currentSandbox().dataHome() + QStringLiteral("/Trash");
     ASSERT_TRUE(plat::moveToTrash(write(QStringLiteral("a.jpg"), "uno")));
     ASSERT_TRUE(plat::moveToTrash(write(QStringLiteral("a.jpg"), "dos")));
@@ -239,14 +246,30 @@ TEST_F(FileTransfer, TrashGivesASecondFileOfOneNameItsOwnEntry)
     ASSERT_TRUE(plat::moveToTrash(sinExtension));
     ASSERT_TRUE(plat::moveToTrash(write(QStringLiteral("b"), "cuatro")));
     EXPECT_EQ(read(trash + QStringLiteral("/files/a.jpg")), "uno");
-    EXPECT_EQ(read(trash + QStringLiteral("/files/a (2).jpg")), "dos");
-    EXPECT_EQ(read(trash + QStringLiteral("/files/b (2)")), "cuatro");
-    EXPECT_EQ(entries(trash + QStringLiteral("/info")),
-              (QStringList{"a (2).jpg.trashinfo", "a.jpg.trashinfo", "b (2).trashinfo", "b.trashinfo"}));
+    EXPECT_EQ(read(trash + QStringLiteral("/files/b")), "tres");
+    // The later ones get names of their own (the rules leave the form of the name open),
+    // each with the record of where it came from.
+    const QStringList infos = entries(trash + QStringLiteral("/info"));
+    ASSERT_EQ(infos.size(), 4) << infos.join(' ').toStdString();
+    QStringList contents;
+    for (const QString &i : infos) {
+        ASSERT_TRUE(i.endsWith(QLatin1String(".trashinfo")));
+        const QString name = i.chopped(10);
+        contents << QString::fromUtf8(read(trash + QStringLiteral("/files/") + name));
+        const QByteArray record = read(trash + QStringLiteral("/info/") + i);
+        const QString from = name.startsWith('a') ? QStringLiteral("a.jpg") : QStringLiteral("b");
+        EXPECT_TRUE(record.contains("\nPath=" + QUrl::toPercentEncoding(dir + '/' + from, "/") + "\n"))
+                << record.constData();
+    }
+    contents.sort();
+    EXPECT_EQ(contents, (QStringList{"cuatro", "dos", "tres", "uno"}));
+    EXPECT_EQ(entries(trash + QStringLiteral("/files")).size(), 4);
 }
 
 TEST_F(FileTransfer, TrashThatCannotTakeTheFileLeavesIt)
 {
+    if (zt::RunInFreshProcess())
+        return;
     const QString trash = zt::currentSandbox().dataHome() + QStringLiteral("/Trash");
     write(QStringLiteral("Trash"), "not a folder", zt::currentSandbox().dataHome());
     const QString a = write(QStringLiteral("a.jpg"), "a");
