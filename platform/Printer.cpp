@@ -1,5 +1,7 @@
 #include "platform/Printer.h"
 
+#include "platform/CupsJob.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,8 +11,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <cmath>
@@ -25,8 +25,6 @@ constexpr int kJobDpi = 600;
 // Pictures larger than this at their printed size are resampled down first: more detail
 // than a printer puts on paper only makes the job slow and large.
 constexpr double kPictureDpi = 300.0;
-// How long lp may take to hand a job to the scheduler.
-constexpr int kSubmitMilliseconds = 60000;
 
 std::unique_ptr<Printer> g_printer;
 bool g_cleanupInstalled = false;
@@ -312,36 +310,17 @@ bool QtPrinter::deliver(const QString &pdf)
         }
         return true;
     }
-    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-    if (lp.isEmpty()) {
-        QFile::remove(pdf);
-        error_ = QStringLiteral("lp (CUPS) is not installed");
-        return false;
-    }
-    QStringList args{QStringLiteral("-d"), setup_->printerName(), QStringLiteral("-t"), docName_,
-                     QStringLiteral("-n"), QString::number(copies_)};
     const QPageLayout chosen = setup_->pageLayout();
-    const QString media = chosen.pageSize().key();
-    if (!media.isEmpty())
-        args << QStringLiteral("-o") << QStringLiteral("media=") + media;
-    if (chosen.orientation() == QPageLayout::Landscape)
-        args << QStringLiteral("-o") << QStringLiteral("landscape");
-    args << QStringLiteral("--") << pdf;
-    QProcess lpRun;
-    lpRun.start(lp, args);
-    const bool finished = lpRun.waitForStarted() && lpRun.waitForFinished(kSubmitMilliseconds);
-    const bool taken = finished && lpRun.exitStatus() == QProcess::NormalExit && lpRun.exitCode() == 0;
-    if (!taken) {
-        error_ = QString::fromLocal8Bit(lpRun.readAllStandardError()).trimmed();
-        if (error_.isEmpty())
-            error_ = QStringLiteral("lp did not finish");
-        if (lpRun.state() != QProcess::NotRunning) {
-            lpRun.kill();
-            lpRun.waitForFinished();
-        }
-    }
+    CupsJob job;
+    job.queue = setup_->printerName();
+    job.title = docName_;
+    job.pdf = pdf;
+    job.media = chosen.pageSize().key();
+    job.copies = copies_;
+    job.landscape = chosen.orientation() == QPageLayout::Landscape;
+    error_ = SubmitToCupsWhileResponsive(job);
     QFile::remove(pdf);
-    return taken;
+    return error_.isEmpty();
 }
 
 // ---- RecordingPrinter

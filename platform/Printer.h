@@ -75,7 +75,8 @@ std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> p);
 
 // A printer on QPrinter. Without an output file it prints to the chosen CUPS queue (the
 // system's default at first): the document is drawn into a temporary PDF file and handed
-// to CUPS with lp, whose answer tells whether the queue took it. With an output file it
+// to the queue through libcups, whose answer tells whether the queue took it; the windows
+// keep being painted while it goes out. With an output file it
 // writes a PDF there (under a temporary name, renamed into place at EndDoc).
 class QtPrinter : public Printer {
 public:

@@ -8,8 +8,11 @@
 #   cups-pdf-queue.sh stop [DIR]    stop it and remove DIR
 #
 # Then point the program at it:  CUPS_SERVER=DIR/cups.sock build/release/app/zindora
-# cups-pdf writes the PDFs where /etc/cups/cups-pdf.conf says: ~/PDF of the user who printed.
-# Its backend only runs under a scheduler started as root.
+# The PDFs come out in DIR/out, numbered from 1 for each scheduler: every run has a cups-pdf
+# instance of its own (cups-pdf:/NAME, configured by /etc/cups/cups-pdf-NAME.conf, the one
+# place cups-pdf reads), so two runs at once never write into one folder. The system's
+# /etc/cups/cups-pdf.conf and its ~/PDF are left alone. The backend only runs under a
+# scheduler started as root.
 set -euo pipefail
 
 cmd=${1:-}
@@ -17,6 +20,10 @@ dir=${2:-/tmp/zindora-cups}
 queue=Zindora_PDF
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 sock=$dir/cups.sock
+out=$dir/out
+# The instance's name, from the run's own folder: letters, digits and "-" only.
+instance=zindora-$(printf '%s' "$dir" | cksum | cut -d' ' -f1)
+instance_conf=/etc/cups/cups-pdf-$instance.conf
 
 die() { echo "cups-pdf-queue: $*" >&2; exit 1; }
 
@@ -30,6 +37,7 @@ stop() {
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
   fi
+  rm -f "$instance_conf"
   rm -rf "$dir"
 }
 
@@ -41,7 +49,7 @@ start() {
   [ -x /usr/lib/cups/backend/cups-pdf ] || die "cups-pdf backend not found (Debian package printer-driver-cups-pdf)"
   [ -f "$ppd" ] || die "$ppd not found (Debian package printer-driver-cups-pdf)"
   stop
-  mkdir -p "$dir"/{etc/ppd,spool/tmp,cache,state,log}
+  mkdir -p "$dir"/{etc/ppd,spool/tmp,cache,state,log,pdf-spool} "$out"
   # The filters run as the user lp: they must reach the spool below this folder.
   chmod 755 "$dir"
   cat >"$dir/etc/cupsd.conf" <<EOF
@@ -78,6 +86,15 @@ ErrorLog $dir/log/error_log
 PageLog $dir/log/page_log
 SystemGroup root
 EOF
+  # cups-pdf drops its privileges to the printing user: the output stays reachable.
+  chmod 1777 "$out" "$dir/pdf-spool"
+  cat >"$instance_conf" <<EOF
+Out $out
+AnonDirName $out
+Spool $dir/pdf-spool
+Log $dir/log
+Grp root
+EOF
   cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" </dev/null >"$dir/log/cupsd.out" 2>&1 &
   echo $! >"$dir/cupsd.pid"
   export CUPS_SERVER=$sock
@@ -91,9 +108,10 @@ EOF
     stop
     die "cupsd did not start"
   fi
-  lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" 2>/dev/null || { stop; die "could not add the queue"; }
+  lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" 2>/dev/null || { stop; die "could not add the queue"; }
   lpadmin -d "$queue"
   echo "CUPS_SERVER=$sock"
+  echo "PDF_OUT=$out"
 }
 
 wait_idle() {

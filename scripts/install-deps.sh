@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs with apt-get whatever of the named package group is missing (Debian 12).
-#   install-deps.sh build   what building and testing need (CUPS with its PDF printer and
-#                           poppler's tools: printing goes through lp, its tests read PDFs)
+#   install-deps.sh build   what building and testing need (libcups, CUPS with its PDF
+#                           printer and poppler's tools: printing submits through libcups,
+#                           its tests read PDFs)
 #   install-deps.sh bench   the above and the reference programs the benchmarks compare with
 #   install-deps.sh fuzz    the above and clang's fuzzing runtime
 set -euo pipefail
@@ -9,7 +10,7 @@ group=${1:-build}
 pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-image-formats-plugins libgl-dev
       libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libzstd-dev
       libgtest-dev fonts-dejavu-core libwpg-tools
-      cups cups-client printer-driver-cups-pdf poppler-utils
+      libcups2-dev cups cups-client printer-driver-cups-pdf poppler-utils
       libglib2.0-dev dbus-daemon)
 case "$group" in
   build) ;;

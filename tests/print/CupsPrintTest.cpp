@@ -5,6 +5,7 @@
 #include "tests/print/PrintFixture.h"
 #include "tests/support/PdfPages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <unistd.h>
 
 namespace zt {
@@ -30,14 +30,6 @@ bool queueScript(const QString &command, const QString &dir, QString *said = nul
     if (said)
         *said = QString::fromLocal8Bit(p.readAll()).trimmed();
     return ok;
-}
-
-// Where cups-pdf puts the PDFs of this user: ~/PDF from the password file (not $HOME,
-// which the tests point at their sandbox).
-QString CupsPdfFolder()
-{
-    const passwd *pw = getpwuid(getuid());
-    return pw ? QString::fromLocal8Bit(pw->pw_dir) + QStringLiteral("/PDF") : QString();
 }
 
 class CupsPrintTest : public PrintTest {
@@ -80,6 +72,8 @@ protected:
             QFile::remove(f);
         PrintTest::TearDown();
     }
+    // Where this run's cups-pdf instance writes, and nobody else's.
+    static QString CupsPdfFolder() { return dir_->path() + QStringLiteral("/out"); }
     QStringList printedFiles() const
     {
         QDir out(CupsPdfFolder());
@@ -147,6 +141,22 @@ TEST_F(CupsPrintTest, AFolderOfThreePhotosWithTwoCopiesComesOutAsSixPages)
         EXPECT_TRUE(ColourNear(pages[i].pixelColor(r.center().x(), r.top() - 5), Qt::white, 24));
         EXPECT_TRUE(ColourNear(pages[i].pixelColor(r.left() - 5, r.center().y()), Qt::white, 24));
     }
+}
+
+TEST_F(CupsPrintTest, TheWindowKeepsHandlingEventsWhileTheJobGoesOut)
+{
+    QImage red(600, 400, QImage::Format_RGB32);
+    red.fill(kRed);
+    ASSERT_TRUE(qt->PaintPicture(red, 1440, 1440, 4320, 2880));
+    bool handled = false;
+    bool returned = false;
+    QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { handled = !returned; }, Qt::QueuedConnection);
+    EXPECT_TRUE(qt->EndDoc()) << qt->LastErrorText().toStdString();
+    returned = true;
+    EXPECT_TRUE(handled) << "the queued call waited for the job";
+    ASSERT_TRUE(waitForTheQueue());
+    EXPECT_EQ(printedFiles().size(), 1) << CupsPdfFolder().toStdString();
 }
 
 TEST_F(CupsPrintTest, AQueueThatRefusesTheJobIsReported)
