@@ -183,6 +183,8 @@ void FrmTiposArchivo::cmdNinguno_Click() { CheckAll(false); }
 
 void FrmTiposArchivo::cmdAceptar_Click()
 {
+    // Another icon is given to every row that stays checked, as well as to those checked now.
+    const bool otroIcono = IconoAsociacion != IconoElegido;
     IconoAsociacion = IconoElegido;
     const QString icono = IconFileName(IconoAsociacion);
     Hide();
@@ -193,7 +195,7 @@ void FrmTiposArchivo::cmdAceptar_Click()
     for (int i = 1; i <= items.Count(); ++i) {
         const tk::ListItem &fila = *items.Item(i);
         const size_t n = size_t(i - 1);
-        if (n < checkedAtLoad_.size() && checkedAtLoad_[n] == fila.Checked())
+        if (n < checkedAtLoad_.size() && checkedAtLoad_[n] == fila.Checked() && !(fila.Checked() && otroIcono))
             continue;
         for (const QString &e : fila.Tag().split(QLatin1Char(';'))) {
             if (fila.Checked())

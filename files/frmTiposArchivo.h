@@ -3,7 +3,8 @@
 // now the default viewer of (the store says so and the desktop still opens the type with
 // it), and the document icon those files get. OK associates every extension of each row
 // the user checked and un-associates those of each row the user unchecked; rows left as
-// they were shown are not touched, so a default chosen meanwhile in another program stays.
+// they were shown are not touched (but for a new icon on the checked ones), so a default
+// chosen meanwhile in another program stays.
 #include "toolkit/CommandButton.h"
 #include "toolkit/ControlArray.h"
 #include "toolkit/Form.h"

@@ -193,6 +193,21 @@ TEST_F(FrmTiposArchivoTest, TheCheckedRowsGetTheChosenIcon)
     EXPECT_EQ(LeeValor("HKEY_CLASSES_ROOT\\Zindora.png", ""), "Png image");
 }
 
+TEST_F(FrmTiposArchivoTest, AnotherIconIsGivenToTheRowsThatStayChecked)
+{
+    AsociaTipo("png", "Icon000.ico", "Png image");
+    AsociaTipo("gif", "Icon000.ico", "Gif image");
+    lost = QStringList{"gif"};
+    avisados.clear();
+    FrmTiposArchivo &d = *frmTiposArchivo;
+    d.picIcono_Click(3);
+    d.cmdAceptar_Click();
+    EXPECT_EQ(avisados, QStringList{"png"}) << "the Gif row showed unchecked and stays untouched";
+    EXPECT_TRUE(LeeValor("HKEY_CLASSES_ROOT\\Zindora.png\\DefaultIcon", "").endsWith("/Icon003.ico"));
+    EXPECT_TRUE(LeeValor("HKEY_CLASSES_ROOT\\Zindora.gif\\DefaultIcon", "").endsWith("/Icon000.ico"));
+    EXPECT_TRUE(EstaAsociado("gif"));
+}
+
 TEST_F(FrmTiposArchivoTest, AnIconNumberOutOfRangeFramesNothingAndComesBack)
 {
     for (const int n : {-1, 5, 99}) {
