@@ -4,10 +4,14 @@
 # program answers --help and --version, refuses an unknown option and shows a picture on a
 # display of its own (Xvfb), with a home and XDG folders of its own.
 #
-#   check-install.sh BUILD_DIR
+#   check-install.sh BUILD_DIR PROBE
+# PROBE is the build's zindora_screen_probe (tests/support/ScreenProbe.cpp), which makes and
+# measures the pictures: the machine's image tools may claim picture types of the desktop.
 set -euo pipefail
 
-build=$(cd "${1:?usage: check-install.sh BUILD_DIR}" && pwd)
+usage="usage: check-install.sh BUILD_DIR PROBE"
+build=$(cd "${1:?$usage}" && pwd)
+probe=${2:?$usage}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zindora-install.XXXXXX")
 prefix=$work/prefix
 xvfb_pid=""
@@ -22,6 +26,8 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "check-install: $*" >&2; exit 1; }
+# What a sanitizer build leaves at exit is not this check's business.
+export ASAN_OPTIONS=detect_leaks=0
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install failed"; }
 
@@ -35,7 +41,7 @@ done
 for side in 16 22 24 32 48 64 128 256; do
   png=$share/icons/hicolor/${side}x${side}/apps/zindora.png
   [ -s "$png" ] || fail "not installed: ${png#"$prefix"/}"
-  [ "$(identify -format '%wx%h' "$png")" = "${side}x${side}" ] || fail "$png is not ${side}x${side}"
+  [ "$("$probe" size "$png")" = "${side}x${side}" ] || fail "$png is not ${side}x${side}"
 done
 grep -q '^MimeType=.*image/png;.*' "$desktop" || fail "the desktop entry names no picture types"
 grep -q '^MimeType=.*image/jpeg;' "$desktop" || fail "the desktop entry does not name JPEG"
@@ -49,8 +55,6 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/ho
 export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/runtime XDG_DATA_DIRS=$share
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-# What a sanitizer build leaves at exit is not this check's business.
-export ASAN_OPTIONS=detect_leaks=0
 
 # --help and --version need no display at all.
 out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/zindora" --version) || fail "--version failed"
@@ -66,8 +70,8 @@ set -e
 
 # Shows a picture: a flat colour the program's own pictures never have must fill a good
 # part of the screen once the program has opened it.
-colour='rgb(13,201,97)'
-convert -size 96x64 "xc:$colour" "$work/flat.png"
+colour=(13 201 97)
+"$probe" picture "$work/flat.png" "${colour[@]}"
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -80,13 +84,9 @@ app_pid=$!
 shown=0
 for _ in $(seq 1 120); do
   kill -0 "$app_pid" 2>/dev/null || fail "the installed program ended: $(cat "$work/app.log")"
-  if import -window root "$work/screen.png" 2>/dev/null; then
-    shown=$(convert "$work/screen.png" -fill black +opaque "$colour" -fill white -opaque "$colour" \
-              -format '%[fx:round(mean*w*h)]' info:)
-    [ "$shown" -ge 3072 ] && break
-  fi
+  shown=$("$probe" count "${colour[@]}" 2>/dev/null) || shown=0
+  [ "$shown" -ge 3072 ] && break
   sleep 0.5
 done
-[ "$shown" -ge 3072 ] || { cp "$work/screen.png" "$build/check-install-screen.png" 2>/dev/null || true
-  fail "the picture was not shown ($shown of its pixels on the screen; see $build/check-install-screen.png)"; }
+[ "$shown" -ge 3072 ] || fail "the picture was not shown ($shown of its pixels on the screen): $(cat "$work/app.log")"
 echo "check-install: installed, validated, and the installed program showed the picture ($shown pixels)"

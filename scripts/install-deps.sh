@@ -2,8 +2,8 @@
 # Installs with apt-get whatever of the named package group is missing (Debian 12).
 #   install-deps.sh build   what building and testing need (CUPS with its PDF printer and
 #                           poppler's tools: printing goes through lp, its tests read PDFs;
-#                           the validators of desktop entries and AppStream metadata, Xvfb
-#                           and ImageMagick: the install check runs the installed program)
+#                           the validators of desktop entries and AppStream metadata, and
+#                           Xvfb: the install check runs the installed program)
 #   install-deps.sh bench   the above and the reference programs the benchmarks compare with
 #   install-deps.sh fuzz    the above and clang's fuzzing runtime
 set -euo pipefail
@@ -13,10 +13,10 @@ pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev qt6-image-format
       libgtest-dev fonts-dejavu-core libwpg-tools
       cups cups-client printer-driver-cups-pdf poppler-utils
       libglib2.0-dev dbus-daemon
-      desktop-file-utils appstream xvfb imagemagick)
+      desktop-file-utils appstream xvfb)
 case "$group" in
   build) ;;
-  bench) pkgs+=(libbenchmark-dev libjpeg-turbo-progs libvips-tools
+  bench) pkgs+=(libbenchmark-dev libjpeg-turbo-progs libvips-tools imagemagick
                feh qimgv libx11-dev libxext-dev libxtst6) ;;
   fuzz)  pkgs+=(clang libclang-rt-14-dev) ;;
   *) echo "unknown group: $group" >&2; exit 2 ;;
