@@ -7,22 +7,56 @@
 
 #include <QApplication>
 
-int main(int argc, char **argv)
+#include <cstdio>
+
+namespace {
+
+QStringList argumentsOf(int argc, char **argv)
 {
-    plat::IgnoreRelativeXdgValues();
-    // A file named on the command line is decoded while the application and its window are
-    // made; its test load and its load take the picture from there.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString opened = CommandLinePath(CommandLineText(arguments));
-    if (IsRegularFile(opened))
-        img::DecodeAhead::Want({opened});
+    return arguments;
+}
+
+int print(FILE *to, const QString &text, int status)
+{
+    std::fputs(text.toLocal8Bit().constData(), to);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    plat::IgnoreRelativeXdgValues();
+    // --help and --version answer before anything else, without a display.
+    const CommandLine early = ParseCommandLine(argumentsOf(argc, argv));
+    if (early.action == CommandLine::Action::Help)
+        return print(stdout, CommandLineHelp(), 0);
+    if (early.action == CommandLine::Action::Version)
+        return print(stdout, CommandLineVersion(), 0);
+    // A file named on the command line is decoded while the application and its window are
+    // made; its test load and its load take the picture from there. Until Qt has taken its
+    // own options out, an option may still be one of them.
+    if (early.action == CommandLine::Action::Open) {
+        const QString opened = CommandLinePath(early.path);
+        if (IsRegularFile(opened))
+            img::DecodeAhead::Want({opened});
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zindora"));
+    // Wayland compositors and task bars match the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zindora"));
     QApplication::setWindowIcon(art::IconoPrograma());
-    LineaComandos = CommandLineText(app.arguments().mid(1));
+    const CommandLine own = ParseCommandLine(app.arguments().mid(1));
+    if (own.action == CommandLine::Action::BadOption)
+        return print(stderr,
+                     QStringLiteral("zindora: unknown option '%1'\nTry 'zindora --help' for more information.\n")
+                             .arg(own.option),
+                     2);
+    LineaComandos = own.path;
     // The main window is the start-up object: its Load runs on first use.
     frmMain->Show();
     return app.exec();

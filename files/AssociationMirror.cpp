@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -60,15 +61,31 @@ QStringList mimeTypesOf(const QStringList &extensiones)
     return tipos;
 }
 
+// The user's entry hides the installed one of the same id, so it looks and starts like it:
+// its name, its program and its theme icon. Without one, the running program and an icon
+// file of its own.
+void nameProgramAndIcon(plat::DesktopEntry &e)
+{
+    if (const std::optional<plat::DesktopEntry> installed = plat::InstalledDesktopEntry(kDesktopId)) {
+        e.name = installed->name;
+        e.genericName = installed->genericName;
+        e.comment = installed->comment;
+        e.executable = installed->executable;
+        e.icon = installed->icon.isEmpty() ? desktopIcon() : installed->icon;
+        return;
+    }
+    e.name = QStringLiteral("Zindora");
+    e.genericName = QStringLiteral("Image Viewer");
+    e.comment = QStringLiteral("View and edit images");
+    e.executable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    e.icon = desktopIcon();
+}
+
 bool installEntry()
 {
     plat::DesktopEntry e;
     e.id = kDesktopId;
-    e.name = QStringLiteral("Zindora");
-    e.genericName = QStringLiteral("Image Viewer");
-    e.comment = QStringLiteral("View and edit images");
-    e.executable = QCoreApplication::applicationFilePath();
-    e.icon = desktopIcon();
+    nameProgramAndIcon(e);
     e.mimeTypes = mimeTypesOf(FileTypeExtensions());
     e.categories = QStringList{QStringLiteral("Graphics"), QStringLiteral("Viewer")};
     return plat::InstallDesktopEntry(e);

@@ -145,6 +145,35 @@ bool InstallDesktopEntry(const DesktopEntry &entry)
     return out.commit();
 }
 
+std::optional<DesktopEntry> InstalledDesktopEntry(const QString &desktopId)
+{
+    if (desktopId.isEmpty() || desktopId.contains(QLatin1Char('/')))
+        return std::nullopt;
+    for (const char *const *dir = g_get_system_data_dirs(); dir && *dir; ++dir) {
+        const QByteArray file = QFile::encodeName(QFile::decodeName(*dir) + QStringLiteral("/applications/") + desktopId);
+        if (!QFileInfo::exists(QFile::decodeName(file)))
+            continue;
+        // GIO refuses an entry whose TryExec program is missing.
+        GObj<GAppInfo> a(G_APP_INFO(g_desktop_app_info_new_from_filename(file.constData())));
+        const char *exe = a ? g_app_info_get_executable(a.get()) : nullptr;
+        GString_ program(exe ? g_find_program_in_path(exe) : nullptr);
+        if (!program)
+            continue;
+        DesktopEntry e;
+        e.id = desktopId;
+        e.name = QString::fromUtf8(g_app_info_get_name(a.get()));
+        const char *generic = g_desktop_app_info_get_generic_name(G_DESKTOP_APP_INFO(a.get()));
+        e.genericName = generic ? QString::fromUtf8(generic) : QString();
+        const char *comment = g_app_info_get_description(a.get());
+        e.comment = comment ? QString::fromUtf8(comment) : QString();
+        e.executable = QFile::decodeName(program.get());
+        GString_ icon(g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(a.get()), G_KEY_FILE_DESKTOP_KEY_ICON));
+        e.icon = icon ? QString::fromUtf8(icon.get()) : QString();
+        return e;
+    }
+    return std::nullopt;
+}
+
 QString MimeTypeForExtension(const QString &extension)
 {
     const QString ext = extension.trimmed().toLower();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace plat {
 
 // The folder of the user's own desktop entries: $XDG_DATA_HOME/applications.
@@ -30,6 +32,10 @@ QByteArray DesktopEntryText(const DesktopEntry &entry);
 // Writes the entry into UserApplicationsFolder() (temporary name, then renamed) unless the
 // file already holds the same text; false when it could not be written.
 bool InstallDesktopEntry(const DesktopEntry &entry);
+
+// The entry of this id installed in the system's data folders ($XDG_DATA_DIRS) whose
+// program exists, with that program's absolute path as its executable; nothing when none is.
+std::optional<DesktopEntry> InstalledDesktopEntry(const QString &desktopId);
 
 // The MIME type files with this extension have (without the dot, any case); "" when the
 // extension names no type of its own.

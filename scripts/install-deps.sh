@@ -2,20 +2,22 @@
 # Installs with apt-get whatever of the named package group is missing (Debian 12).
 #   install-deps.sh build   what building and testing need (libcups, CUPS with its PDF
 #                           printer and poppler's tools: printing submits through libcups,
-#                           its tests read PDFs)
+#                           its tests read PDFs; the validators of desktop entries and AppStream
+#                           metadata, and Xvfb: the install check runs the installed program)
 #   install-deps.sh bench   the above and the reference programs the benchmarks compare with
 #   install-deps.sh fuzz    the above and clang's fuzzing runtime
 set -euo pipefail
 group=${1:-build}
-pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-image-formats-plugins libgl-dev
+pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
       libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libzstd-dev
       libgtest-dev fonts-dejavu-core libwpg-tools
       libcups2-dev cups cups-client printer-driver-cups-pdf poppler-utils
-      libglib2.0-dev dbus-daemon)
+      libglib2.0-dev dbus-daemon
+      desktop-file-utils appstream xvfb)
 case "$group" in
   build) ;;
   bench) pkgs+=(libbenchmark-dev libjpeg-turbo-progs libvips-tools imagemagick
-               xvfb feh qimgv libx11-dev libxext-dev libxtst6) ;;
+               feh qimgv libx11-dev libxext-dev libxtst6) ;;
   fuzz)  pkgs+=(clang libclang-rt-14-dev) ;;
   *) echo "unknown group: $group" >&2; exit 2 ;;
 esac

@@ -13,9 +13,10 @@ namespace {
 
 // Pictures are drawn smooth on a transparent image, then every pixel is made either fully
 // opaque or the mask colour: a half-covered edge blended with magenta would show pink.
-QImage lienzo(int w, int h)
+QImage lienzo(int w, int h, qreal ratio = 1.0)
 {
-    QImage img(w, h, QImage::Format_ARGB32);
+    QImage img(qRound(w * ratio), qRound(h * ratio), QImage::Format_ARGB32);
+    img.setDevicePixelRatio(ratio);
     img.fill(Qt::transparent);
     return img;
 }
@@ -23,6 +24,7 @@ QImage lienzo(int w, int h)
 QImage enMascara(const QImage &src)
 {
     QImage out(src.size(), QImage::Format_RGB32);
+    out.setDevicePixelRatio(src.devicePixelRatio());
     for (int y = 0; y < src.height(); ++y) {
         const QRgb *s = reinterpret_cast<const QRgb *>(src.constScanLine(y));
         QRgb *d = reinterpret_cast<QRgb *>(out.scanLine(y));
@@ -112,9 +114,9 @@ void diamante(QPainter &p)
     p.drawPolygon(QPolygonF({QPointF(6, 2.5), QPointF(9.5, 6), QPointF(6, 9.5), QPointF(2.5, 6)}));
 }
 
-QImage dibujaToolbar(int n)
+QImage dibujaToolbar(int n, qreal ratio)
 {
-    QImage img = lienzo(16, 16);
+    QImage img = lienzo(16, 16, ratio);
     QPainter p(&img);
     switch (n) {
     case 1: { // open folder: a folder with a green arrow
@@ -268,6 +270,7 @@ QImage dibujaToolbar(int n)
 QImage EnGris(const QImage &color)
 {
     QImage out = color.convertToFormat(QImage::Format_RGB32);
+    out.setDevicePixelRatio(color.devicePixelRatio());
     const QRgb mask = kMascara.rgb() & 0xFFFFFF;
     for (int y = 0; y < out.height(); ++y) {
         QRgb *d = reinterpret_cast<QRgb *>(out.scanLine(y));
@@ -283,17 +286,19 @@ QImage EnGris(const QImage &color)
     return out;
 }
 
-QImage IconoToolbar(int n, bool color)
+QImage IconoToolbar(int n, bool color, qreal ratio)
 {
-    if (n < 1 || n > 14)
+    if (n < 1 || n > 14 || !(ratio >= 1.0 && ratio <= 8.0))
         return QImage();
-    const QImage img = dibujaToolbar(n);
+    const QImage img = dibujaToolbar(n, ratio);
     return color ? img : EnGris(img);
 }
 
-QImage IconoToolbarVista(bool color)
+QImage IconoToolbarVista(bool color, qreal ratio)
 {
-    QImage img = lienzo(24, 16);
+    if (!(ratio >= 1.0 && ratio <= 8.0))
+        return QImage();
+    QImage img = lienzo(24, 16, ratio);
     QPainter p(&img);
     pintor(p, false);
     p.setPen(pen(QColor(20, 40, 100)));
@@ -429,21 +434,32 @@ void dibujaMarca(QPainter &p)
 }
 } // namespace
 
+void DrawProgramIcon(QPainter &p, int lado)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal escala = lado / 36.0;
+    p.scale(escala, escala);
+    p.translate(-3, -2);
+    dibujaMarca(p);
+    p.restore();
+}
+
+QImage ProgramIconImage(int lado)
+{
+    QImage img(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    DrawProgramIcon(p, lado);
+    p.end();
+    return img;
+}
+
 QIcon IconoPrograma()
 {
     QIcon icon;
-    for (const int lado : {16, 24, 32, 48, 64, 128}) {
-        QImage img(lado, lado, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal escala = lado / 36.0;
-        p.scale(escala, escala);
-        p.translate(-3, -2);
-        dibujaMarca(p);
-        p.end();
-        icon.addPixmap(QPixmap::fromImage(img));
-    }
+    for (const int lado : kProgramIconSides)
+        icon.addPixmap(QPixmap::fromImage(ProgramIconImage(lado)));
     return icon;
 }
 

@@ -3,12 +3,51 @@
 #include <algorithm>
 
 #include "toolkit/Runtime.h"
+#include "toolkit/Version.h"
 
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
 
-QString CommandLineText(const QStringList &arguments) { return arguments.join(u' '); }
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    CommandLine c;
+    bool options = true;
+    for (const QString &a : arguments) {
+        if (options && a == QLatin1String("--")) {
+            options = false;
+        } else if (options && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
+            return CommandLine{CommandLine::Action::Help, {}, {}};
+        } else if (options && a == QLatin1String("--version")) {
+            return CommandLine{CommandLine::Action::Version, {}, {}};
+        } else if (options && a.size() > 1 && a.startsWith(u'-')) {
+            if (c.option.isEmpty())
+                c.option = a;
+        } else if (c.path.isEmpty()) {
+            c.path = a;
+        }
+    }
+    if (!c.option.isEmpty())
+        c.action = CommandLine::Action::BadOption;
+    return c;
+}
+
+QString CommandLineText(const QStringList &arguments) { return ParseCommandLine(arguments).path; }
+
+QString CommandLineHelp()
+{
+    return QStringLiteral("Usage: zindora [OPTION]... [FILE | FOLDER]...\n"
+                          "View and edit pictures: opens the picture FILE, or the pictures of FOLDER.\n"
+                          "Of several paths the first is opened.\n"
+                          "\n"
+                          "  -h, --help     show this help and exit\n"
+                          "      --version  show the version and exit\n"
+                          "      --         take what follows as paths, even when it starts with -\n"
+                          "\n"
+                          "Qt's own options (-platform, -style, -display...) are understood too.\n");
+}
+
+QString CommandLineVersion() { return QStringLiteral("Zindora ") + QString::fromLatin1(kVersion) + u'\n'; }
 
 QString LimpiaLineaComandos(const QString &text)
 {

@@ -56,6 +56,8 @@ ctlToolbar::ctlToolbar(tk::Control *container) : tk::Control(container)
     picFondo.setBorderStyle(0);
     picFondo.setAutoRedraw(true);
     picFondo.setScaleMode(tk::vbPixels);
+    // Drawn at the screen's own resolution: a scaled screen shows the faces sharp.
+    picFondo.setFollowsPixelRatio(true);
     tmrBoton.setName(QStringLiteral("tmrBoton"));
     tmrBoton.setInterval(100);
     tmrBoton.setEnabled(false);
@@ -140,6 +142,7 @@ void ctlToolbar::AnadeFin()
             pic->setBorderStyle(0);
             pic->setAutoRedraw(true);
             pic->setScaleMode(tk::vbPixels);
+            pic->setFollowsPixelRatio(true);
             pic->MouseDown = [this, i](int Button, int Shift, float X, float Y) {
                 picBoton_MouseDown(i, Button, Shift, X, Y);
             };

@@ -6,9 +6,10 @@
 #include "toolkit/Form.h"
 #include "toolkit/Label.h"
 #include "toolkit/PictureBox.h"
+#include "toolkit/Version.h"
 
-// The version the About box shows.
-inline constexpr char kVersionZindora[] = "6.2";
+// The version the About box shows: the build's.
+inline constexpr const char *kVersionZindora = kVersion;
 
 class FrmAcercaDe : public tk::Form
 {

@@ -7,7 +7,9 @@
 #include "shell/Globals.h"
 #include "toolkit/Screen.h"
 
+#include <QApplication>
 #include <QKeySequence>
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -320,16 +322,18 @@ void FrmMain::InitializeComponent()
     imaEstado.setImageSize(16, 16);
     for (int i = 1; i <= 5; ++i)
         imaEstado.Add(art::IconoEstado(i));
+    // The toolbar's pictures are drawn for the sharpest screen; its buttons follow theirs.
+    const qreal ratio = std::clamp(qApp->devicePixelRatio(), 1.0, 8.0);
     imaToolbarColor.setImageSize(16, 16);
     imaToolbarBW.setImageSize(16, 16);
     for (int i = 1; i <= 14; ++i) {
-        imaToolbarColor.Add(art::IconoToolbar(i, true));
-        imaToolbarBW.Add(art::IconoToolbar(i, false));
+        imaToolbarColor.Add(art::IconoToolbar(i, true, ratio));
+        imaToolbarBW.Add(art::IconoToolbar(i, false, ratio));
     }
     imaToolbarViewColor.setImageSize(24, 16);
-    imaToolbarViewColor.Add(art::IconoToolbarVista(true));
+    imaToolbarViewColor.Add(art::IconoToolbarVista(true, ratio));
     imaToolbarViewBw.setImageSize(24, 16);
-    imaToolbarViewBw.Add(art::IconoToolbarVista(false));
+    imaToolbarViewBw.Add(art::IconoToolbarVista(false, ratio));
 
     for (const MenuDesign &d : kMenus) {
         tk::Menu &m = this->*(d.menu);

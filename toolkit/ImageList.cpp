@@ -26,8 +26,9 @@ int ImageList::Add(const QImage &picture, const QString &key)
     }
     e.key = key;
     if (images_.empty() && !picture.isNull()) {
-        width_ = picture.width();
-        height_ = picture.height();
+        // A picture drawn for a scaled screen has the size of its plain pixels.
+        width_ = qRound(picture.deviceIndependentSize().width());
+        height_ = qRound(picture.deviceIndependentSize().height());
     }
     images_.push_back(std::move(e));
     return int(images_.size());

@@ -65,8 +65,11 @@ protected:
             }
             return;
         }
-        g.drawImage(e->rect().topLeft(), pic_->store_, e->rect());
-        const QRegion outside = QRegion(e->rect()).subtracted(QRect(QPoint(0, 0), pic_->store_.size()));
+        const QRect r = e->rect();
+        const qreal k = pic_->store_.devicePixelRatio();
+        g.drawImage(QRectF(r), pic_->store_, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
+        const QRegion outside =
+                QRegion(r).subtracted(QRect(QPoint(0, 0), pic_->store_.deviceIndependentSize().toSize()));
         for (const QRect &r : outside)
             g.fillRect(r, ToQColor(pic_->BackColor()));
     }
@@ -128,9 +131,12 @@ void PictureBox::ensureStoreSize()
 {
     const QSize want = canvas_ ? canvas_->size() : QSize();
     storeSize_ = QSize(std::max(1, want.width()), std::max(1, want.height()));
-    if (plain_ || store_.size() == storeSize_)
+    ratio_ = storeRatio();
+    const QSize device = (QSizeF(storeSize_) * ratio_).toSize();
+    if (plain_ || (store_.size() == device && store_.devicePixelRatio() == ratio_))
         return;
-    QImage next(storeSize_, QImage::Format_RGB32);
+    QImage next(device, QImage::Format_RGB32);
+    next.setDevicePixelRatio(ratio_);
     next.fill(ToQColor(BackColor()));
     {
         QPainter g(&next);
@@ -139,17 +145,29 @@ void PictureBox::ensureStoreSize()
     store_ = next;
 }
 
+qreal PictureBox::storeRatio() const
+{
+    return followsRatio_ && canvas_ ? std::clamp(canvas_->devicePixelRatioF(), 1.0, 8.0) : 1.0;
+}
+
+void PictureBox::setFollowsPixelRatio(bool on)
+{
+    followsRatio_ = on;
+    ensureStoreSize();
+}
+
 QImage &PictureBox::store() const
 {
     if (!plain_)
         return store_;
     plain_ = false;
-    if (picture_.format() == QImage::Format_RGB32 && picture_.size() == storeSize_) {
+    if (picture_.format() == QImage::Format_RGB32 && picture_.size() == storeSize_ && ratio_ == 1.0) {
         // An opaque picture covering the whole box is what the box shows: shared, not copied.
         store_ = picture_;
         return store_;
     }
-    store_ = QImage(storeSize_, QImage::Format_RGB32);
+    store_ = QImage((QSizeF(storeSize_) * ratio_).toSize(), QImage::Format_RGB32);
+    store_.setDevicePixelRatio(ratio_);
     store_.fill(ToQColor(BackColor()));
     if (!picture_.isNull()) {
         QPainter g(&store_);
@@ -277,8 +295,14 @@ void PictureBox::PSet(float x, float y, int32_t color)
 {
     ensureStoreSize();
     const int px = pix(toPixelsX(x)), py = pix(toPixelsY(y));
-    if (store().rect().contains(px, py))
-        store_.setPixelColor(px, py, ToQColor(color == -1 ? ForeColor() : color));
+    const QColor c = ToQColor(color == -1 ? ForeColor() : color);
+    if (ratio_ == 1.0) {
+        if (store().rect().contains(px, py))
+            store_.setPixelColor(px, py, c);
+    } else {
+        QPainter g(&store());
+        g.fillRect(QRect(px, py, 1, 1), c);
+    }
     currentX_ = x;
     currentY_ = y;
     changed();
@@ -288,9 +312,11 @@ int32_t PictureBox::Point(float x, float y) const
 {
     const int px = pix(toPixelsX(x)), py = pix(toPixelsY(y));
     const QImage &shown = store();
-    if (shown.isNull() || !shown.rect().contains(px, py))
+    const qreal k = shown.devicePixelRatio();
+    const QPoint device(int(px * k), int(py * k));
+    if (shown.isNull() || !shown.rect().contains(device))
         return -1;
-    return FromQColor(shown.pixelColor(px, py));
+    return FromQColor(shown.pixelColor(device));
 }
 
 void PictureBox::Print(const QString &text, bool newLine)
@@ -349,17 +375,20 @@ void PictureBox::PaintPicture(const QImage &pic, float x, float y, float w, floa
     if (pic.isNull())
         return;
     ensureStoreSize();
-    const float tw = w < 0 ? float(pic.width()) : toPixelsX(w);
-    const float th = h < 0 ? float(pic.height()) : toPixelsY(h);
+    // A picture drawn for a scaled screen is measured in its plain pixels.
+    const QSizeF plain = pic.deviceIndependentSize();
+    const float k = float(pic.devicePixelRatio());
+    const float tw = w < 0 ? float(plain.width()) : toPixelsX(w);
+    const float th = h < 0 ? float(plain.height()) : toPixelsY(h);
     const float srcX = std::isfinite(sx) ? sx : 0, srcY = std::isfinite(sy) ? sy : 0;
-    const float srcW = sw < 0 ? float(pic.width()) - srcX : sw;
-    const float srcH = sh < 0 ? float(pic.height()) - srcY : sh;
+    const float srcW = sw < 0 ? float(plain.width()) - srcX : sw;
+    const float srcH = sh < 0 ? float(plain.height()) - srcY : sh;
     if (!(tw > 0 && th > 0 && srcW > 0 && srcH > 0) || tw > 1e6f || th > 1e6f)
         return;
     {
         QPainter g(&store());
         g.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        g.drawImage(QRectF(toPixelsX(x), toPixelsY(y), tw, th), pic, QRectF(srcX, srcY, srcW, srcH));
+        g.drawImage(QRectF(toPixelsX(x), toPixelsY(y), tw, th), pic, QRectF(srcX * k, srcY * k, srcW * k, srcH * k));
     }
     changed();
 }

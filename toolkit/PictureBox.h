@@ -57,6 +57,9 @@ public:
     bool AutoRedraw() const { return autoRedraw_; }
     // Kept for the original's property; the backing store is always used.
     void setAutoRedraw(bool a) { autoRedraw_ = a; }
+    // The backing store takes the device pixel ratio of the box's screen, so that what is
+    // drawn stays sharp on a scaled screen; coordinates stay in plain pixels.
+    void setFollowsPixelRatio(bool on);
     int ScaleMode() const { return scaleMode_; }
     void setScaleMode(int m);
     float ScaleWidth() const;
@@ -102,6 +105,8 @@ private:
     void ensureStoreSize();
     // The backing store, made from BackColor and the Picture when nothing was drawn yet.
     QImage &store() const;
+    // The store's device pixel ratio: the screen's when the box follows it, else 1.
+    qreal storeRatio() const;
     void changed();
     // The store filled with BackColor and the Picture drawn on it.
     void erase();
@@ -114,6 +119,8 @@ private:
     mutable QImage store_;
     mutable bool plain_ = true; // store_ not made: the box shows BackColor and the Picture
     QSize storeSize_{1, 1};
+    bool followsRatio_ = false;
+    qreal ratio_ = 1.0;
     QImage picture_;
     float currentX_ = 0, currentY_ = 0;
     bool autoSize_ = false;

@@ -237,4 +237,37 @@ TEST_F(AssociationMirrorTest, ATypeGivenToAnotherProgramShowsUncheckedAndOkLeave
 }
 
 } // namespace
+
+// When the program is installed, the user's entry (which hides the installed one) keeps the
+// installed entry's name and theme icon and starts the installed program, whatever program
+// is running; an installed entry whose program is gone counts for nothing.
+TEST_F(AssociationMirrorTest, TheUsersEntryStartsTheInstalledProgramWithItsNameAndThemeIcon)
+{
+    if (RunInFreshProcess())
+        return;
+    desktop(kList);
+    const QString installed = SandboxProgram(QStringLiteral("zindora"));
+    const QString gone = currentSandbox().dir(QStringLiteral("gone")) + "/zindora";
+    struct Case {
+        QString exec;
+        bool counts;
+    } cases[] = {{gone, false}, {installed, true}};
+    for (const Case &c : cases) {
+        WriteWholeFile(system() + "/applications/zindora.desktop",
+                       "[Desktop Entry]\nType=Application\nName=Zindora Viewer\nGenericName=Picture Viewer\n"
+                       "Exec=" + c.exec.toUtf8() + " %F\nTryExec=" + c.exec.toUtf8() + "\nIcon=zindora\n");
+        AsociaTipo("png", "Icon000.ico", "Png image");
+        const QByteArray entry = ReadWholeFile(plat::UserApplicationsFolder() + "/zindora.desktop");
+        const QString program = c.counts ? installed : QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+        EXPECT_TRUE(entry.contains("Exec=\"" + program.toUtf8() + "\" %f\n")) << entry.constData();
+        EXPECT_EQ(entry.contains("Name=Zindora Viewer\n"), c.counts) << entry.constData();
+        EXPECT_EQ(entry.contains("GenericName=Picture Viewer\n"), c.counts) << entry.constData();
+        EXPECT_EQ(entry.contains("Icon=zindora\n"), c.counts) << entry.constData();
+        EXPECT_EQ(entry.contains("Icon=" + currentSandbox().dataHome().toUtf8() + "/zindora/zindora.png\n"), !c.counts)
+                << entry.constData();
+        EXPECT_EQ(plat::DefaultApplication("image/png"), "zindora.desktop");
+    }
+}
+
+
 } // namespace zt

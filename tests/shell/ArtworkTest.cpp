@@ -106,3 +106,29 @@ TEST(Artwork, ProgramIconComesAtTheUsualSizesWithTheMarkInIt)
         EXPECT_EQ(qAlpha(img.pixel(lado / 2, lado / 2)), 255) << lado;
     }
 }
+
+TEST(Artwork, ToolbarIconsAtAPixelRatioHaveItsDevicePixels)
+{
+    for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+        const QImage icon = art::IconoToolbar(5, true, ratio);
+        EXPECT_EQ(icon.devicePixelRatio(), ratio);
+        EXPECT_EQ(icon.size(), QSize(qRound(16 * ratio), qRound(16 * ratio))) << ratio;
+        EXPECT_EQ(icon.deviceIndependentSize().toSize(), QSize(16, 16)) << ratio;
+        EXPECT_EQ(art::IconoToolbar(5, false, ratio).devicePixelRatio(), ratio);
+        const QImage view = art::IconoToolbarVista(true, ratio);
+        EXPECT_EQ(view.size(), QSize(qRound(24 * ratio), qRound(16 * ratio))) << ratio;
+    }
+    EXPECT_TRUE(art::IconoToolbar(1, true, 0.0).isNull());
+    EXPECT_TRUE(art::IconoToolbar(1, true, 100.0).isNull());
+    EXPECT_TRUE(art::IconoToolbarVista(true, -1.0).isNull());
+}
+
+TEST(Artwork, TheProgramIconComesAtTheIconThemesSizes)
+{
+    for (const int side : art::kProgramIconSides) {
+        const QImage img = art::ProgramIconImage(side);
+        ASSERT_EQ(img.size(), QSize(side, side));
+        EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << side;
+        EXPECT_EQ(qAlpha(img.pixel(side / 2, side / 2)), 255) << side;
+    }
+}

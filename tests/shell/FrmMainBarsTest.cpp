@@ -9,10 +9,12 @@
 #include "shell/frmMenuBotonView.h"
 #include "tests/shell/FrmMainFixture.h"
 #include "tests/support/Dialogs.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/Grab.h"
 #include "tests/support/Navegador.h"
 #include "toolkit/Keys.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +165,45 @@ TEST_F(FrmMainBars, ToolbarFacesFollowTheMouse)
     EXPECT_EQ(at(sep, 5, 12), rgbOf(tk::vb3DHighlight));
     EXPECT_NE(at(sep, 4, 1), rgbOf(tk::vbButtonShadow));
     EXPECT_NE(at(sep, 4, 23), rgbOf(tk::vbButtonShadow));
+    f->Hide();
+}
+
+// On a screen scaled by 2 the faces are drawn with two device pixels to a pixel and the
+// icons are drawn at that resolution, not the 16 x 16 pictures blown up.
+TEST_F(FrmMainBars, ToolbarIconsAreDrawnAtTheScreensPixelRatio)
+{
+    const QByteArray oldScale = qgetenv("QT_SCALE_FACTOR");
+    qputenv("QT_SCALE_FACTOR", "2");
+    const bool inParent = zt::RunInFreshProcess();
+    if (oldScale.isNull())
+        qunsetenv("QT_SCALE_FACTOR");
+    else
+        qputenv("QT_SCALE_FACTOR", oldScale);
+    if (inParent)
+        return;
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
+    f->Show();
+    ctlToolbar &t = f->tooMain;
+    ASSERT_NE(t.picBoton(1), nullptr);
+    t.picBoton_MouseMove(1, 0, 0, 5, 5);
+    const QImage hot = t.picBoton(1)->Image();
+    EXPECT_EQ(hot.devicePixelRatio(), 2.0);
+    ASSERT_EQ(hot.size(), QSize(48, 48));
+    EXPECT_EQ(at(hot, 0, 0), rgbOf(tk::vb3DHighlight));
+    const QImage icon = art::IconoToolbar(1, true, 2.0);
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    int compared = 0, detailed = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (at(icon, x, y) != qRgb(255, 0, 255)) {
+                EXPECT_EQ(at(hot, 8 + x, 8 + y), at(icon, x, y)) << x << "," << y;
+                ++compared;
+                if (at(hot, 8 + x, 8 + y) != at(hot, 8 + (x ^ 1), 8 + y) ||
+                    at(hot, 8 + x, 8 + y) != at(hot, 8 + x, 8 + (y ^ 1)))
+                    ++detailed;
+            }
+    EXPECT_GT(compared, 120);
+    EXPECT_GT(detailed, 0) << "every 2 x 2 block is one colour: the icon was blown up";
     f->Hide();
 }
 

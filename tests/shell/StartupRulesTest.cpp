@@ -2,11 +2,13 @@
 // window rectangle, and the normal rectangle kept across maximising.
 #include "shell/StartupRules.h"
 #include "shell/WindowPlacement.h"
+#include "toolkit/Version.h"
 #include "tests/support/Sandbox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -14,11 +16,55 @@
 
 namespace {
 
-TEST(CommandLine, ArgumentsAreJoinedWithBlanks)
+TEST(CommandLine, OptionsComeBeforeTheDoubleDashAndTheFirstPathIsOpened)
 {
-    EXPECT_EQ(CommandLineText({}), "");
-    EXPECT_EQ(CommandLineText({"/my", "pics/"}), "/my pics/");
-    EXPECT_EQ(CommandLineText({"\"/a b/\""}), "\"/a b/\"");
+    using A = CommandLine::Action;
+    struct Case {
+        QStringList args;
+        A action;
+        const char *path;
+        const char *option;
+    } cases[] = {
+        {{}, A::Open, "", ""},
+        {{"/a.jpg"}, A::Open, "/a.jpg", ""},
+        {{"/my pics/"}, A::Open, "/my pics/", ""},
+        {{"/my", "pics/"}, A::Open, "/my", ""},
+        {{"/a.jpg", "/b.png", "/c.gif"}, A::Open, "/a.jpg", ""},
+        {{"\"/a b/\""}, A::Open, "\"/a b/\"", ""},
+        {{"--help"}, A::Help, "", ""},
+        {{"-h"}, A::Help, "", ""},
+        {{"--version"}, A::Version, "", ""},
+        {{"/a.jpg", "--version"}, A::Version, "", ""},
+        {{"--version", "--help"}, A::Version, "", ""},
+        {{"--bogus", "--help"}, A::Help, "", ""},
+        {{"--", "--help"}, A::Open, "--help", ""},
+        {{"--", "-x.jpg", "/b.png"}, A::Open, "-x.jpg", ""},
+        {{"--", "--"}, A::Open, "--", ""},
+        {{"-"}, A::Open, "-", ""},
+        {{"--bogus"}, A::BadOption, "", "--bogus"},
+        {{"/a.jpg", "-x", "-y"}, A::BadOption, "/a.jpg", "-x"},
+        {{"--helpme"}, A::BadOption, "", "--helpme"},
+        {{""}, A::Open, "", ""},
+    };
+    for (const Case &c : cases) {
+        const CommandLine got = ParseCommandLine(c.args);
+        const std::string what = c.args.join(u'|').toStdString();
+        EXPECT_EQ(got.action, c.action) << what;
+        EXPECT_EQ(got.path, QString::fromUtf8(c.path)) << what;
+        EXPECT_EQ(got.option, QString::fromUtf8(c.option)) << what;
+        EXPECT_EQ(CommandLineText(c.args), got.path) << what;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionAreLinesOfText)
+{
+    EXPECT_EQ(CommandLineVersion(), QStringLiteral("Zindora ") + kVersion + "\n");
+    EXPECT_TRUE(QString::fromLatin1(kVersion).contains(QRegularExpression("^[0-9]+(\\.[0-9]+)+$"))) << kVersion;
+    const QString help = CommandLineHelp();
+    EXPECT_TRUE(help.startsWith("Usage: zindora ")) << help.toStdString();
+    EXPECT_TRUE(help.endsWith("\n"));
+    for (const char *option : {"--help", "--version", "--"})
+        EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
 }
 
 TEST(CommandLine, CleaningRemovesOneQuoteAtEachEndAndTheTrailingSeparators)

@@ -191,6 +191,15 @@ TEST_F(Startup, AFileThatDoesNotLoadSaysCantOpenFile)
     }
 }
 
+TEST_F(Startup, OfSeveralFilesTheFirstIsOpenedWithoutAMessage)
+{
+    start({pics_ + "/b.png", pics_ + "/a.png", pics_ + "/missing.png"});
+    EXPECT_TRUE(zt::askedDialogs().empty());
+    EXPECT_EQ(ModoArchivo, AbiertoArchivo);
+    EXPECT_EQ(ArchivoActual, pics_ + "/b.png");
+    EXPECT_TRUE(HayImagen);
+}
+
 TEST_F(Startup, StartOptionNothingOpensNothing)
 {
     writeIni(iniLines(2, pics_, InicioNada));
