@@ -236,8 +236,6 @@ TEST_F(AssociationMirrorTest, ATypeGivenToAnotherProgramShowsUncheckedAndOkLeave
     EXPECT_EQ(plat::UserDefaultApplication("image/gif"), "zindora.desktop");
 }
 
-} // namespace
-
 // When the program is installed, the user's entry (which hides the installed one) keeps the
 // installed entry's name and theme icon and starts the installed program, whatever program
 // is running; an installed entry whose program is gone counts for nothing.
@@ -269,5 +267,5 @@ TEST_F(AssociationMirrorTest, TheUsersEntryStartsTheInstalledProgramWithItsNameA
     }
 }
 
-
+} // namespace
 } // namespace zt
