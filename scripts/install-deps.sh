@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs with apt-get whatever of the named package group is missing (Debian 12).
 #   install-deps.sh build   what building and testing need (CUPS with its PDF printer and
-#                           poppler's tools: printing goes through lp, its tests read PDFs)
+#                           poppler's tools: printing goes through lp, its tests read PDFs;
+#                           exiftool and PIL: the metadata tests read saved photos with them)
 #   install-deps.sh bench   the above and the reference programs the benchmarks compare with
 #   install-deps.sh fuzz    the above and clang's fuzzing runtime
 set -euo pipefail
@@ -10,7 +11,7 @@ pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-image-formats-plugins li
       libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libzstd-dev
       libgtest-dev fonts-dejavu-core libwpg-tools
       cups cups-client printer-driver-cups-pdf poppler-utils
-      libglib2.0-dev dbus-daemon)
+      libglib2.0-dev dbus-daemon libimage-exiftool-perl python3-pil)
 case "$group" in
   build) ;;
   bench) pkgs+=(libbenchmark-dev libjpeg-turbo-progs libvips-tools imagemagick

@@ -49,32 +49,6 @@ QString CameraJpeg(const QString& name, int orientation = 6, int iccPadding = 0)
     return path;
 }
 
-// The camera's tags as exiftool reads them from a file we saved, the picture being w x h.
-void ExpectCameraTagsKept(const QString& path, int w, int h, bool xmp = true)
-{
-    const QJsonObject t = zt::ExifToolTags(path);
-    SCOPED_TRACE(path.toStdString());
-    EXPECT_EQ(t["IFD0:Make"].toString(), "Zcam");
-    EXPECT_EQ(t["IFD0:Model"].toString(), "Z 1 Mark II");
-    EXPECT_EQ(t["IFD0:Artist"].toString(), QStringLiteral("Ana Pérez"));
-    EXPECT_EQ(t["IFD0:Copyright"].toString(), "(c) Ana");
-    EXPECT_EQ(t["ExifIFD:DateTimeOriginal"].toString(), "2024:05:06 07:08:09");
-    EXPECT_DOUBLE_EQ(t["GPS:GPSLatitude"].toDouble(), 48.5);
-    EXPECT_DOUBLE_EQ(t["GPS:GPSLongitude"].toDouble(), 2.25);
-    EXPECT_EQ(t["GPS:GPSLatitudeRef"].toString(), "N");
-    // The pixels are saved upright and at their new size; no thumbnail of the old picture.
-    EXPECT_EQ(t["IFD0:Orientation"].toInt(), 1);
-    EXPECT_EQ(t["ExifIFD:ExifImageWidth"].toInt(), w);
-    EXPECT_EQ(t["ExifIFD:ExifImageHeight"].toInt(), h);
-    for (auto it = t.begin(); it != t.end(); ++it)
-        EXPECT_FALSE(it.key().startsWith("IFD1:") || it.key().contains("Thumbnail")) << it.key().toStdString();
-    EXPECT_EQ(t["ICC_Profile:ProfileDescription"].toString(), "sRGB");
-    if (xmp) {
-        EXPECT_EQ(t["XMP-dc:Title"].toString(), "Harbour at dawn");
-    }
-    EXPECT_FALSE(t.contains("ExifTool:Warning")) << t["ExifTool:Warning"].toString().toStdString();
-}
-
 TEST(PhotoMetadata, AMirroredJpegSavedKeepsCameraDateGpsProfileAndXmp)
 {
     const QString path = CameraJpeg("camera.jpg");
@@ -93,7 +67,7 @@ TEST(PhotoMetadata, AMirroredJpegSavedKeepsCameraDateGpsProfileAndXmp)
     ima.setSaveFileName(path);
     ima.SaveFile();
     ASSERT_EQ(ima.LastError(), 0);
-    ExpectCameraTagsKept(path, 24, 40);
+    zt::ExpectCameraTagsKept(path, 24, 40);
 
     // Read again, the file shows the mirrored picture as it was saved, not turned once more.
     ima.setLoadFileName(path);
@@ -113,7 +87,7 @@ TEST(PhotoMetadata, AJpegSavedAsPngOrTiffKeepsItsExifProfileAndXmp)
         form.ima.setSaveFileName(PathFor(name));
         form.ima.SaveFile();
         ASSERT_EQ(form.ima.LastError(), 0) << name;
-        ExpectCameraTagsKept(PathFor(name), 12, 20);
+        zt::ExpectCameraTagsKept(PathFor(name), 12, 20);
     }
     // And from TIFF and PNG on again, to JPEG.
     for (const char* from : {"as.png", "as.tif"}) {
@@ -121,7 +95,7 @@ TEST(PhotoMetadata, AJpegSavedAsPngOrTiffKeepsItsExifProfileAndXmp)
         ASSERT_EQ(form.ima.LastError(), 0) << from;
         form.ima.setSaveFileName(PathFor(QString(from) + ".jpg"));
         form.ima.SaveFile();
-        ExpectCameraTagsKept(PathFor(QString(from) + ".jpg"), 12, 20);
+        zt::ExpectCameraTagsKept(PathFor(QString(from) + ".jpg"), 12, 20);
     }
 }
 

@@ -106,4 +106,28 @@ inline QStringList CameraTags(const QString &thumbnailJpeg, const QString &iccFi
             QStringLiteral("-XMP-dc:Title=Harbour at dawn")};
 }
 
+// The tags of CameraTags as exiftool reads them from a file we saved, the picture being w x h.
+inline void ExpectCameraTagsKept(const QString& path, int w, int h)
+{
+    const QJsonObject t = zt::ExifToolTags(path);
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(t["IFD0:Make"].toString(), "Zcam");
+    EXPECT_EQ(t["IFD0:Model"].toString(), "Z 1 Mark II");
+    EXPECT_EQ(t["IFD0:Artist"].toString(), QStringLiteral("Ana Pérez"));
+    EXPECT_EQ(t["IFD0:Copyright"].toString(), "(c) Ana");
+    EXPECT_EQ(t["ExifIFD:DateTimeOriginal"].toString(), "2024:05:06 07:08:09");
+    EXPECT_DOUBLE_EQ(t["GPS:GPSLatitude"].toDouble(), 48.5);
+    EXPECT_DOUBLE_EQ(t["GPS:GPSLongitude"].toDouble(), 2.25);
+    EXPECT_EQ(t["GPS:GPSLatitudeRef"].toString(), "N");
+    // The pixels are saved upright and at their new size; no thumbnail of the old picture.
+    EXPECT_EQ(t["IFD0:Orientation"].toInt(), 1);
+    EXPECT_EQ(t["ExifIFD:ExifImageWidth"].toInt(), w);
+    EXPECT_EQ(t["ExifIFD:ExifImageHeight"].toInt(), h);
+    for (auto it = t.begin(); it != t.end(); ++it)
+        EXPECT_FALSE(it.key().startsWith("IFD1:") || it.key().contains("Thumbnail")) << it.key().toStdString();
+    EXPECT_EQ(t["ICC_Profile:ProfileDescription"].toString(), "sRGB");
+    EXPECT_EQ(t["XMP-dc:Title"].toString(), "Harbour at dawn");
+    EXPECT_FALSE(t.contains("ExifTool:Warning")) << t["ExifTool:Warning"].toString().toStdString();
+}
+
 } // namespace zt
