@@ -1,6 +1,7 @@
 #include "imaging/codecs/JpegMetadata.h"
 
 #include "imaging/codecs/ExifBlock.h"
+#include "imaging/codecs/XmpPacket.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,8 +52,9 @@ JpegMarkers MetadataMarkers(const PhotoMetadata& metadata, QSize size, bool grey
     const QByteArray exif = ExifForSaving(metadata.exif, size, kMaxJpegExifBytes);
     if (!exif.isEmpty())
         out.emplace_back(JPEG_APP0 + 1, kExifHeader + exif);
-    if (!metadata.xmp.isEmpty() && metadata.xmp.size() <= kSegmentBytes - kXmpHeader.size())
-        out.emplace_back(JPEG_APP0 + 1, kXmpHeader + metadata.xmp);
+    const QByteArray xmp = XmpForSaving(metadata.xmp, size);
+    if (!xmp.isEmpty() && xmp.size() <= kSegmentBytes - kXmpHeader.size())
+        out.emplace_back(JPEG_APP0 + 1, kXmpHeader + xmp);
     const qsizetype chunks = (metadata.icc.size() + kIccChunkBytes - 1) / kIccChunkBytes;
     if (IccProfileFits(metadata.icc, grey) && chunks <= 255)
         for (qsizetype i = 0; i < chunks; ++i) {

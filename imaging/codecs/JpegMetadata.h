@@ -21,8 +21,8 @@ void KeepMetadataMarkers(j_decompress_ptr cinfo);
 PhotoMetadata MetadataOfMarkers(j_decompress_ptr cinfo);
 
 // The segments (marker code, contents) that carry the metadata of a picture saved at that size
-// as grey or colour JPEG: an EXIF block rewritten for the new pixels, the XMP packet when it
-// fits one segment, the profile when it fits the pixels, in as many APP2 segments as it needs.
+// as grey or colour JPEG: the EXIF block and the XMP packet rewritten for the new pixels, the
+// packet when it fits one segment, the profile when it fits the pixels, in as many APP2 segments as it needs.
 using JpegMarkers = std::vector<std::pair<int, QByteArray>>;
 JpegMarkers MetadataMarkers(const PhotoMetadata& metadata, QSize size, bool grey);
 // After jpeg_start_compress.

@@ -1,6 +1,7 @@
 #include "imaging/codecs/PngMetadata.h"
 
 #include "imaging/codecs/ExifBlock.h"
+#include "imaging/codecs/XmpPacket.h"
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ PngChunks PngChunksFor(const PhotoMetadata& metadata, QSize size)
         PhotoMetadata::Text xmp;
         xmp.kind = Kind::International;
         xmp.keyword = kXmpPngKeyword;
-        xmp.text = metadata.xmp;
+        xmp.text = XmpForSaving(metadata.xmp, size);
         c.texts.push_back(std::move(xmp));
     }
     return c;

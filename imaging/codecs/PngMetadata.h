@@ -16,7 +16,8 @@ namespace img::codec {
 PhotoMetadata MetadataOfPng(png_structp png, png_infop info);
 
 // The chunks of a picture saved at that size, made ready before libpng is called so that
-// nothing here is lost to libpng's long jump: the EXIF block rewritten for the new pixels, the
+// nothing here is lost to libpng's long jump: the EXIF block and XMP packet rewritten for the
+// new pixels, the
 // profile when it is an RGB one, the texts whose keyword libpng accepts.
 struct PngChunks {
     QByteArray exif;

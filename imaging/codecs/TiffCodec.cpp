@@ -563,7 +563,7 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
         }
     }
     const ExifTiffTags exifTags = TiffTagsOfExif(o.metadata.exif);
-    SetTiffMetadata(t, o.metadata, exifTags, bits == 1);
+    SetTiffMetadata(t, o.metadata, exifTags, bits == 1, argb.size());
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
     std::vector<uchar> row(size_t(w) * 4 + 8);
     bool ok = true;

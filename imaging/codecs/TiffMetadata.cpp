@@ -1,5 +1,7 @@
 #include "imaging/codecs/TiffMetadata.h"
 
+#include "imaging/codecs/XmpPacket.h"
+
 namespace img::codec {
 
 namespace {
@@ -24,12 +26,12 @@ PhotoMetadata MetadataOfTiff(TIFF* t, const QByteArray& file)
     return m;
 }
 
-void SetTiffMetadata(TIFF* t, const PhotoMetadata& m, const ExifTiffTags& tags, bool grey)
+void SetTiffMetadata(TIFF* t, const PhotoMetadata& m, const ExifTiffTags& tags, bool grey, QSize size)
 {
     if (IccProfileFits(m.icc, grey))
         TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(m.icc.size()), m.icc.constData());
-    if (!m.xmp.isEmpty())
-        TIFFSetField(t, TIFFTAG_XMLPACKET, uint32_t(m.xmp.size()), m.xmp.constData());
+    if (const QByteArray xmp = XmpForSaving(m.xmp, size); !xmp.isEmpty())
+        TIFFSetField(t, TIFFTAG_XMLPACKET, uint32_t(xmp.size()), xmp.constData());
     for (const auto& [tag, text] : tags.text)
         TIFFSetField(t, tag, text.constData());
     // Filled in once the file is written and the directories' places are known.

@@ -14,8 +14,8 @@ namespace img::codec {
 PhotoMetadata MetadataOfTiff(TIFF* t, const QByteArray& file);
 
 // Before the directory is written: the profile (when it fits grey or colour pixels), the XMP
-// packet, the EXIF block's text tags, and the pointers that AppendExifDirectories fills in
+// packet rewritten for pixels of that size, the EXIF block's text tags, and the pointers that AppendExifDirectories fills in
 // (ExifTiffTags says which).
-void SetTiffMetadata(TIFF* t, const PhotoMetadata& metadata, const ExifTiffTags& tags, bool grey);
+void SetTiffMetadata(TIFF* t, const PhotoMetadata& metadata, const ExifTiffTags& tags, bool grey, QSize size);
 
 } // namespace img::codec

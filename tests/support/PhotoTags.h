@@ -89,7 +89,8 @@ inline bool WriteFileBytes(const QString &path, const QByteArray &bytes)
 }
 
 // exiftool's arguments for what a camera writes: maker, model, dates, GPS position, the
-// orientation, a thumbnail (thumbnailJpeg, a file), the ICC profile (iccFile) and an XMP title.
+// orientation, a thumbnail (thumbnailJpeg, a file), the ICC profile (iccFile) and an XMP packet
+// with a title, the orientation and a pixel width.
 inline QStringList CameraTags(const QString &thumbnailJpeg, const QString &iccFile, int orientation)
 {
     return {QStringLiteral("-Make=Zcam"),
@@ -103,7 +104,9 @@ inline QStringList CameraTags(const QString &thumbnailJpeg, const QString &iccFi
             QStringLiteral("-ExifImageWidth=999"), QStringLiteral("-ExifImageHeight=888"),
             QStringLiteral("-ThumbnailImage<=") + thumbnailJpeg,
             QStringLiteral("-ICC_Profile<=") + iccFile,
-            QStringLiteral("-XMP-dc:Title=Harbour at dawn")};
+            QStringLiteral("-XMP-dc:Title=Harbour at dawn"),
+            QStringLiteral("-XMP-tiff:Orientation#=%1").arg(orientation),
+            QStringLiteral("-XMP-exif:ExifImageWidth=999")};
 }
 
 // The tags of CameraTags as exiftool reads them from a file we saved, the picture being w x h.
@@ -127,6 +130,9 @@ inline void ExpectCameraTagsKept(const QString& path, int w, int h)
         EXPECT_FALSE(it.key().startsWith("IFD1:") || it.key().contains("Thumbnail")) << it.key().toStdString();
     EXPECT_EQ(t["ICC_Profile:ProfileDescription"].toString(), "sRGB");
     EXPECT_EQ(t["XMP-dc:Title"].toString(), "Harbour at dawn");
+    // What the XMP packet says of the pixels is told anew as well.
+    EXPECT_EQ(t["XMP-tiff:Orientation"].toInt(), 1);
+    EXPECT_EQ(t["XMP-exif:ExifImageWidth"].toInt(), w);
     EXPECT_FALSE(t.contains("ExifTool:Warning")) << t["ExifTool:Warning"].toString().toStdString();
 }
 
