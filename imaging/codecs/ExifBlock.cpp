@@ -34,8 +34,8 @@ bool IsTiffTextTag(quint16 tag)
     return std::find(std::begin(kText), std::end(kText), tag) != std::end(kText);
 }
 
-// Tags that only the tree's first directory, as a whole, may have: resolution and orientation
-// alone make no EXIF worth writing.
+// First-directory tags that say how the pixels are laid out rather than anything of the photo:
+// with nothing else beside them, no block is worth writing.
 bool IsLayoutTag(quint16 tag) { return tag == kOrientation || tag == 0x011A || tag == 0x011B || tag == 0x0128; }
 
 // Bytes of one value of a TIFF type; 0 for a type we do not know.

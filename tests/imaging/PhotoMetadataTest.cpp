@@ -72,8 +72,11 @@ TEST(PhotoMetadata, AMirroredJpegSavedKeepsCameraDateGpsProfileAndXmp)
     // Read again, the file shows the mirrored picture as it was saved, not turned once more.
     ima.setLoadFileName(path);
     ASSERT_EQ(ima.Picture().size(), QSize(24, 40));
-    EXPECT_LT(qRed(ima.Picture().pixel(2, 2)) - qRed(mirrored.pixel(2, 2)), 40);
-    EXPECT_EQ(ima.Picture().pixel(2, 2) & 0xF0F0F0, mirrored.pixel(2, 2) & 0xF0F0F0);
+    for (const QPoint p : {QPoint(2, 2), QPoint(21, 2), QPoint(2, 37), QPoint(21, 37)}) {
+        const QRgb got = ima.Picture().pixel(p), want = mirrored.pixel(p);
+        EXPECT_LT(std::abs(qRed(got) - qRed(want)) + std::abs(qGreen(got) - qGreen(want)) + std::abs(qBlue(got) - qBlue(want)), 60)
+            << p.x() << "," << p.y();
+    }
 }
 
 TEST(PhotoMetadata, AJpegSavedAsPngOrTiffKeepsItsExifProfileAndXmp)
