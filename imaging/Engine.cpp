@@ -41,6 +41,7 @@ void Engine::clear()
     image_ = QImage();
     bitsPerPixel_ = 24;
     hasAlpha_ = false;
+    metadata_ = PhotoMetadata();
     hasArea_ = false;
 }
 

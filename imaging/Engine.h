@@ -59,7 +59,14 @@ public:
     // engine's own pixels when they are the same size and shared with nobody: no memory is
     // taken or given back, and the rows are copied on all cores.
     void copyImage(const QImage& image, int bitsPerPixel, bool hasAlpha);
+    // Empties the engine, metadata included.
     void clear();
+
+    // What the photo carried besides its pixels (EXIF, colour profile, XMP, texts). It belongs
+    // to the photo, not to a state of its pixels: setImage and copyImage leave it, so every
+    // edit and every undo state keeps it; whoever puts a different picture sets its own.
+    const PhotoMetadata& metadata() const { return metadata_; }
+    void setMetadata(PhotoMetadata metadata) { metadata_ = std::move(metadata); }
 
     // The requested area is kept as given and clipped to the picture whenever it is used,
     // so an area set before a load still makes sense afterwards.
@@ -165,6 +172,7 @@ private:
     QImage image_;
     int bitsPerPixel_ = 24;
     bool hasAlpha_ = false;
+    PhotoMetadata metadata_;
     QRect requestedArea_;
     bool hasArea_ = false;
 };

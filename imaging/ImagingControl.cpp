@@ -174,6 +174,7 @@ void ImagingControl::LoadFileFitting(const QString& path, QSize fitWithin)
     }
     if (result.ok() && !result.loaded.image.isNull()) {
         engine_.setImage(result.loaded.image, result.loaded.bitsPerPixel, result.loaded.hasAlpha);
+        engine_.setMetadata(std::move(result.loaded.metadata));
         lastError_ = ImagingOk;
     } else {
         engine_.clear();
@@ -194,6 +195,8 @@ int32_t ImagingControl::ImageHeight() const
 
 void ImagingControl::setPicture(const QImage& picture)
 {
+    // A picture from a picture box or the clipboard is a new one: it carries nothing.
+    engine_.setMetadata(PhotoMetadata());
     // What a picture box shows is opaque: its pixels serve as they are, not copied.
     if (picture.format() == QImage::Format_RGB32) {
         setPicture(SharedPixelsAs(picture, Engine::kFormat), 24, false);
@@ -215,6 +218,7 @@ void ImagingControl::CopyPictureOf(const ImagingControl& other)
         engine_.clear();
     else
         engine_.copyImage(other.engine_.image(), other.engine_.bitsPerPixel(), other.engine_.hasAlpha());
+    engine_.setMetadata(other.engine_.metadata());
     lastError_ = ImagingOk;
     pictureChanged();
 }
@@ -430,6 +434,7 @@ void ImagingControl::SaveFile()
     options.jpegLumFactor = std::clamp(jpegLumFactor_, 0, 255);
     options.jpegChromFactor = std::clamp(jpegChromFactor_, 0, 255);
     options.bitsPerPixel = engine_.bitsPerPixel();
+    options.metadata = engine_.metadata();
     setResult(SaveImageFile(engine_.image(), saveFileName_, *format, options), ImagingErrSave);
 }
 

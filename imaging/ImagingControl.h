@@ -67,16 +67,18 @@ public:
     int32_t ImageWidth() const;                  // twips: pixels x twips per pixel
     int32_t ImageHeight() const;
     // The picture object: the whole picture, 32-bit. A put takes a copy and resets the
-    // processing area; an empty image empties the control.
+    // processing area; an empty image empties the control. The picture put is a new one,
+    // without the metadata of the photo loaded before.
     QImage Picture() const { return engine_.image(); }
     void setPicture(const QImage& picture);
-    // Our own: the picture of another control put into this one, with the depth and
-    // transparency known of it, so no pixel needs looking at. A picture of the same size
+    // Our own: the picture of another control put into this one, with the depth, the
+    // transparency and the metadata known of it, so no pixel needs looking at. A picture of the same size
     // that this control holds alone is written over; otherwise the pixels are shared until
     // either control changes them.
     void CopyPictureOf(const ImagingControl& other);
     // Our own: a put of a picture whose depth and see-through pixels are known (an undo
-    // state), shared and not scanned.
+    // state), shared and not scanned. The photo's metadata stays: an undo state is the same
+    // photo.
     void setPicture(const QImage& picture, int bitsPerPixel, bool hasAlpha);
 
     // ---- Display

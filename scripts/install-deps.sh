@@ -3,7 +3,8 @@
 #   install-deps.sh build   what building and testing need (libcups, CUPS with its PDF
 #                           printer and poppler's tools: printing submits through libcups,
 #                           its tests read PDFs; the validators of desktop entries and AppStream
-#                           metadata, and Xvfb: the install check runs the installed program)
+#                           metadata, and Xvfb: the install check runs the installed program;
+#                           exiftool and PIL: the metadata tests read saved photos with them)
 #   install-deps.sh bench   the above and the reference programs the benchmarks compare with
 #   install-deps.sh fuzz    the above and clang's fuzzing runtime
 set -euo pipefail
@@ -13,7 +14,7 @@ pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev qt6-image-format
       libgtest-dev fonts-dejavu-core libwpg-tools
       libcups2-dev cups cups-client printer-driver-cups-pdf poppler-utils
       libglib2.0-dev dbus-daemon
-      desktop-file-utils appstream xvfb)
+      desktop-file-utils appstream xvfb libimage-exiftool-perl python3-pil)
 case "$group" in
   build) ;;
   bench) pkgs+=(libbenchmark-dev libjpeg-turbo-progs libvips-tools imagemagick

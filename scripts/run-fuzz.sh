@@ -8,7 +8,7 @@ secs=${2:-60}
 [ -n "$secs" ] || secs=60
 bin="$build/tests/fuzz"
 work="$build/fuzz-work"
-targets=(fuzz_pcx fuzz_dcx fuzz_tga fuzz_wpg fuzz_cals fuzz_bmp fuzz_pnm fuzz_icon fuzz_tiff fuzz_wmf fuzz_emf)
+targets=(fuzz_pcx fuzz_dcx fuzz_tga fuzz_wpg fuzz_cals fuzz_bmp fuzz_pnm fuzz_icon fuzz_tiff fuzz_exif fuzz_wmf fuzz_emf)
 
 rm -rf "$work/seeds"
 mkdir -p "$work/artifacts"
@@ -39,7 +39,7 @@ done
 # extension names the reader it came from.
 samples="$(dirname "$0")/../tests/imaging/samples"
 declare -A ext=([fuzz_pcx]=pcx [fuzz_dcx]=dcx [fuzz_tga]=tga [fuzz_wpg]=wpg [fuzz_cals]=cal [fuzz_bmp]=bmp
-                [fuzz_pnm]=pnm [fuzz_icon]=ico [fuzz_tiff]=tif [fuzz_wmf]=wmf [fuzz_emf]=emf)
+                [fuzz_pnm]=pnm [fuzz_icon]=ico [fuzz_tiff]=tif [fuzz_exif]=exif [fuzz_wmf]=wmf [fuzz_emf]=emf)
 for a in "$work"/artifacts/*; do
   [ -f "$a" ] || continue
   base=$(basename "$a")

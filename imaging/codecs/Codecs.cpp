@@ -96,7 +96,7 @@ LoadResult LoadImageData(const QByteArray& data, const QString& extensionHint, Q
     if (r.ok() && (r.loaded.image.isNull() || !SizeAllowed(r.loaded.image.width(), r.loaded.image.height())))
         return Fail(LoadError::Corrupt);
     if (!r.ok())
-        r.loaded = LoadedImage{QImage(), 24, false};
+        r.loaded = LoadedImage{};
     else if (r.loaded.image.format() != QImage::Format_ARGB32)
         r.loaded.image = r.loaded.image.convertToFormat(QImage::Format_ARGB32);
     return r;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "imaging/codecs/PhotoMetadata.h"
+
 #include <optional>
 
 namespace img {
@@ -29,6 +31,7 @@ struct LoadedImage {
     QImage image;            // QImage::Format_ARGB32 (opaque formats: alpha 255)
     int bitsPerPixel = 24;   // the depth the file had (1, 4, 8, 16, 24, 32), kept for saving and properties
     bool hasAlpha = false;
+    PhotoMetadata metadata;  // what the file carried besides its pixels
 };
 
 struct LoadResult {
@@ -79,6 +82,9 @@ struct SaveOptions {
     int jpegLumFactor = 13;
     int jpegChromFactor = 13;
     int bitsPerPixel = 24;
+    // Written back as far as the format holds it (JPEG, PNG, TIFF), the EXIF block rewritten
+    // for the pixels saved.
+    PhotoMetadata metadata;
 };
 
 // Writes to a temporary file in the same folder and renames it into place;

@@ -3,6 +3,7 @@
 
 #include "imaging/codecs/CodecRegistry.h"
 #include "imaging/codecs/CodecSupport.h"
+#include "imaging/codecs/JpegMetadata.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -72,6 +73,7 @@ struct Decoder {
     std::vector<uchar> cmykRow;
     int bits = 24;
     bool invertedCmyk = false;
+    PhotoMetadata metadata;
 };
 
 bool Decode(Decoder& d, const QByteArray& data, QSize fit, LoadError& error)
@@ -87,11 +89,13 @@ bool Decode(Decoder& d, const QByteArray& data, QSize fit, LoadError& error)
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
+    KeepMetadataMarkers(&cinfo);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&cinfo);
         error = LoadError::Corrupt;
         return false;
     }
+    d.metadata = MetadataOfMarkers(&cinfo);
     if (!SizeAllowed(cinfo.image_width, cinfo.image_height)) {
         jpeg_destroy_decompress(&cinfo);
         error = LoadError::TooLarge;
@@ -216,6 +220,7 @@ LoadResult Load(const QByteArray& data, QSize fit)
     r.loaded.image = ApplyOrientation(std::move(d.image), orientation);
     r.loaded.bitsPerPixel = d.bits;
     r.loaded.hasAlpha = false;
+    r.loaded.metadata = std::move(d.metadata);
     return r;
 }
 
@@ -308,6 +313,7 @@ struct Encoder {
     ErrorManager err{};
     DeviceDestination dest{};
     std::vector<uchar> row;
+    JpegMarkers markers;
 };
 
 bool Encode(Encoder& e, const QImage& argb, QIODevice& out, const SaveOptions& o)
@@ -330,6 +336,7 @@ bool Encode(Encoder& e, const QImage& argb, QIODevice& out, const SaveOptions& o
     cinfo.image_height = JDIMENSION(argb.height());
     // A low depth asks for grey only when the picture is grey: a palette image keeps its colours.
     const bool gray = o.bitsPerPixel <= 8 && IsGrey(argb);
+    e.markers = MetadataMarkers(o.metadata, argb.size(), gray);
     cinfo.input_components = gray ? 1 : 3;
     cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
@@ -337,6 +344,7 @@ bool Encode(Encoder& e, const QImage& argb, QIODevice& out, const SaveOptions& o
     jpeg_add_quant_table(&cinfo, 1, kChrominance, ScaleForFactor(o.jpegChromFactor), TRUE);
     cinfo.optimize_coding = TRUE;
     jpeg_start_compress(&cinfo, TRUE);
+    WriteMarkers(&cinfo, e.markers);
     e.row.resize(size_t(argb.width()) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
         const QRgb* s = reinterpret_cast<const QRgb*>(argb.constScanLine(int(cinfo.next_scanline)));

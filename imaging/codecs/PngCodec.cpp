@@ -2,6 +2,7 @@
 
 #include "imaging/codecs/CodecRegistry.h"
 #include "imaging/codecs/CodecSupport.h"
+#include "imaging/codecs/PngMetadata.h"
 
 #include <csetjmp>
 #include <memory>
@@ -44,6 +45,7 @@ struct Reader {
     std::vector<png_bytep> rows;
     int bits = 24;
     bool alpha = false;
+    PhotoMetadata metadata;
     ~Reader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
@@ -107,7 +109,9 @@ bool Decode(Reader& r, LoadError& error)
     for (png_uint_32 y = 0; y < h; ++y)
         r.rows[y] = r.image.scanLine(int(y));
     png_read_image(r.png, r.rows.data());
-    png_read_end(r.png, nullptr);
+    // Texts and EXIF may come after the pixels too.
+    png_read_end(r.png, r.info);
+    r.metadata = MetadataOfPng(r.png, r.info);
     return true;
 }
 
@@ -127,6 +131,7 @@ LoadResult Load(const QByteArray& data, QSize)
     res.loaded.image = std::move(r->image);
     res.loaded.bitsPerPixel = r->bits;
     res.loaded.hasAlpha = r->alpha;
+    res.loaded.metadata = std::move(r->metadata);
     return res;
 }
 
@@ -158,11 +163,13 @@ struct Writer {
     QImage indexed;
     std::vector<png_color> palette;
     std::vector<uchar> row;
+    PngChunks chunks;
     ~Writer() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
-bool Encode(Writer& wr, const QImage& argb, QIODevice& out, int bits)
+bool Encode(Writer& wr, const QImage& argb, QIODevice& out, int bits, const PhotoMetadata& metadata)
 {
+    wr.chunks = PngChunksFor(metadata, argb.size());
     wr.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!wr.png)
         return false;
@@ -172,6 +179,8 @@ bool Encode(Writer& wr, const QImage& argb, QIODevice& out, int bits)
     if (setjmp(png_jmpbuf(wr.png)))
         return false;
     png_set_write_fn(wr.png, &out, WriteToDevice, FlushDevice);
+    // A colour profile libpng finds fault with is left out with a warning, not a failed save.
+    png_set_benign_errors(wr.png, 1);
     const int w = argb.width(), h = argb.height();
     if (bits <= 8) {
         wr.indexed = bits == 1 ? ToMono(argb) : ToIndexed(argb, 256);
@@ -187,6 +196,7 @@ bool Encode(Writer& wr, const QImage& argb, QIODevice& out, int bits)
                      bits == 32 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     }
+    SetPngChunks(wr.png, wr.info, wr.chunks);
     png_write_info(wr.png, wr.info);
     if (bits == 1)
         png_set_packing(wr.png);
@@ -205,7 +215,8 @@ bool Encode(Writer& wr, const QImage& argb, QIODevice& out, int bits)
         }
         png_write_row(wr.png, wr.row.data());
     }
-    png_write_end(wr.png, wr.info);
+    // Every chunk went before the pixels; libpng 1.6 would write eXIf again after them.
+    png_write_end(wr.png, nullptr);
     return true;
 }
 
@@ -216,7 +227,7 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
     if (bits == 24 && !IsOpaque(argb))
         bits = 32;
     auto wr = std::make_unique<Writer>();
-    return Encode(*wr, argb, out, bits);
+    return Encode(*wr, argb, out, bits, o.metadata);
 }
 
 } // namespace

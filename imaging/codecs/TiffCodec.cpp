@@ -5,6 +5,7 @@
 
 #include "imaging/codecs/CodecRegistry.h"
 #include "imaging/codecs/CodecSupport.h"
+#include "imaging/codecs/TiffMetadata.h"
 
 #include <QBuffer>
 
@@ -405,6 +406,7 @@ LoadResult Load(const QByteArray& data, QSize)
     if (l.format == SAMPLEFORMAT_IEEEFP && TIFFGetField(t, TIFFTAG_SMAXSAMPLEVALUE, &smax) && std::isfinite(smax) && smax > 0)
         l.maxFloat = smax;
     LoadResult r;
+    r.loaded.metadata = MetadataOfTiff(t, data);
     r.loaded.bitsPerPixel = std::clamp(int(std::min<uint16_t>(l.bps, 8)) * int(l.spp), 1, 32);
     if (GeneralReaderTakes(l)) {
         auto im = NewImage(l.w, l.h);
@@ -560,6 +562,8 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
             }
         }
     }
+    const ExifTiffTags exifTags = TiffTagsOfExif(o.metadata.exif);
+    SetTiffMetadata(t, o.metadata, exifTags, bits == 1, argb.size());
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
     std::vector<uchar> row(size_t(w) * 4 + 8);
     bool ok = true;
@@ -585,6 +589,8 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
     }
     ok = ok && TIFFWriteDirectory(t);
     TIFFClose(t);
+    if (ok && (exifTags.exifDirectory || exifTags.gpsDirectory))
+        ok = AppendExifDirectories(g.bytes, o.metadata.exif, argb.size());
     return ok && WriteAll(out, g.bytes);
 }
 

@@ -6,6 +6,7 @@
 #include "edit/modDeshacer.h"
 #include "files/modGuardar.h"
 #include "imaging/codecs/Codecs.h"
+#include "tests/support/PhotoTags.h"
 #include "tests/support/Sandbox.h"
 #include "toolkit/Screen.h"
 
@@ -95,6 +96,27 @@ protected:
     }
     QString dir, otra;
 };
+
+// A camera's photo edited, with an edit undone, and saved with File > Save keeps its camera
+// tags, GPS position, colour profile and XMP, upright and at its new size, without the old
+// thumbnail.
+TEST_F(Guardar, SaveKeepsWhatThePhotoCarried)
+{
+    const QString path = writePicture(QStringLiteral("foto.jpg"), Pattern(20, 10));
+    const QString thumb = writePicture(QStringLiteral("thumb.jpg"), Pattern(4, 4), otra), icc = otra + QStringLiteral("/p.icc");
+    ASSERT_TRUE(WriteFileBytes(icc, RgbIccProfile()));
+    ASSERT_TRUE(ExifToolWrite(path, CameraTags(thumb, icc, 6)));
+    openFile(path);
+    ASSERT_EQ(f->imaImagen.Picture().size(), QSize(10, 20));
+    edit();
+    f->imaImagen.Negate();
+    AnadeDeshacer(f->imaImagen, QStringLiteral("Negative"));
+    f->mnuEditUndo_Click();
+    f->mnuFileSave_Click();
+    EXPECT_TRUE(askedDialogs().empty());
+    ExpectCameraTagsKept(path, 10, 20);
+    EXPECT_EQ(readPicture(path).size(), QSize(10, 20));
+}
 
 TEST_F(Guardar, SaveWritesTheEditsBackAndRestartsTheStack)
 {
