@@ -12,7 +12,9 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QPrintDialog>
@@ -21,7 +23,10 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QTreeView>
+
+#include <memory>
 
 namespace tk {
 
@@ -82,6 +87,60 @@ void fitColumns(QFileDialog &dlg, const std::vector<FilterEntry> &entries)
     header->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
+// A filter of every file says nothing of the types shown: the type column widens for those
+// of each folder as it is read.
+void fitTypesShown(QFileDialog &dlg, QSortFilterProxyModel &proxy)
+{
+    auto *fs = qobject_cast<QFileSystemModel *>(proxy.sourceModel());
+    if (!fs)
+        return;
+    QObject::connect(fs, &QFileSystemModel::directoryLoaded, &dlg, [&dlg, fs](const QString &path) {
+        auto *tree = dlg.findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!tree || fs->columnCount() < 3)
+            return;
+        const QModelIndex parent = fs->index(path);
+        const QFontMetrics fm(tree->font());
+        const int margin = 3 * fm.averageCharWidth();
+        int w = tree->header()->sectionSize(2);
+        const int rows = std::min(fs->rowCount(parent), 5000);
+        for (int r = 0; r < rows; ++r)
+            w = std::max(w, fm.horizontalAdvance(fs->index(r, 2, parent).data().toString()) + margin);
+        tree->header()->resizeSection(2, w);
+    });
+}
+
+// In a Save dialog, a folder typed into the name box and confirmed opens that folder; the
+// name the user had there comes back instead of an empty box.
+void keepTypedName(QFileDialog &dlg, const QString &startName)
+{
+    auto *edit = dlg.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!edit)
+        return;
+    auto name = std::make_shared<QString>(startName);
+    auto isFolder = [&dlg](const QString &t) {
+        const QFileInfo fi(QDir(dlg.directory()).filePath(t));
+        return fi.isDir();
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, &dlg, [name, isFolder](const QString &t) {
+        const QString n = t.trimmed();
+        if (!n.isEmpty() && !n.contains(QLatin1Char('/')) && !isFolder(n))
+            *name = t;
+    });
+    auto *fs = dlg.proxyModel() ? qobject_cast<QFileSystemModel *>(dlg.proxyModel()->sourceModel()) : nullptr;
+    if (!fs)
+        return;
+    // Every change of folder, typed or clicked, sets the model's root.
+    QObject::connect(fs, &QFileSystemModel::rootPathChanged, &dlg, [&dlg, edit, name, isFolder](const QString &) {
+        // The dialog empties the box, or leaves the typed folder in it, after it has changed
+        // folders.
+        QTimer::singleShot(0, &dlg, [edit, name, isFolder] {
+            const QString t = edit->text().trimmed();
+            if (!name->isEmpty() && (t.isEmpty() || t.contains(QLatin1Char('/')) || isFolder(t)))
+                edit->setText(*name);
+        });
+    });
+}
+
 } // namespace
 
 std::vector<FilterEntry> ParseFilter(const QString &filter)
@@ -132,6 +191,7 @@ CommonDialogRequest CommonDialog::request(DialogKind kind) const
     r.fileName = fileName_;
     r.dialogTitle = title_;
     r.initDir = initDir_;
+    r.acceptLabel = acceptLabel_;
     r.flags = flags_;
     r.color = color_;
     r.helpFile = helpFile_;
@@ -193,6 +253,11 @@ bool CommonDialog::fileDialog(DialogKind kind)
     const QScreen *screen = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen();
     dlg.resize(FileDialogStartSize(g_fileDialogSize, screen ? screen->availableGeometry().size() : QSize()));
     fitColumns(dlg, entries);
+    fitTypesShown(dlg, *proxy);
+    if (kind == DialogKind::Save)
+        keepTypedName(dlg, QFileInfo(fileName_).fileName());
+    if (!acceptLabel_.isEmpty())
+        dlg.setLabelText(QFileDialog::Accept, acceptLabel_);
     detail::HandlerScope scope;
     const int result = dlg.exec();
     g_fileDialogSize = dlg.size();

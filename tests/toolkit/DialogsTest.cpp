@@ -7,10 +7,13 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -221,6 +224,67 @@ TEST(Dialogs, RealFileDialogColumnsShowSizesTypesAndDatesWhole)
         dlg->reject();
     });
     EXPECT_FALSE(com.ShowOpen());
+    EXPECT_TRUE(checked);
+    zt::installDialogHook();
+}
+
+// Runs pending events until the condition holds or five seconds pass (the folder model
+// reads folders on its own thread).
+bool eventsUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// A save dialog used for Copy To: its button names the action, its type column holds the
+// types of the files shown even when the filter names none, and a folder typed into the
+// name box opens that folder with the name kept.
+TEST(Dialogs, RealSaveDialogForACopyNamesItsButtonSizesItsTypesAndKeepsTheName)
+{
+    tk::setModalHook(nullptr);
+    const QString dir = zt::currentSandbox().dir("copyfrom");
+    const QString sub = zt::currentSandbox().dir("copyfrom/otra");
+    for (const char *n : {"photo.png", "b.tiff", "c.jpeg"}) {
+        QFile f(dir + "/" + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    tk::CommonDialog com;
+    com.setFileName(dir + "/photo.png");
+    com.setFilter("All files (*.*)|*.*|");
+    com.setFlags(tk::cdlOFNOverwritePrompt | tk::cdlOFNHideReadOnly);
+    com.setAcceptLabel("&Copy");
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        bool named = false;
+        for (QPushButton *b : dlg->findChildren<QPushButton *>())
+            named = named || b->text() == "&Copy";
+        EXPECT_TRUE(named);
+        auto *tree = dlg->findChild<QTreeView *>("treeView");
+        ASSERT_NE(tree, nullptr);
+        const QFontMetrics fm(tree->font());
+        const QMimeDatabase mimes;
+        int widest = 0;
+        for (const char *n : {"photo.png", "b.tiff", "c.jpeg"})
+            widest = std::max(widest, fm.horizontalAdvance(mimes.mimeTypeForFile(n, QMimeDatabase::MatchExtension).comment()));
+        EXPECT_TRUE(eventsUntil([&] { return tree->header()->sectionSize(2) > widest; }))
+                << tree->header()->sectionSize(2) << " " << widest;
+
+        auto *edit = dlg->findChild<QLineEdit *>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), "photo.png");
+        edit->setText(sub);
+        QMetaObject::invokeMethod(dlg, "accept");
+        EXPECT_TRUE(eventsUntil([&] { return edit->text() == "photo.png"; })) << edit->text().toStdString();
+        EXPECT_EQ(QDir(dlg->directory()).absolutePath(), QDir(sub).absolutePath());
+        checked = true;
+        dlg->reject();
+    });
+    EXPECT_FALSE(com.ShowSave());
     EXPECT_TRUE(checked);
     zt::installDialogHook();
 }
