@@ -2,6 +2,7 @@
 
 #include "toolkit/Constants.h"
 #include "toolkit/Events.h"
+#include "toolkit/MsgBox.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -141,6 +142,26 @@ void keepTypedName(QFileDialog &dlg, const QString &startName)
     });
 }
 
+// Asks before replacing a file with the program's own message box, so that this question
+// looks like every other; No leaves the dialog open for another name.
+class ConfirmingFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    bool confirmOverwrite = false;
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (confirmOverwrite && acceptMode() == AcceptSave && !files.isEmpty()) {
+            const QFileInfo target(files.first());
+            if (target.exists() && !target.isDir() &&
+                MsgBox(target.fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                       vbYesNo + vbExclamation, windowTitle()) != vbYes)
+                return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
 
 std::vector<FilterEntry> ParseFilter(const QString &filter)
@@ -218,11 +239,12 @@ bool CommonDialog::fileDialog(DialogKind kind)
     QStringList names;
     for (const FilterEntry &e : entries)
         names << e.description;
-    QFileDialog dlg(QApplication::activeWindow(), title_);
+    ConfirmingFileDialog dlg(QApplication::activeWindow(), title_);
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(kind == DialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(kind == DialogKind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !(flags_ & cdlOFNOverwritePrompt));
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg.confirmOverwrite = (flags_ & cdlOFNOverwritePrompt) != 0;
     if (!names.isEmpty())
         dlg.setNameFilters(names);
     auto *proxy = new CaseBlindFilter;

@@ -33,24 +33,26 @@ int MsgBox(const QString &prompt, int style, const QString &title)
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: break;
     }
+    // All buttons in one role, so they stand in the order listed here whatever order the
+    // desktop's button layout gives Yes, No and Cancel; Enter and Escape are set below, not
+    // left to the roles.
     struct B {
         const char *text;
-        QMessageBox::ButtonRole role;
         int answer;
     };
     std::vector<B> buttons;
     int escape = -1;
     switch (style & 0x7) {
-    case vbOKCancel: buttons = {{"OK", QMessageBox::AcceptRole, vbOK}, {"Cancel", QMessageBox::RejectRole, vbCancel}}; escape = 1; break;
-    case vbAbortRetryIgnore: buttons = {{"&Abort", QMessageBox::RejectRole, vbAbort}, {"&Retry", QMessageBox::AcceptRole, vbRetry}, {"&Ignore", QMessageBox::AcceptRole, vbIgnore}}; break;
-    case vbYesNoCancel: buttons = {{"&Yes", QMessageBox::YesRole, vbYes}, {"&No", QMessageBox::NoRole, vbNo}, {"Cancel", QMessageBox::RejectRole, vbCancel}}; escape = 2; break;
-    case vbYesNo: buttons = {{"&Yes", QMessageBox::YesRole, vbYes}, {"&No", QMessageBox::NoRole, vbNo}}; break;
-    case vbRetryCancel: buttons = {{"&Retry", QMessageBox::AcceptRole, vbRetry}, {"Cancel", QMessageBox::RejectRole, vbCancel}}; escape = 1; break;
-    default: buttons = {{"OK", QMessageBox::AcceptRole, vbOK}}; escape = 0; break;
+    case vbOKCancel: buttons = {{"OK", vbOK}, {"Cancel", vbCancel}}; escape = 1; break;
+    case vbAbortRetryIgnore: buttons = {{"&Abort", vbAbort}, {"&Retry", vbRetry}, {"&Ignore", vbIgnore}}; break;
+    case vbYesNoCancel: buttons = {{"&Yes", vbYes}, {"&No", vbNo}, {"Cancel", vbCancel}}; escape = 2; break;
+    case vbYesNo: buttons = {{"&Yes", vbYes}, {"&No", vbNo}}; escape = 1; break;
+    case vbRetryCancel: buttons = {{"&Retry", vbRetry}, {"Cancel", vbCancel}}; escape = 1; break;
+    default: buttons = {{"OK", vbOK}}; escape = 0; break;
     }
     std::vector<QPushButton *> made;
     for (const B &b : buttons)
-        made.push_back(box.addButton(QString::fromLatin1(b.text), b.role));
+        made.push_back(box.addButton(QString::fromLatin1(b.text), QMessageBox::ActionRole));
     const int def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     box.setDefaultButton(made[size_t(std::min<int>(def, int(made.size()) - 1))]);
     if (escape >= 0)

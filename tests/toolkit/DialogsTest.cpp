@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,12 +18,17 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -225,6 +231,137 @@ TEST(Dialogs, RealFileDialogColumnsShowSizesTypesAndDatesWhole)
     });
     EXPECT_FALSE(com.ShowOpen());
     EXPECT_TRUE(checked);
+    zt::installDialogHook();
+}
+
+// A desktop whose button layout puts No before Yes and Cancel first (GNOME's).
+class GnomeButtons : public QProxyStyle {
+public:
+    GnomeButtons() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *ret) const override
+    {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::GnomeLayout;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+// The texts of the box's buttons from left to right, and its icon.
+struct SeenBox {
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString defaultButton;
+    QString escapeButton;
+};
+SeenBox look(QMessageBox *box)
+{
+    SeenBox seen;
+    const QList<QAbstractButton *> all = box->buttons();
+    std::vector<QAbstractButton *> bs(all.begin(), all.end());
+    std::sort(bs.begin(), bs.end(), [](QAbstractButton *a, QAbstractButton *b) {
+        return a->mapToGlobal(QPoint(0, 0)).x() < b->mapToGlobal(QPoint(0, 0)).x();
+    });
+    for (QAbstractButton *b : bs)
+        seen.buttons << b->text();
+    seen.icon = box->icon();
+    if (box->defaultButton())
+        seen.defaultButton = box->defaultButton()->text();
+    if (box->escapeButton())
+        seen.escapeButton = box->escapeButton()->text();
+    return seen;
+}
+
+// Every question shows its buttons in the order of its style, with the icon it asks for,
+// whatever the desktop's own button order.
+TEST(Dialogs, RealMessageBoxesKeepTheirButtonOrderOnEveryDesktop)
+{
+    tk::setModalHook(nullptr);
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(new GnomeButtons);
+    struct Case {
+        int style;
+        QStringList order;
+        QString escapeButton;
+        int escape;
+    };
+    const Case cases[] = {
+        {tk::vbYesNo + tk::vbExclamation, {"&Yes", "&No"}, "&No", tk::vbNo},
+        {tk::vbYesNoCancel + tk::vbExclamation, {"&Yes", "&No", "Cancel"}, "Cancel", tk::vbCancel},
+        {tk::vbOKCancel + tk::vbExclamation, {"OK", "Cancel"}, "Cancel", tk::vbCancel},
+        {tk::vbRetryCancel + tk::vbExclamation, {"&Retry", "Cancel"}, "Cancel", tk::vbCancel},
+        {tk::vbAbortRetryIgnore + tk::vbExclamation, {"&Abort", "&Retry", "&Ignore"}, "", tk::vbIgnore},
+    };
+    for (const Case &c : cases) {
+        SeenBox seen;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = look(box);
+            box->reject(); // Escape or the close box
+        });
+        EXPECT_EQ(tk::MsgBox("Sure?", c.style, "Delete"), c.escape) << c.style;
+        EXPECT_EQ(seen.buttons, c.order) << c.style;
+        EXPECT_EQ(seen.icon, QMessageBox::Warning) << c.style;
+        EXPECT_EQ(seen.defaultButton, c.order.front()) << c.style;
+        EXPECT_EQ(seen.escapeButton, c.escapeButton) << c.style;
+    }
+    // Each button gives its own answer.
+    for (const char *press : {"&Yes", "&No"}) {
+        QTimer::singleShot(0, [press] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == press)
+                    b->click();
+        });
+        EXPECT_EQ(tk::MsgBox("Sure?", tk::vbYesNo + tk::vbExclamation, "Set Wallpaper"),
+                  QString(press) == "&Yes" ? tk::vbYes : tk::vbNo);
+    }
+    QApplication::setStyle(before);
+    zt::installDialogHook();
+}
+
+// A save dialog asks before replacing a file with the same message box as every other
+// question; No keeps it open, Yes gives the name.
+TEST(Dialogs, RealSaveDialogAsksBeforeReplacingWithTheProgramsOwnQuestion)
+{
+    tk::setModalHook(nullptr);
+    const QString dir = zt::currentSandbox().dir("replace");
+    QFile f(dir + "/photo.png");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(new GnomeButtons);
+    tk::CommonDialog com;
+    com.setDialogTitle("Copy To");
+    com.setFileName(dir + "/photo.png");
+    com.setFlags(tk::cdlOFNOverwritePrompt | tk::cdlOFNHideReadOnly);
+    std::vector<QString> asked;
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        for (const char *press : {"&No", "&Yes"}) {
+            QTimer::singleShot(0, [&, press] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                asked.push_back(box->windowTitle() + "|" + box->text() + "|" + look(box).buttons.join(","));
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == press)
+                        b->click();
+            });
+            QMetaObject::invokeMethod(dlg, "accept");
+            if (QString(press) == "&No")
+                stillOpen = dlg->isVisible();
+        }
+    });
+    EXPECT_TRUE(com.ShowSave());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(com.FileName(), dir + "/photo.png");
+    const QString q = "Copy To|photo.png already exists.\nDo you want to replace it?|&Yes,&No";
+    EXPECT_EQ(asked, (std::vector<QString>{q, q}));
+    QApplication::setStyle(before);
     zt::installDialogHook();
 }
 
