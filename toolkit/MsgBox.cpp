@@ -5,6 +5,8 @@
 #include "toolkit/ModalHook.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -16,6 +18,28 @@ ModalHook *g_hook = nullptr;
 }
 
 ModalHook *modalHook() { return g_hook; }
+
+int TitleBarWidth(const QString &title, const QFont &font)
+{
+    // Window managers draw titles in a bold face of about the program's size, beside the
+    // window's icon and its buttons (close, maximise, minimise and a menu).
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    return fm.horizontalAdvance(title) + 8 * fm.height();
+}
+
+void KeepTitleWhole(QMessageBox &box)
+{
+    // A message box fits its text and buttons only; a wider row under them keeps its title
+    // from being cut by the window manager.
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int wanted = TitleBarWidth(box.windowTitle(), box.font());
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 void setModalHook(ModalHook *hook) { g_hook = hook; }
 
 int MsgBox(const QString &prompt, int style, const QString &title)
@@ -57,6 +81,7 @@ int MsgBox(const QString &prompt, int style, const QString &title)
     box.setDefaultButton(made[size_t(std::min<int>(def, int(made.size()) - 1))]);
     if (escape >= 0)
         box.setEscapeButton(made[size_t(escape)]);
+    KeepTitleWhole(box);
     detail::HandlerScope scope;
     box.exec();
     for (size_t i = 0; i < made.size(); ++i)

@@ -322,6 +322,28 @@ TEST(Dialogs, RealMessageBoxesKeepTheirButtonOrderOnEveryDesktop)
     zt::installDialogHook();
 }
 
+// A message box is at least as wide as its title needs, whatever the length of its text.
+TEST(Dialogs, RealMessageBoxesAreAsWideAsTheirTitle)
+{
+    tk::setModalHook(nullptr);
+    for (const char *title : {"Open Folder", "A title much longer than the message under it, for once"}) {
+        int width = 0, needed = 0;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            needed = tk::TitleBarWidth(box->windowTitle(), box->font());
+            box->reject();
+        });
+        tk::MsgBox("Folder not found", tk::vbOKOnly + tk::vbExclamation, title);
+        EXPECT_GE(width, needed) << title;
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GT(needed, QFontMetrics(bold).horizontalAdvance(title)) << title;
+    }
+    zt::installDialogHook();
+}
+
 // A save dialog asks before replacing a file with the same message box as every other
 // question; No keeps it open, Yes gives the name.
 TEST(Dialogs, RealSaveDialogAsksBeforeReplacingWithTheProgramsOwnQuestion)
