@@ -4,6 +4,7 @@
 #include "toolkit/Events.h"
 #include "toolkit/MsgBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QTreeView>
@@ -148,15 +150,36 @@ class ConfirmingFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
     bool confirmOverwrite = false;
+    // The file the user agreed to replace; the dialog's own selection may have moved while
+    // the question was up.
+    QString replaced;
     void accept() override
     {
         const QStringList files = selectedFiles();
         if (confirmOverwrite && acceptMode() == AcceptSave && !files.isEmpty()) {
             const QFileInfo target(files.first());
-            if (target.exists() && !target.isDir() &&
-                MsgBox(target.fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
-                       vbYesNo + vbExclamation, windowTitle()) != vbYes)
+            if (target.exists() && !target.isDir()) {
+                auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                const QString typed = edit ? edit->text() : QString();
+                // While the name box has no focus, the list writes the names it selected into
+                // it: the question takes the focus, so the list keeps quiet until the box
+                // holds what the user typed again.
+                auto *list = findChild<QAbstractItemView *>(QStringLiteral("listView"));
+                const QSignalBlocker quiet(list ? list->selectionModel() : nullptr);
+                if (MsgBox(target.fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                           vbYesNo + vbExclamation, windowTitle()) != vbYes) {
+                    if (list)
+                        list->selectionModel()->clearSelection();
+                    if (edit) {
+                        edit->setText(typed);
+                        edit->setFocus();
+                    }
+                    return;
+                }
+                replaced = target.absoluteFilePath();
+                QDialog::accept();
                 return;
+            }
         }
         QFileDialog::accept();
     }
@@ -283,9 +306,9 @@ bool CommonDialog::fileDialog(DialogKind kind)
     detail::HandlerScope scope;
     const int result = dlg.exec();
     g_fileDialogSize = dlg.size();
-    if (result != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (result != QDialog::Accepted || (dlg.replaced.isEmpty() && dlg.selectedFiles().isEmpty()))
         return false;
-    fileName_ = dlg.selectedFiles().first();
+    fileName_ = dlg.replaced.isEmpty() ? dlg.selectedFiles().first() : dlg.replaced;
     const int fi = int(names.indexOf(dlg.selectedNameFilter()));
     if (fi >= 0)
         filterIndex_ = fi + 1;

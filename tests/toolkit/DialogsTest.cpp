@@ -350,9 +350,11 @@ TEST(Dialogs, RealSaveDialogAsksBeforeReplacingWithTheProgramsOwnQuestion)
 {
     tk::setModalHook(nullptr);
     const QString dir = zt::currentSandbox().dir("replace");
-    QFile f(dir + "/photo.png");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    const QString other = zt::currentSandbox().dir("replace/other");
+    for (const QString &p : {dir + "/photo.png", other + "/photo.png"}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     const QString before = QApplication::style()->name();
     QApplication::setStyle(new GnomeButtons);
     tk::CommonDialog com;
@@ -360,10 +362,19 @@ TEST(Dialogs, RealSaveDialogAsksBeforeReplacingWithTheProgramsOwnQuestion)
     com.setFileName(dir + "/photo.png");
     com.setFlags(tk::cdlOFNOverwritePrompt | tk::cdlOFNHideReadOnly);
     std::vector<QString> asked;
+    QString afterNo;
     bool stillOpen = false;
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
+        auto *edit = dlg->findChild<QLineEdit *>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        // A file of another folder typed whole into the name box, while the list shows one
+        // of the same name.
+        QApplication::setActiveWindow(dlg);
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->setText(other + "/photo.png");
         for (const char *press : {"&No", "&Yes"}) {
             QTimer::singleShot(0, [&, press] {
                 auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -374,13 +385,16 @@ TEST(Dialogs, RealSaveDialogAsksBeforeReplacingWithTheProgramsOwnQuestion)
                         b->click();
             });
             QMetaObject::invokeMethod(dlg, "accept");
-            if (QString(press) == "&No")
+            if (QString(press) == "&No") {
                 stillOpen = dlg->isVisible();
+                afterNo = edit->text();
+            }
         }
     });
     EXPECT_TRUE(com.ShowSave());
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(com.FileName(), dir + "/photo.png");
+    EXPECT_EQ(afterNo, other + "/photo.png");
+    EXPECT_EQ(com.FileName(), other + "/photo.png");
     const QString q = "Copy To|photo.png already exists.\nDo you want to replace it?|&Yes,&No";
     EXPECT_EQ(asked, (std::vector<QString>{q, q}));
     QApplication::setStyle(before);
