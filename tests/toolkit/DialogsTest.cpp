@@ -2,6 +2,7 @@
 // unexpected ones and records what was asked. File filters in the original's form.
 #include "tests/support/Dialogs.h"
 #include "toolkit/CommonDialog.h"
+#include "tests/support/EventsUntil.h"
 #include "tests/support/Sandbox.h"
 #include "toolkit/MsgBox.h"
 
@@ -9,7 +10,6 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -401,17 +400,6 @@ TEST(Dialogs, RealSaveDialogAsksBeforeReplacingWithTheProgramsOwnQuestion)
     zt::installDialogHook();
 }
 
-// Runs pending events until the condition holds or five seconds pass (the folder model
-// reads folders on its own thread).
-bool eventsUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 // A save dialog used for Copy To: its button names the action, its type column holds the
 // types of the files shown even when the filter names none, and a folder typed into the
 // name box opens that folder with the name kept.
@@ -444,7 +432,7 @@ TEST(Dialogs, RealSaveDialogForACopyNamesItsButtonSizesItsTypesAndKeepsTheName)
         int widest = 0;
         for (const char *n : {"photo.png", "b.tiff", "c.jpeg"})
             widest = std::max(widest, fm.horizontalAdvance(mimes.mimeTypeForFile(n, QMimeDatabase::MatchExtension).comment()));
-        EXPECT_TRUE(eventsUntil([&] { return tree->header()->sectionSize(2) > widest; }))
+        EXPECT_TRUE(zt::EventsUntil([&] { return tree->header()->sectionSize(2) > widest; }))
                 << tree->header()->sectionSize(2) << " " << widest;
 
         auto *edit = dlg->findChild<QLineEdit *>("fileNameEdit");
@@ -452,7 +440,7 @@ TEST(Dialogs, RealSaveDialogForACopyNamesItsButtonSizesItsTypesAndKeepsTheName)
         EXPECT_EQ(edit->text(), "photo.png");
         edit->setText(sub);
         QMetaObject::invokeMethod(dlg, "accept");
-        EXPECT_TRUE(eventsUntil([&] { return edit->text() == "photo.png"; })) << edit->text().toStdString();
+        EXPECT_TRUE(zt::EventsUntil([&] { return edit->text() == "photo.png"; })) << edit->text().toStdString();
         EXPECT_EQ(QDir(dlg->directory()).absolutePath(), QDir(sub).absolutePath());
         checked = true;
         dlg->reject();

@@ -1,4 +1,5 @@
 // The folder tree reports the selected folder and raises Change when it changes.
+#include "tests/support/EventsUntil.h"
 #include "tests/support/Sandbox.h"
 #include "toolkit/FolderTree.h"
 #include "toolkit/Form.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 
 namespace {
 
@@ -33,16 +33,6 @@ TEST(FolderTree, PathSelectsAnExistingFolderAndRaisesChangeOnce)
     EXPECT_EQ(changes, 2);
     EXPECT_FALSE(fol.setPath(b + "/missing"));
     EXPECT_EQ(fol.Path(), QDir::cleanPath(b));
-}
-
-// Runs pending events until the condition holds or five seconds pass.
-bool eventsUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 // At its first showing, while the folders around it are still being read and sorted, the
@@ -93,7 +83,7 @@ TEST(FolderTree, TheChosenFolderIsInViewAtTheFirstShowing)
     ASSERT_FALSE(centred());
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("a000-%1").arg(i)));
-    EXPECT_TRUE(eventsUntil([&] { return model->rowCount(model->index(base)) >= 320 && centred(); }));
+    EXPECT_TRUE(zt::EventsUntil([&] { return model->rowCount(model->index(base)) >= 320 && centred(); }));
     f.Hide();
 }
 
