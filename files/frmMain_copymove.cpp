@@ -40,11 +40,14 @@ void FrmMain::CopyOrMoveTo(bool move)
 {
     const QString titulo = move ? QStringLiteral("Move To") : QStringLiteral("Copy To");
     const QString fallo = move ? QStringLiteral("Can't move file") : QStringLiteral("Can't copy file");
+    if (SacaArchivoActual().isEmpty())
+        return;
+    if (!PreguntaGuardar())
+        return;
+    // Taken after the prompt, whose Save As may have written the edits under another name.
     // Real names are used as they are: a Linux file name may begin or end with a blank.
     const QString origen = SacaArchivoActual();
     if (origen.isEmpty())
-        return;
-    if (!PreguntaGuardar())
         return;
 
     comMain.setCancelError(true);
@@ -54,7 +57,9 @@ void FrmMain::CopyOrMoveTo(bool move)
     comMain.setFilterIndex(1);
     comMain.setFlags(tk::cdlOFNOverwritePrompt | tk::cdlOFNHideReadOnly);
     comMain.setDefaultExt(QString());
+    comMain.setAcceptLabel(move ? QStringLiteral("&Move") : QStringLiteral("&Copy"));
     const bool elegido = comMain.ShowSave();
+    comMain.setAcceptLabel(QString());
     imaImagen.Refresh();
     tk::DoEvents(tk::UserInput::Excluded);
     if (!elegido)

@@ -155,7 +155,8 @@ public:
     bool pinch(int value);          // -100..100: inside the inscribed ellipse r shows r / sin(pi r / 2R)^(value / 100)
     bool ripple(int frequency, int intensity, int direction);  // 1..100, 1..100, 0 horizontal or 1 vertical:
                                     // columns (rows) move by a sine of frequency waves, up to (intensity - 1) %
-                                    // of a tenth of the area's height (width)
+                                    // of a tenth of the area's height (width); never more than
+                                    // one wave per two columns (rows), so it cannot alias to nothing
     bool swirl(double angle);       // -1000..1000 degrees at the centre of the inscribed ellipse, falling
                                     // as (1 - r / R)^2 to none at its rim
 

@@ -242,8 +242,11 @@ bool Engine::ripple(int frequency, int intensity, int direction)
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // At most one wave per two lines, each line taken at its middle: more waves would alias,
+    // and a whole or half number of waves per line would put every line on a zero of the sine.
+    const double waves = std::min<double>(frequency, along / 2.0);
     for (int i = 0; i < along; ++i) {
-        const double shift = amplitude * std::sin(2 * std::numbers::pi * frequency * i / along);
+        const double shift = amplitude * std::sin(2 * std::numbers::pi * waves * (i + 0.5) / along);
         const double f = std::floor(shift);
         whole[static_cast<size_t>(i)] = static_cast<int>(f);
         part[static_cast<size_t>(i)] = Fraction(static_cast<float>(shift - f));

@@ -3,6 +3,7 @@
 #include "shell/Help.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -51,20 +52,44 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
 
 void HelpWindow::showPage(const QUrl &page)
 {
-    // A modal dialog blocks every other window; help asked for from one must stay usable,
-    // so it is shown modal itself until it is closed. Modality changes only while hidden.
+    // A modal dialog blocks every window but its own: help asked for from one becomes one of
+    // the dialog's windows, modal to nothing, so that the dialog and the help both take the
+    // mouse and keys.
     QWidget *modal = QApplication::activeModalWidget();
-    const bool wantModal = modal != nullptr && modal != this;
-    const bool isModal = windowModality() == Qt::ApplicationModal;
-    if (wantModal != isModal) {
-        if (isVisible())
-            hide();
-        setWindowModality(wantModal ? Qt::ApplicationModal : Qt::NonModal);
-    }
+    setOwner(modal != nullptr && modal != this ? modal : nullptr);
     browser_->setSource(page);
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::setOwner(QWidget *owner)
+{
+    if (windowModality() != Qt::NonModal) {
+        hide();
+        setWindowModality(Qt::NonModal);
+    }
+    if (parentWidget() == owner)
+        return;
+    const bool shown = isVisible();
+    const QRect where = geometry();
+    if (QWidget *old = parentWidget())
+        old->removeEventFilter(this);
+    setParent(owner, Qt::Window);
+    if (owner)
+        owner->installEventFilter(this);
+    if (shown) {
+        setGeometry(where);
+        show();
+    }
+}
+
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The dialog is going: the help stays open as a window of its own.
+    if (watched == parentWidget() && event->type() == QEvent::Hide)
+        setOwner(nullptr);
+    return QWidget::eventFilter(watched, event);
 }
 
 QUrl HelpWindow::currentPage() const { return browser_->source(); }

@@ -16,7 +16,12 @@ public:
     QUrl currentPage() const;
     QTextBrowser *browser() const { return browser_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     HelpWindow();
+    // The modal dialog the window belongs to while it is open (nullptr: none).
+    void setOwner(QWidget *owner);
     QTextBrowser *browser_ = nullptr;
 };

@@ -2,6 +2,9 @@
 
 #include "toolkit/Runtime.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Twips to whole pixels as the status bar counts them; a scale that rounds to no pixel at
@@ -21,7 +24,10 @@ public:
         x_ = px(3);
     }
 
-    void add(int32_t icono, const QString &texto, int32_t anchoPixels)
+    // A panel whose texts have a known longest form (numbers, fixed words) is at least as
+    // wide as that form in the font the bar really has, which may be wider than the one its
+    // widths were drawn for; names are cut as they come.
+    void add(int32_t icono, const QString &texto, int32_t anchoPixels, const QString &masLargo = QString())
     {
         if (!out_.paneles.empty()) {
             const float sep = sepAfter_;
@@ -32,6 +38,11 @@ public:
         p.icono = icono;
         p.texto = texto;
         p.ancho = px(anchoPixels);
+        if (!masLargo.isEmpty() && in_.twipsPorPixelX > 0) {
+            const float medido = medida_(masLargo);
+            if (std::isfinite(medido))
+                p.ancho = std::max(p.ancho, px(int32_t(std::min(std::ceil(medido / in_.twipsPorPixelX), 1e5f))));
+        }
         if (icono != IconoEstadoNinguno) {
             p.xIcono = x_;
             p.xTexto = tk::SngAdd(x_, px(in_.anchoIcono + 5));
@@ -95,21 +106,30 @@ QString TextoSeleccion(float x, float y, float ancho, float alto, float twipsPor
            + tk::FormatGrouped(pixels(alto, twipsPorPixelY));
 }
 
+// Five-digit sides cover every picture the loader accepts.
+const LongestPanelTexts &LongestTexts()
+{
+    static const LongestPanelTexts t{QStringLiteral("00,000 images"), QStringLiteral("00,000 x 00,000"),
+                                     QStringLiteral("Original Size"), QStringLiteral("00,000, 00,000  00,000 x 00,000")};
+    return t;
+}
+
 StatusLayout CalculaEstado(const StatusInputs &in, const MedidaTexto &medida)
 {
     Builder b(in, medida);
+    const LongestPanelTexts &longest = LongestTexts();
     auto imagePanels = [&] {
         if (!in.hayImagen)
             return;
         b.add(IconoEstadoTamano,
               TextoTamano(in.anchoImagen, in.altoImagen, in.twipsPorPixelX, in.twipsPorPixelY),
-              kAnchoPanelCorto);
-        b.add(IconoEstadoZoom, TextoZoom(in.zoom), kAnchoPanelCorto);
+              kAnchoPanelCorto, longest.size);
+        b.add(IconoEstadoZoom, TextoZoom(in.zoom), kAnchoPanelCorto, longest.zoom);
         if (in.haySeleccion)
             b.add(IconoEstadoSeleccion,
                   TextoSeleccion(in.selX, in.selY, in.selAncho, in.selAlto, in.twipsPorPixelX,
                                  in.twipsPorPixelY),
-                  kAnchoPanelSeleccion);
+                  kAnchoPanelSeleccion, longest.selection);
     };
 
     switch (in.modoArchivo) {
@@ -119,7 +139,7 @@ StatusLayout CalculaEstado(const StatusInputs &in, const MedidaTexto &medida)
         break;
     case 2:
         b.add(IconoEstadoCarpeta, in.nombreCarpeta, kAnchoPanelNombre);
-        b.add(IconoEstadoNinguno, TextoCuenta(in.abriendo, in.numItems), kAnchoPanelCorto);
+        b.add(IconoEstadoNinguno, TextoCuenta(in.abriendo, in.numItems), kAnchoPanelCorto, longest.count);
         if (in.modoVista == 2) {
             if (in.indiceActual > 0)
                 b.add(IconoEstadoNinguno,

@@ -62,6 +62,13 @@ constexpr int32_t kAnchoPanelNombre = 150;
 constexpr int32_t kAnchoPanelCorto = 100;
 constexpr int32_t kAnchoPanelSeleccion = 150;
 
+// The longest normal texts of the count, size, zoom and selection panels, which are never
+// cut: those panels widen to hold them in the font measured.
+struct LongestPanelTexts {
+    QString count, size, zoom, selection;
+};
+const LongestPanelTexts &LongestTexts();
+
 // The panels for the state; medida measures a text in twips (the status bar's TextWidth).
 StatusLayout CalculaEstado(const StatusInputs &in, const MedidaTexto &medida);
 

@@ -160,9 +160,9 @@ void readCurrentLayout(const IniLines &f, const QString &header)
     }
     readFlag(f, next, AjustarSiempre);
     if (header == u"zindora 6.2") {
+        // Kept as read even outside 0 to 4: the file types dialog then frames no icon and
+        // its OK stores the number back unchanged.
         readLong(f, next + 1, IconoAsociacion);
-        if (IconoAsociacion < 0 || IconoAsociacion > 4)
-            IconoAsociacion = 0;
     }
     else if (header == u"zindora61")
         IconoAsociacion = 0; // that version's icon numbers mean nothing now

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace {
 constexpr double kMinInterval = 0.1;
@@ -25,6 +26,13 @@ std::optional<double> AcceptedInterval(const QString &text)
 double PlayerInterval(const QString &text)
 {
     return std::clamp(RoundToTenths(tk::LocaleToDouble(text).value_or(0.0)), kMinInterval, kMaxInterval);
+}
+
+bool CountTick(double &tiempo, double intervalo)
+{
+    const double decimas = std::round(tiempo * 10) + 1;
+    tiempo = decimas / 10;
+    return decimas >= std::round(intervalo * 10);
 }
 
 void ShufflePlayList(std::vector<QString> &list, const UniformSource &uniform)

@@ -19,6 +19,10 @@ std::optional<double> AcceptedInterval(const QString &text);
 // The player's interval from the same text: rounded to tenths and held to 0.1 to 9999.9
 // (a text that does not read counts as 0).
 double PlayerInterval(const QString &text);
+// One 100 ms tick of the automatic show: `tiempo`, the seconds the slide has been shown, goes
+// on by a tenth, counted in whole tenths so that ten ticks make exactly one second; returns
+// whether the interval is reached.
+bool CountTick(double &tiempo, double intervalo);
 
 // One item of the set-up dialog's list as the play list reads it.
 struct PlayListItem {

@@ -24,6 +24,7 @@ QSize ShownPixels(int32_t w0, int32_t h0, float z, float tx, float ty)
 PreparedSlide PrepareSlide(const SlideRequest &r)
 {
     PreparedSlide s;
+    const std::optional<img::FileStamp> before = img::StampOfFile(r.path);
     const std::optional<QSize> header = img::ReadImageSize(r.path);
     // A picture over the loader's pixel limit fails as the loader would fail it.
     if (header && (header->isEmpty() || int64_t(header->width()) * header->height() > img::kMaxPixels))
@@ -39,11 +40,15 @@ PreparedSlide PrepareSlide(const SlideRequest &r)
         if (z < 1)
             decodeWithin = ShownPixels(s.w0, s.h0, z, r.tx, r.ty);
     }
-    img::LoadResult res = img::LoadImageFile(r.path, decodeWithin);
+    std::optional<img::FileStamp> stamp;
+    img::LoadResult res = img::ReadImageFile(r.path, decodeWithin, stamp);
     if (!res.ok() || res.loaded.image.isNull()) {
         s = PreparedSlide();
         return s;
     }
+    // The header and the pixels must come from the same state of the file.
+    if (stamp && stamp == before)
+        s.stamp = stamp;
     const float z = header ? SlideZoom(float(s.w0), float(s.h0), r.boxW, r.boxH, r.fit)
                            : natural(res.loaded.image.size());
     QImage picture = std::move(res.loaded.image);
@@ -83,6 +88,11 @@ SlideLookAhead::~SlideLookAhead()
 std::list<SlideLookAhead::Entry>::iterator SlideLookAhead::Find(const SlideRequest &request)
 {
     return std::find_if(entries_.begin(), entries_.end(), [&](const Entry &e) { return e.request == request; });
+}
+
+bool SlideLookAhead::StillCurrent(const Entry &e)
+{
+    return e.state == Entry::Done && e.slide.stamp && img::StampOfFile(e.request.path) == e.slide.stamp;
 }
 
 void SlideLookAhead::Trim()
@@ -125,11 +135,12 @@ PreparedSlide SlideLookAhead::Take(const SlideRequest &request)
     if (it != entries_.end() && it->state == Entry::Working) {
         changed_.wait(l, [&] { it = Find(request); return it == entries_.end() || it->state != Entry::Working; });
     }
-    if (it != entries_.end() && it->state == Entry::Done) {
+    if (it != entries_.end() && StillCurrent(*it)) {
         it->lastUse = ++clock_;
         return it->slide;
     }
-    // Never asked for, or not started yet: done here, which is no slower than waiting.
+    // Never asked for, not started yet or its file changed: done here, which is no slower
+    // than waiting.
     if (it != entries_.end())
         entries_.erase(it);
     l.unlock();
@@ -149,7 +160,7 @@ bool SlideLookAhead::IsReady(const SlideRequest &request)
 {
     std::lock_guard<std::mutex> l(m_);
     auto it = Find(request);
-    return it != entries_.end() && it->state == Entry::Done;
+    return it != entries_.end() && StillCurrent(*it);
 }
 
 void SlideLookAhead::Clear()

@@ -3,6 +3,8 @@
 // shown at on a worker thread while the current one is on screen, so that a tick only puts a
 // finished picture into the hidden display box. Files the image loader reads through a
 // picture box (cur, emf, gif, ico, rle, wmf) stay on the interface thread.
+#include "imaging/codecs/Codecs.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 struct SlideRequest {
@@ -31,6 +34,9 @@ struct PreparedSlide {
     // the image resampled to exactly the shown size (then drawn one to one).
     QImage picture;
     bool atShownSize = false;
+    // The file as it was read; a held slide whose file has changed since (or was read while
+    // it changed, or could not be read) is prepared again when it is taken.
+    std::optional<img::FileStamp> stamp;
 };
 
 // Whether the file can be prepared away from the interface thread.
@@ -56,7 +62,7 @@ public:
     // The slide: the prepared one (waiting for it when the worker is on it), or prepared
     // here and now when it was never asked for.
     PreparedSlide Take(const SlideRequest &request);
-    // Whether the slide is prepared and held.
+    // Whether the slide is prepared and held, its file unchanged since.
     bool IsReady(const SlideRequest &request);
     // Forgets every slide held or queued.
     void Clear();
@@ -73,6 +79,7 @@ private:
     };
     void Work();
     std::list<Entry>::iterator Find(const SlideRequest &request);
+    static bool StillCurrent(const Entry &e);
     void Trim();
 
     std::mutex m_;

@@ -98,4 +98,8 @@ private:
     void ActualizaPreview();
 };
 
+// Where the slide show file dialogs start: the show's folder, else the folder of the show
+// file last opened or saved, else the home folder (those that are no folder are passed by).
+QString SlideShowDialogFolder(const QString &showFolder, const QString &lastUsed);
+
 inline tk::FormInstance<FrmSlideShow> frmSlideShow;

@@ -136,8 +136,7 @@ void FrmSlideShow2::tmrPlay_Timer()
             tmrPlay.setEnabled(true);
         }
     } else {
-        Tiempo = Tiempo + 0.1;
-        if (Tiempo >= Intervalo) {
+        if (CountTick(Tiempo, Intervalo)) {
             Tiempo = 0;
             Avanza(false);
         }

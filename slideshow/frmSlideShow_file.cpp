@@ -9,27 +9,49 @@
 #include "toolkit/DoEvents.h"
 #include "toolkit/MsgBox.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 const char kFiltro[] = "Slide Show files (*.txt)|*.txt|All files (*.*)|*.*|";
 
-void PreparaDialogo(tk::CommonDialog &com, const char *titulo, int32_t flags)
+// The folder of the slide show file last opened or saved in this session.
+QString &LastShowFileFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+void PreparaDialogo(tk::CommonDialog &com, const char *titulo, int32_t flags, const QString &carpeta)
 {
     com.setCancelError(true);
     com.setDialogTitle(QString::fromLatin1(titulo));
     com.setFileName(QString());
+    com.setInitDir(SlideShowDialogFolder(carpeta, LastShowFileFolder()));
     com.setFilter(QString::fromLatin1(kFiltro));
     com.setFilterIndex(1);
     com.setFlags(flags);
 }
+
+void RememberShowFile(const QString &ruta) { LastShowFileFolder() = QFileInfo(ruta).absolutePath(); }
 } // namespace
+
+QString SlideShowDialogFolder(const QString &showFolder, const QString &lastUsed)
+{
+    for (const QString &d : {showFolder, lastUsed})
+        if (!d.isEmpty() && QFileInfo(d).isDir())
+            return d;
+    return QDir::homePath();
+}
 
 void FrmSlideShow::cmdAbrir_Click()
 {
-    PreparaDialogo(comSlideShow, "Open", tk::cdlOFNFileMustExist | tk::cdlOFNHideReadOnly);
+    PreparaDialogo(comSlideShow, "Open", tk::cdlOFNFileMustExist | tk::cdlOFNHideReadOnly, Carpeta);
     if (!comSlideShow.ShowOpen()) {
         tk::DoEvents();
         return;
     }
+    RememberShowFile(comSlideShow.FileName());
     tk::DoEvents();
     PunteroEspera();
     LeeSlideShow(comSlideShow.FileName());
@@ -40,12 +62,13 @@ void FrmSlideShow::cmdGuardar_Click()
 {
     if (Carpeta.isEmpty())
         return;
-    PreparaDialogo(comSlideShow, "Save", tk::cdlOFNOverwritePrompt | tk::cdlOFNHideReadOnly);
+    PreparaDialogo(comSlideShow, "Save", tk::cdlOFNOverwritePrompt | tk::cdlOFNHideReadOnly, Carpeta);
     if (!comSlideShow.ShowSave()) {
         tk::DoEvents();
         Cancelado = true;
         return;
     }
+    RememberShowFile(comSlideShow.FileName());
     tk::DoEvents();
     PunteroEspera();
     const bool escrito = GuardaSlideShow(comSlideShow.FileName());

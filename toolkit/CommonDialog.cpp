@@ -2,7 +2,9 @@
 
 #include "toolkit/Constants.h"
 #include "toolkit/Events.h"
+#include "toolkit/MsgBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
@@ -12,7 +14,9 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QPrintDialog>
@@ -20,8 +24,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QTreeView>
+
+#include <memory>
 
 namespace tk {
 
@@ -82,6 +90,101 @@ void fitColumns(QFileDialog &dlg, const std::vector<FilterEntry> &entries)
     header->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
+// A filter of every file says nothing of the types shown: the type column widens for those
+// of each folder as it is read.
+void fitTypesShown(QFileDialog &dlg, QSortFilterProxyModel &proxy)
+{
+    auto *fs = qobject_cast<QFileSystemModel *>(proxy.sourceModel());
+    if (!fs)
+        return;
+    QObject::connect(fs, &QFileSystemModel::directoryLoaded, &dlg, [&dlg, fs](const QString &path) {
+        auto *tree = dlg.findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!tree || fs->columnCount() < 3)
+            return;
+        const QModelIndex parent = fs->index(path);
+        const QFontMetrics fm(tree->font());
+        const int margin = 3 * fm.averageCharWidth();
+        int w = tree->header()->sectionSize(2);
+        const int rows = std::min(fs->rowCount(parent), 5000);
+        for (int r = 0; r < rows; ++r)
+            w = std::max(w, fm.horizontalAdvance(fs->index(r, 2, parent).data().toString()) + margin);
+        tree->header()->resizeSection(2, w);
+    });
+}
+
+// In a Save dialog, a folder typed into the name box and confirmed opens that folder; the
+// name the user had there comes back instead of an empty box.
+void keepTypedName(QFileDialog &dlg, const QString &startName)
+{
+    auto *edit = dlg.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!edit)
+        return;
+    auto name = std::make_shared<QString>(startName);
+    auto isFolder = [&dlg](const QString &t) {
+        const QFileInfo fi(QDir(dlg.directory()).filePath(t));
+        return fi.isDir();
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, &dlg, [name, isFolder](const QString &t) {
+        const QString n = t.trimmed();
+        if (!n.isEmpty() && !n.contains(QLatin1Char('/')) && !isFolder(n))
+            *name = t;
+    });
+    auto *fs = dlg.proxyModel() ? qobject_cast<QFileSystemModel *>(dlg.proxyModel()->sourceModel()) : nullptr;
+    if (!fs)
+        return;
+    // Every change of folder, typed or clicked, sets the model's root.
+    QObject::connect(fs, &QFileSystemModel::rootPathChanged, &dlg, [&dlg, edit, name, isFolder](const QString &) {
+        // The dialog empties the box, or leaves the typed folder in it, after it has changed
+        // folders.
+        QTimer::singleShot(0, &dlg, [edit, name, isFolder] {
+            const QString t = edit->text().trimmed();
+            if (!name->isEmpty() && (t.isEmpty() || t.contains(QLatin1Char('/')) || isFolder(t)))
+                edit->setText(*name);
+        });
+    });
+}
+
+// Asks before replacing a file with the program's own message box, so that this question
+// looks like every other; No leaves the dialog open for another name.
+class ConfirmingFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    bool confirmOverwrite = false;
+    // The file the user agreed to replace; the dialog's own selection may have moved while
+    // the question was up.
+    QString replaced;
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (confirmOverwrite && acceptMode() == AcceptSave && !files.isEmpty()) {
+            const QFileInfo target(files.first());
+            if (target.exists() && !target.isDir()) {
+                auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                const QString typed = edit ? edit->text() : QString();
+                // While the name box has no focus, the list writes the names it selected into
+                // it: the question takes the focus, so the list keeps quiet until the box
+                // holds what the user typed again.
+                auto *list = findChild<QAbstractItemView *>(QStringLiteral("listView"));
+                const QSignalBlocker quiet(list ? list->selectionModel() : nullptr);
+                if (MsgBox(target.fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                           vbYesNo + vbExclamation, windowTitle()) != vbYes) {
+                    if (list)
+                        list->selectionModel()->clearSelection();
+                    if (edit) {
+                        edit->setText(typed);
+                        edit->setFocus();
+                    }
+                    return;
+                }
+                replaced = target.absoluteFilePath();
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
 
 std::vector<FilterEntry> ParseFilter(const QString &filter)
@@ -132,6 +235,7 @@ CommonDialogRequest CommonDialog::request(DialogKind kind) const
     r.fileName = fileName_;
     r.dialogTitle = title_;
     r.initDir = initDir_;
+    r.acceptLabel = acceptLabel_;
     r.flags = flags_;
     r.color = color_;
     r.helpFile = helpFile_;
@@ -158,11 +262,12 @@ bool CommonDialog::fileDialog(DialogKind kind)
     QStringList names;
     for (const FilterEntry &e : entries)
         names << e.description;
-    QFileDialog dlg(QApplication::activeWindow(), title_);
+    ConfirmingFileDialog dlg(QApplication::activeWindow(), title_);
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(kind == DialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(kind == DialogKind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !(flags_ & cdlOFNOverwritePrompt));
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg.confirmOverwrite = (flags_ & cdlOFNOverwritePrompt) != 0;
     if (!names.isEmpty())
         dlg.setNameFilters(names);
     auto *proxy = new CaseBlindFilter;
@@ -193,12 +298,17 @@ bool CommonDialog::fileDialog(DialogKind kind)
     const QScreen *screen = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen();
     dlg.resize(FileDialogStartSize(g_fileDialogSize, screen ? screen->availableGeometry().size() : QSize()));
     fitColumns(dlg, entries);
+    fitTypesShown(dlg, *proxy);
+    if (kind == DialogKind::Save)
+        keepTypedName(dlg, QFileInfo(fileName_).fileName());
+    if (!acceptLabel_.isEmpty())
+        dlg.setLabelText(QFileDialog::Accept, acceptLabel_);
     detail::HandlerScope scope;
     const int result = dlg.exec();
     g_fileDialogSize = dlg.size();
-    if (result != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (result != QDialog::Accepted || (dlg.replaced.isEmpty() && dlg.selectedFiles().isEmpty()))
         return false;
-    fileName_ = dlg.selectedFiles().first();
+    fileName_ = dlg.replaced.isEmpty() ? dlg.selectedFiles().first() : dlg.replaced;
     const int fi = int(names.indexOf(dlg.selectedNameFilter()));
     if (fi >= 0)
         filterIndex_ = fi + 1;

@@ -69,6 +69,10 @@ public:
     void setDialogTitle(const QString &t) { title_ = t; }
     QString InitDir() const { return initDir_; }
     void setInitDir(const QString &d) { initDir_ = d; }
+    // The Open or Save dialog's confirm button, when it does something else than open or
+    // save ("Copy", "Move"); "" keeps the dialog's own.
+    QString AcceptLabel() const { return acceptLabel_; }
+    void setAcceptLabel(const QString &l) { acceptLabel_ = l; }
     QString DefaultExt() const { return defaultExt_; }
     void setDefaultExt(const QString &e) { defaultExt_ = e; }
     bool CancelError() const { return cancelError_; }
@@ -109,6 +113,7 @@ private:
     QString title_;
     QString initDir_;
     QString defaultExt_;
+    QString acceptLabel_;
     bool cancelError_ = false;
     int32_t color_ = 0;
     QString helpFile_;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 
@@ -13,7 +14,8 @@
 namespace tk {
 
 namespace {
-// Runs onShow when the tree is shown; stops revealing once the user moves in it.
+// Runs onShow when the tree is shown or resized (the window manager may size a new window
+// after it is shown); stops revealing once the user moves in it.
 class RevealFilter : public QObject {
 public:
     RevealFilter(QObject *parent, std::function<void()> onShow, std::function<void()> onUser)
@@ -24,6 +26,7 @@ protected:
     {
         switch (e->type()) {
         case QEvent::Show:
+        case QEvent::Resize:
             onShow_();
             break;
         case QEvent::MouseButtonPress:
@@ -62,7 +65,21 @@ FolderTree::FolderTree(Control *container) : Control(container)
     auto *filter = new RevealFilter(tree_, [this] { revealPending(); }, [this] { reveal_.clear(); });
     tree_->installEventFilter(filter);
     tree_->viewport()->installEventFilter(filter);
+    tree_->verticalScrollBar()->installEventFilter(filter);
+    revealTimer_ = new QTimer(tree_);
+    revealTimer_->setSingleShot(true);
+    revealTimer_->setInterval(0);
+    QObject::connect(revealTimer_, &QTimer::timeout, [this] {
+        if (reveal_.isEmpty() || !tree_->isVisible())
+            return;
+        const QModelIndex idx = model_->index(reveal_);
+        if (idx.isValid())
+            tree_->scrollTo(idx, QAbstractItemView::PositionAtCenter);
+    });
+    // Rows read or sorted later move the folder, or give the room below it to centre it.
     QObject::connect(model_, &QFileSystemModel::directoryLoaded, [this](const QString &) { revealPending(); });
+    QObject::connect(model_, &QAbstractItemModel::rowsInserted, [this] { revealPending(); });
+    QObject::connect(model_, &QAbstractItemModel::layoutChanged, [this] { revealPending(); });
     QObject::connect(tree_, &QTreeView::clicked, [this](const QModelIndex &) { raise(Click); });
     QObject::connect(tree_, &QTreeView::doubleClicked, [this](const QModelIndex &) { raise(DblClick); });
 }
@@ -94,16 +111,9 @@ bool FolderTree::setPath(const QString &folder)
 
 void FolderTree::revealPending()
 {
-    if (reveal_.isEmpty() || !tree_->isVisible())
-        return;
     // After the events being handled: a tree just shown has not laid its rows out yet.
-    QTimer::singleShot(0, tree_, [this] {
-        if (reveal_.isEmpty())
-            return;
-        const QModelIndex idx = model_->index(reveal_);
-        if (idx.isValid())
-            tree_->scrollTo(idx, QAbstractItemView::PositionAtCenter);
-    });
+    if (!reveal_.isEmpty() && tree_->isVisible() && !revealTimer_->isActive())
+        revealTimer_->start();
 }
 
 } // namespace tk

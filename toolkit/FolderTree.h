@@ -4,6 +4,7 @@
 #include "toolkit/Control.h"
 
 class QFileSystemModel;
+class QTimer;
 class QTreeView;
 
 namespace tk {
@@ -33,6 +34,7 @@ private:
     void revealPending();
     QTreeView *tree_ = nullptr;
     QFileSystemModel *model_ = nullptr;
+    QTimer *revealTimer_ = nullptr;
     QString path_;
     QString reveal_;
 };

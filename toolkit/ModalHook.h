@@ -26,6 +26,7 @@ struct CommonDialogRequest {
     QString fileName;
     QString dialogTitle;
     QString initDir;
+    QString acceptLabel; // the file dialog's confirm button, "" for its own
     int32_t flags = 0;
     int32_t color = 0;
     QString helpFile;

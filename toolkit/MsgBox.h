@@ -3,6 +3,9 @@
 // first; without one a QMessageBox appears.
 #include <QString>
 
+class QFont;
+class QMessageBox;
+
 namespace tk {
 
 // Buttons
@@ -33,5 +36,10 @@ constexpr int vbNo = 7;
 
 // An empty title shows the application's name, as the original did.
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = QString());
+
+// The width a window needs for its title bar to show the title whole, in pixels.
+int TitleBarWidth(const QString &title, const QFont &font);
+// Widens a message box to TitleBarWidth of its title.
+void KeepTitleWhole(QMessageBox &box);
 
 } // namespace tk

@@ -70,6 +70,22 @@ TEST_F(CopiarMover, CopyFromEveryViewKeepsTheSourceAndItsPlace)
     }
 }
 
+TEST_F(CopiarMover, TheDialogsButtonNamesTheCommandAndSaveAsKeepsItsOwn)
+{
+    open(Vista::ListaImagen, 2, 1);
+    expectCancel();
+    copia();
+    expectCancel();
+    mueve();
+    edita();
+    expectCancel();
+    f->mnuFileSaveAs_Click();
+    ASSERT_EQ(askedDialogs().size(), 3u);
+    EXPECT_EQ(askedDialogs()[0].acceptLabel, QStringLiteral("&Copy"));
+    EXPECT_EQ(askedDialogs()[1].acceptLabel, QStringLiteral("&Move"));
+    EXPECT_EQ(askedDialogs()[2].acceptLabel, QString());
+}
+
 TEST_F(CopiarMover, CopyKeepsTheFileModeAndTime)
 {
     open(Vista::Archivo, 1, 1);
@@ -245,6 +261,44 @@ TEST_F(CopiarMover, UnsavedEditsAreOfferedFirstAndCancelStops)
     // The edits were written first, so the copy holds them.
     EXPECT_EQ(Modificado, 0);
     EXPECT_EQ(leer(otra + QStringLiteral("/editada.png")), leer(foto(1)));
+}
+
+// A format saved through Save As gets a new name at the prompt: that file, holding the
+// edits, is what is copied or moved, not the unedited original.
+TEST_F(CopiarMover, TheSourceIsTheFileThePromptSavedTo)
+{
+    for (bool mover : {false, true}) {
+        SCOPED_TRACE(mover ? "Move To" : "Copy To");
+        makeFolder(1);
+        QImage icono(16, 16, QImage::Format_ARGB32);
+        icono.fill(qRgb(10, 200, 30));
+        const QString original = dir + QStringLiteral("/a.ico");
+        ASSERT_TRUE(icono.save(original, "ICO"));
+        const QByteArray antes = leer(original);
+        expectOpen(original);
+        f->mnuFileOpenFile_Click();
+        ASSERT_TRUE(HayImagen);
+        edita();
+        resetDialogs();
+
+        const QString guardado = dir + QStringLiteral("/a.png");
+        const QString destino = otra + QStringLiteral("/b.png");
+        expectMsgBox(QStringLiteral("'a.ico' has changed. Do you want to save changes?"), tk::vbYes);
+        expectSave(guardado);
+        expectSave(destino);
+        mover ? mueve() : copia();
+
+        ASSERT_EQ(askedDialogs().size(), 3u);
+        EXPECT_EQ(askedDialogs()[2].fileName, guardado);
+        EXPECT_EQ(leer(original), antes);
+        EXPECT_EQ(QFileInfo::exists(guardado), !mover);
+        ASSERT_TRUE(QFileInfo::exists(destino));
+        QImage copiado(destino);
+        EXPECT_EQ(copiado.convertToFormat(QImage::Format_ARGB32), f->imaImagen.Picture());
+        EXPECT_EQ(ArchivoActual, mover ? destino : guardado);
+        EXPECT_EQ(Modificado, 0);
+        reinicia();
+    }
 }
 
 TEST_F(CopiarMover, MoveOfASingleFileKeepsItOpenUnderItsNewName)

@@ -271,6 +271,33 @@ TEST_F(Guardar, SaveDoesNothingWhereItDoesNotApply)
     EXPECT_TRUE(askedDialogs().empty());
 }
 
+// The prompt's Yes cannot meet the thumbnails view, where Save does nothing: the way in asks
+// first, and nothing there makes an edit, so every command from that view goes on unasked.
+TEST_F(Guardar, TheThumbnailsViewNeverHoldsEditsForThePromptsYes)
+{
+    for (int answer : {tk::vbYes, tk::vbNo}) {
+        SCOPED_TRACE(answer == tk::vbYes ? "Yes" : "No");
+        const QString path = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
+        writePicture(QStringLiteral("b.png"), Pattern(5, 3));
+        openFolderItem(1);
+        edit();
+        expectMsgBox(QStringLiteral("'a.png' has changed. Do you want to save changes?"), answer);
+        f->mnuViewThumbnails_Click();
+        ASSERT_EQ(ModoVista, VistaThumbnails);
+        EXPECT_EQ(Modificado, 0);
+        EXPECT_EQ(readPicture(path) == Pattern(8, 8), answer == tk::vbNo);
+        f->mnuImageMirror_Click();
+        f->mnuEditUndo_Click();
+        EXPECT_EQ(Modificado, 0);
+        EXPECT_TRUE(f->PreguntaGuardar());
+        f->mnuFileClose_Click();
+        EXPECT_EQ(ModoArchivo, AbiertoNada);
+        EXPECT_EQ(askedDialogs().size(), 1u);
+        resetDialogs();
+        ModoVista = VistaListaImagen;
+    }
+}
+
 TEST_F(Guardar, SaveAsWritesEveryFormatAndTheNewFileBecomesTheOpenOne)
 {
     const QString original = writePicture(QStringLiteral("a.png"), Pattern(12, 9));

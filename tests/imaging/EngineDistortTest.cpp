@@ -161,6 +161,31 @@ TEST(EngineDistort, RippleMovesColumnsOrRowsAlongASine)
     ExpectNear(SampledFrom(v, 100, 75), QPointF(100, 75), "row 75");
 }
 
+// However many waves the user asks for, on however small an area, the sine is never
+// sampled only at its zeros: the area changes.
+TEST(EngineDistort, RippleRipplesWhateverTheAreasSize)
+{
+    const QImage source = Coordinates(130, 130);
+    for (int direction : {0, 1})
+        for (int frequency : {1, 7, 40, 99, 100})
+            for (int along = 2; along <= 130; ++along) {
+                const QRect area = direction == 0 ? QRect(0, 20, along, 40) : QRect(20, 0, 60, along);
+                img::Engine e = EngineWith(source);
+                e.setProcessArea(area);
+                ASSERT_TRUE(e.ripple(frequency, 50, direction));
+                EXPECT_NE(e.image().copy(area), source.copy(area))
+                        << "frequency " << frequency << " over " << along << " direction " << direction;
+            }
+    // The case seen: frequency 100 on 60 x 40 of a 120 x 80 picture.
+    const QImage seen = Coordinates(120, 80);
+    for (int direction : {0, 1}) {
+        img::Engine e = EngineWith(seen);
+        e.setProcessArea(QRect(30, 20, 60, 40));
+        ASSERT_TRUE(e.ripple(100, 100, direction));
+        EXPECT_NE(e.image(), seen) << direction;
+    }
+}
+
 TEST(EngineDistort, PerspectiveNarrowsTheFarEdgeAndFillsWithWhite)
 {
     const QRgb white = qRgb(255, 255, 255);

@@ -3,6 +3,8 @@
 #include "tests/support/Dialogs.h"
 #include "toolkit/ModalHook.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextBrowser>
@@ -99,6 +101,36 @@ TEST(Help, TheHelpWindowOpensAtTheKeywordsPage)
     EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("Zindora Help")));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Zindora Help"));
     MuestraAyuda(QStringLiteral("Unknown"));
+    EXPECT_EQ(w->currentPage(), QUrl(QStringLiteral("qrc:/help/index.html")));
+    w->close();
+}
+
+// Help asked for from a modal dialog leaves the dialog usable: the help window is one of
+// the dialog's windows and modal to nothing, and it stays open when the dialog closes.
+TEST(Help, HelpFromAModalDialogDoesNotBlockTheDialog)
+{
+    SinHook sinHook;
+    auto *dialogo = new QDialog;
+    dialogo->setWindowModality(Qt::ApplicationModal);
+    dialogo->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), dialogo);
+    MuestraAyuda(QStringLiteral("Slide Show"));
+    HelpWindow *w = HelpWindow::instance();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), dialogo);
+    // Windows of the modal dialog are the ones it does not block.
+    EXPECT_EQ(w->parentWidget(), dialogo);
+    EXPECT_TRUE(w->isWindow());
+
+    dialogo->hide();
+    EXPECT_EQ(w->parentWidget(), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    delete dialogo;
+    ASSERT_EQ(HelpWindow::instance(), w);
+    EXPECT_EQ(w->currentPage(), QUrl(QStringLiteral("qrc:/help/slide-show.html")));
+    MuestraAyuda(QString());
+    EXPECT_EQ(w->parentWidget(), nullptr);
     EXPECT_EQ(w->currentPage(), QUrl(QStringLiteral("qrc:/help/index.html")));
     w->close();
 }

@@ -340,12 +340,29 @@ TEST_F(IniFile, OlderHeadersReadTheirOwnTails)
     v62[51] = "0";
     v62[52] = "-1";
     v62[53] = "0";
-    v62[54] = "9"; // no such icon
+    v62[54] = "1";
     ApplyIniText(joinCrLf(v62));
     EXPECT_FALSE(VerBarraHerramientas);
     EXPECT_FALSE(VerBarraEstado);
     EXPECT_FALSE(AjustarSiempre);
-    EXPECT_EQ(IconoAsociacion, 0);
+    EXPECT_EQ(IconoAsociacion, 1);
+}
+
+TEST_F(IniFile, TheIconNumberIsReadRoundedAndKeptOutOfRange)
+{
+    // Only a hand-edited file holds these; the file types dialog frames no icon for them
+    // and stores them back unchanged.
+    const struct {
+        const char *line;
+        int32_t icon;
+    } cases[] = {{"9", 9}, {"-1", -1}, {"2.5", 2}, {"3.5", 4}, {"4", 4}, {"0", 0}, {"x", 0}, {"1e12", 0}};
+    for (const auto &c : cases) {
+        SetIniDefaults(kScreenW, kScreenH);
+        QStringList l = currentFile();
+        l[54] = QString::fromLatin1(c.line);
+        ApplyIniText(joinCrLf(l));
+        EXPECT_EQ(IconoAsociacion, c.icon) << c.line;
+    }
 }
 
 TEST_F(IniFile, OldestLayoutCompactsRecentFoldersAndShiftsItsOptions)

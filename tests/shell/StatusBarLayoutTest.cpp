@@ -188,7 +188,8 @@ TEST_F(StatusBarLayout, PositionsOfASingleFile)
     EXPECT_FLOAT_EQ(l.yTexto, 4 * kT);
 }
 
-TEST_F(StatusBarLayout, PositionsOfAFolderInTheListView)
+// A folder of three in the list-and-image view, its first item shown with a selection.
+StatusInputs carpetaConSeleccion()
 {
     StatusInputs in = base();
     in.modoArchivo = 2;
@@ -197,7 +198,12 @@ TEST_F(StatusBarLayout, PositionsOfAFolderInTheListView)
     in.itemSeleccionado = 1;
     in.hayImagen = true;
     in.haySeleccion = true;
-    const StatusLayout l = CalculaEstado(in, nada);
+    return in;
+}
+
+TEST_F(StatusBarLayout, PositionsOfAFolderInTheListView)
+{
+    const StatusLayout l = CalculaEstado(carpetaConSeleccion(), nada);
     ASSERT_EQ(l.paneles.size(), 6u);
     const float textos[] = {24, 184, 293, 423, 554, 685};
     for (size_t k = 0; k < 6; ++k)
@@ -241,6 +247,41 @@ TEST_F(StatusBarLayout, TextsAreCutToTheirPanel)
     EXPECT_EQ(l.paneles[2].textoCortado, QStringLiteral("250%"));
     // The separators do not move with the text.
     EXPECT_FLOAT_EQ(l.separadores[0], 177 * kT);
+}
+
+TEST_F(StatusBarLayout, NumberPanelsWidenForAWiderFontAndNamesAreStillCut)
+{
+    // A font of 7 pixels a character: wider than the one the fixed widths were drawn for.
+    auto medida = [](const QString &s) { return 7 * kT * static_cast<float>(s.size()); };
+    StatusInputs in = carpetaConSeleccion();
+    in.numItems = 12345;
+    in.textoItem = [](int32_t) { return QStringLiteral("a_rather_long_item_name.png"); };
+    in.anchoImagen = 6000 * kT;
+    in.altoImagen = 4000 * kT;
+    in.selX = 1500 * kT;
+    in.selY = 908 * kT;
+    in.selAncho = 2088 * kT;
+    in.selAlto = 1500 * kT;
+    const StatusLayout l = CalculaEstado(in, medida);
+    ASSERT_EQ(l.paneles.size(), 6u);
+    for (size_t k : {1u, 3u, 4u, 5u})
+        EXPECT_EQ(l.paneles[k].textoCortado, l.paneles[k].texto) << k;
+    EXPECT_EQ(l.paneles[5].textoCortado, QStringLiteral("1,500, 908  2,088 x 1,500"));
+    EXPECT_FLOAT_EQ(l.paneles[5].ancho, medida(LongestTexts().selection));
+    EXPECT_FLOAT_EQ(l.paneles[3].ancho, medida(LongestTexts().size));
+    // Names keep their widths and are cut.
+    EXPECT_FLOAT_EQ(l.paneles[2].ancho, 100 * kT);
+    EXPECT_NE(l.paneles[2].textoCortado, l.paneles[2].texto);
+    // Each separator follows its panel's width.
+    EXPECT_FLOAT_EQ(l.separadores[3], l.paneles[3].xTexto + l.paneles[3].ancho + 3 * kT);
+    EXPECT_FLOAT_EQ(l.paneles[4].xIcono, l.separadores[3] + 7 * kT);
+}
+
+TEST_F(StatusBarLayout, TheLongestNumberTextsFitTheFixedWidthsInANarrowFont)
+{
+    // 4 pixels a character: every panel keeps the width it was drawn with.
+    auto medida = [](const QString &s) { return 4 * kT * static_cast<float>(s.size()); };
+    EXPECT_EQ(enPixels(CalculaEstado(carpetaConSeleccion(), medida).separadores), (std::vector<float>{177, 286, 395, 526, 657}));
 }
 
 TEST_F(StatusBarLayout, PanelTexts)

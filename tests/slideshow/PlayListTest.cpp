@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -117,6 +118,19 @@ TEST(PlayList, ShowRandomReseedsBeforeEveryShuffle)
         const double x = u();
         EXPECT_GE(x, 0.0);
         EXPECT_LE(x, 1.0);
+    }
+}
+
+TEST(PlayList, EachIntervalTakesExactlyItsTenthsOfTicks)
+{
+    for (const char *typed : {"0.1", "0.3", "0.7", "1", "1.1", "2.7", "10", "59.9", "600", "9999.9"}) {
+        const double intervalo = PlayerInterval(QString::fromLatin1(typed));
+        double tiempo = 0;
+        int64_t ticks = 0;
+        while (!CountTick(tiempo, intervalo) && ticks < 200000)
+            ++ticks;
+        EXPECT_EQ(ticks + 1, std::llround(intervalo * 10)) << typed;
+        EXPECT_DOUBLE_EQ(tiempo, intervalo) << typed;
     }
 }
 

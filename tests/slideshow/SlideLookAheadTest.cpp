@@ -7,10 +7,34 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+
+#include <cstdio>
 
 namespace zt {
 namespace {
+
+// Files last changed well before they are read, as the photos of a show are.
+void Envejece(const QString &ruta, int segundos)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-segundos), QFileDevice::FileModificationTime));
+}
+
+QString EscribeLiso(const QString &nombre, QRgb color, int segundos = 3600)
+{
+    QImage im(40, 30, QImage::Format_ARGB32);
+    im.fill(color);
+    const QString ruta = currentSandbox().dir(QStringLiteral("fotos")) + QLatin1Char('/') + nombre;
+    const QString nuevo = ruta + QStringLiteral(".tmp.png");
+    EXPECT_TRUE(img::SaveImageFile(im, nuevo, img::SaveFormat::Png, img::SaveOptions()));
+    Envejece(nuevo, segundos);
+    // Replaced the way editors and copy tools replace a file: a new one renamed over it.
+    EXPECT_EQ(::rename(QFile::encodeName(nuevo).constData(), QFile::encodeName(ruta).constData()), 0);
+    return ruta;
+}
 
 QString Escribe(const QString &nombre, int w, int h, img::SaveFormat formato = img::SaveFormat::Png)
 {
@@ -20,6 +44,7 @@ QString Escribe(const QString &nombre, int w, int h, img::SaveFormat formato = i
             im.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, 90));
     const QString ruta = currentSandbox().dir(QStringLiteral("fotos")) + QLatin1Char('/') + nombre;
     EXPECT_TRUE(img::SaveImageFile(im, ruta, formato, img::SaveOptions()));
+    Envejece(ruta, 3600);
     return ruta;
 }
 
@@ -134,6 +159,45 @@ TEST(SlideLookAhead, HoldsOnlyTheLastFewSlides)
     EXPECT_EQ(listos, SlideLookAhead::kKept);
     EXPECT_TRUE(anticipo.IsReady(pedidos.back()));
     EXPECT_FALSE(anticipo.IsReady(pedidos.front()));
+}
+
+TEST(SlideLookAhead, AFileChangedSinceItWasPreparedIsReadAgain)
+{
+    const SlideRequest a = Pedido(EscribeLiso(QStringLiteral("a.png"), qRgb(255, 0, 0)));
+    SlideLookAhead anticipo;
+    EXPECT_EQ(anticipo.Take(a).picture.pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_TRUE(anticipo.IsReady(a));
+
+    // Replaced by another file: another inode.
+    EscribeLiso(QStringLiteral("a.png"), qRgb(255, 255, 0));
+    EXPECT_FALSE(anticipo.IsReady(a));
+    EXPECT_EQ(anticipo.Take(a).picture.pixel(5, 5), qRgb(255, 255, 0));
+    EXPECT_TRUE(anticipo.IsReady(a));
+
+    // Rewritten in place with the same size: only the modification time tells.
+    {
+        QImage im(40, 30, QImage::Format_ARGB32);
+        im.fill(qRgb(0, 0, 255));
+        ASSERT_TRUE(img::SaveImageFile(im, a.path, img::SaveFormat::Png, img::SaveOptions()));
+        Envejece(a.path, 1800);
+    }
+    EXPECT_EQ(anticipo.Take(a).picture.pixel(5, 5), qRgb(0, 0, 255));
+
+    // Gone: it takes its turn as a file that cannot be loaded.
+    ASSERT_TRUE(QFile::remove(a.path));
+    EXPECT_FALSE(anticipo.IsReady(a));
+    EXPECT_FALSE(anticipo.Take(a).loaded);
+}
+
+TEST(SlideLookAhead, AFileChangedWhileTheWorkerHeldItIsReadAgain)
+{
+    const SlideRequest a = Pedido(EscribeLiso(QStringLiteral("b.png"), qRgb(0, 255, 0)));
+    SlideLookAhead anticipo;
+    anticipo.Request(a);
+    EXPECT_EQ(anticipo.Take(a).picture.pixel(1, 1), qRgb(0, 255, 0));
+    EscribeLiso(QStringLiteral("b.png"), qRgb(0, 0, 0));
+    anticipo.Request(a);
+    EXPECT_EQ(anticipo.Take(a).picture.pixel(1, 1), qRgb(0, 0, 0));
 }
 
 } // namespace

@@ -148,6 +148,41 @@ TEST_F(SlideShowFileTest, AFileWithAnEmptyFolderLineCannotBeSavedOrStarted)
     d.cmdStart_Click();
 }
 
+TEST_F(SlideShowFileTest, TheDialogsStartInTheShowsFolderOrTheLastOneOrHome)
+{
+    const QString casa = currentSandbox().home();
+    const QString otra = currentSandbox().dir(QStringLiteral("otra"));
+    const struct {
+        QString show, last, want;
+    } casos[] = {
+        {carpeta, otra, carpeta}, {QString(), otra, otra}, {QString(), QString(), casa},
+        {carpeta + QStringLiteral("/gone"), otra + QStringLiteral("/gone"), casa},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(SlideShowDialogFolder(c.show, c.last), c.want) << c.show.toStdString();
+
+    // Through the dialogs: the show's folder while there is one.
+    openFolderOf({"a.png"});
+    FrmSlideShow &d = dialog();
+    expectCancel();
+    d.cmdGuardar_Click();
+    ASSERT_NE(lastAsked(), nullptr);
+    EXPECT_EQ(lastAsked()->initDir, carpeta);
+    const QString ruta = currentSandbox().dir(QStringLiteral("shows")) + QStringLiteral("/s.txt");
+    expectSave(ruta);
+    d.cmdGuardar_Click();
+    frmSlideShow.Unload();
+
+    // Nothing open: the folder the show file was saved in.
+    ModoArchivo = AbiertoNada;
+    FrmSlideShow &e = dialog();
+    ASSERT_TRUE(e.Carpeta.isEmpty());
+    expectCancel();
+    e.cmdAbrir_Click();
+    ASSERT_NE(lastAsked(), nullptr);
+    EXPECT_EQ(lastAsked()->initDir, currentSandbox().dir(QStringLiteral("shows")));
+}
+
 TEST_F(SlideShowFileTest, CancellingTheDialogs)
 {
     openFolderOf({"a.png"});

@@ -9,7 +9,9 @@
 #include "tests/support/Sandbox.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 
 #include <functional>
@@ -35,7 +37,8 @@ protected:
         QLocale::setDefault(localeAntes_);
     }
 
-    // A w x h picture with a colour of its own, written into the folder.
+    // A w x h picture with a colour of its own, written into the folder and dated an hour
+    // back, as the photos of a show are: a file changed just now is read again each time.
     QString writePicture(const QString &name, int w, int h, QRgb color = qRgb(200, 60, 50))
     {
         QImage im(w, h, QImage::Format_ARGB32);
@@ -43,6 +46,9 @@ protected:
         const QString path = QDir(carpeta).filePath(name);
         const auto format = img::SaveFormatForExtension(QFileInfo(name).suffix());
         EXPECT_TRUE(format && img::SaveImageFile(im, path, *format, img::SaveOptions())) << name.toStdString();
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite) &&
+                    f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         return path;
     }
     // The folder open in the main window with `names` written as 100 x 50 pictures (they

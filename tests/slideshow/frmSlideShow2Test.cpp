@@ -206,7 +206,7 @@ TEST_F(PlayerTest, ManualMouseAndPopUp)
     });
 }
 
-TEST_F(PlayerTest, AutomaticTicksCountTenthsInADouble)
+TEST_F(PlayerTest, AutomaticTicksCountWholeTenths)
 {
     openFolderOf({"a.png", "b.png", "c.png"});
     setAutomatic(QStringLiteral("1"));
@@ -215,16 +215,16 @@ TEST_F(PlayerTest, AutomaticTicksCountTenthsInADouble)
         ticks(p, 1);
         EXPECT_TRUE(p.tmrPlay.TimerEnabled());
         EXPECT_EQ(p.tmrPlay.Interval(), 100);
-        // Ten additions of 0.1 stay just under 1: the eleventh tick advances.
-        ticks(p, 10);
+        // A second is ten ticks of 100 ms, not eleven.
+        ticks(p, 9);
         EXPECT_EQ(p.ImagenActual, 0);
         ticks(p, 1);
         EXPECT_EQ(p.ImagenActual, 1);
         EXPECT_DOUBLE_EQ(p.Tiempo, 0);
-        ticks(p, 11);
+        ticks(p, 10);
         EXPECT_EQ(p.ImagenActual, 2);
         // Past the last image without Repeat the timer ends the show.
-        ticks(p, 11);
+        ticks(p, 10);
         EXPECT_TRUE(p.IsUnloaded());
     });
 }

@@ -103,6 +103,7 @@ public:
         a.filterIndex = r.filterIndex;
         a.fileName = r.fileName;
         a.initDir = r.initDir;
+        a.acceptLabel = r.acceptLabel;
         a.flags = r.flags;
         a.helpKey = r.helpKey;
         a.helpCommand = r.helpCommand;

@@ -34,6 +34,7 @@ struct AskedDialog {
     int filterIndex = 0;
     QString fileName;  // file name given to the dialog
     QString initDir;
+    QString acceptLabel; // file dialogs
     int32_t flags = 0;
     QString helpKey;
     int helpCommand = 0;
