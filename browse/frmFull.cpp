@@ -117,12 +117,7 @@ void FrmFull::ColocaImagen()
     LeeTwipsPorPixel();
     picFondo.Move(0, 0, ScaleWidth(), ScaleHeight());
     picFondo.Refresh();
-    const int32_t z = CalculaZoomAjuste();
-    imaImagen.ZoomFactor(static_cast<float>(z) / 100.0f);
-    imaImagen.setWidth(ZoomedLength(SacaAnchoImagen(imaImagen), z));
-    imaImagen.setHeight(ZoomedLength(SacaAltoImagen(imaImagen), z));
-    imaImagen.Refresh();
-    RedibujaMetarchivo(imaImagen, SacaArchivoActual());
+    SizeImageToZoom(imaImagen, CalculaZoomAjuste(), SacaArchivoActual());
     ColocaBarras();
     picFondo.setVisible(true);
     picFondo.Refresh();

@@ -6,6 +6,8 @@
 #include "shell/modMain.h"
 #include "toolkit/Screen.h"
 
+#include "Version.h"
+
 #include <QLabel>
 
 namespace {
@@ -75,7 +77,7 @@ void FrmAcercaDe::Form_Load()
     picDentro.setPicture(art::Logo());
     picDentro.Cls();
 
-    lblAcercaDe[0].setCaption(QStringLiteral("Zindora ") + QString::fromLatin1(kVersionZindora));
+    lblAcercaDe[0].setCaption(QStringLiteral("Zindora ") + QString::fromLatin1(kVersion));
     lblAcercaDe[0].setFontBold(true);
     lblAcercaDe[1].setCaption(QStringLiteral("An image viewer with a light image editor."));
     lblAcercaDe[2].setCaption(QStringLiteral("Made by the Zindora developers."));

@@ -7,9 +7,6 @@
 #include "toolkit/Label.h"
 #include "toolkit/PictureBox.h"
 
-// The version the About box shows.
-inline constexpr char kVersionZindora[] = "6.2";
-
 class FrmAcercaDe : public tk::Form
 {
 public:

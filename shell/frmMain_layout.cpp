@@ -124,11 +124,7 @@ void FrmMain::colocaUnaVez()
     if (out.imagePane) {
         if (AjustePendiente && AjustarSiempre) {
             Zoom = CalculaZoomAjuste();
-            imaImagen.ZoomFactor(static_cast<float>(Zoom) / 100);
-            imaImagen.setWidth(ZoomedLength(SacaAnchoImagen(imaImagen), Zoom));
-            imaImagen.setHeight(ZoomedLength(SacaAltoImagen(imaImagen), Zoom));
-            imaImagen.Refresh();
-            RedibujaMetarchivo(imaImagen, SacaArchivoActual());
+            SizeImageToZoom(imaImagen, Zoom, SacaArchivoActual());
             if (HaySeleccion)
                 ReescalaSeleccion();
             MuestraSeleccion();

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "Version.h"
+
 #include <optional>
 #include <vector>
 
@@ -26,7 +28,7 @@ struct SlideShowData {
 };
 
 // The header the writer puts on line 1.
-inline constexpr char kSlideShowHeader[] = "Zindora 6.2 SlideShow";
+inline constexpr char kSlideShowHeader[] = "Zindora " ZINDORA_VERSION " SlideShow";
 
 // The interval line: the box's text read with the locale's decimal separator (0 when it
 // does not read), rounded to tenths, written in the invariant form (".5", "2.5", "3").
