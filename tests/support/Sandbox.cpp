@@ -1,6 +1,7 @@
 #include "tests/support/Sandbox.h"
 
 #include <QDir>
+#include <QFile>
 #include <cstdlib>
 
 namespace zt {
@@ -35,6 +36,15 @@ Sandbox::Sandbox() : tmp_(std::make_unique<QTemporaryDir>())
     oldSettingsBackend_ = qgetenv("GSETTINGS_BACKEND");
     qunsetenv("XDG_CURRENT_DESKTOP");
     qputenv("GSETTINGS_BACKEND", "memory");
+    // Nor the machine's installed programs and their default-application lists: the system
+    // data folder holds only the MIME database and the settings schemas.
+    oldDataDirs_ = qgetenv("XDG_DATA_DIRS");
+    oldConfigDirs_ = qgetenv("XDG_CONFIG_DIRS");
+    const QString systemData = dir(QStringLiteral("system/share"));
+    for (const char *shared : {"mime", "glib-2.0"})
+        QFile::link(QStringLiteral("/usr/share/") + QLatin1String(shared), systemData + QLatin1Char('/') + QLatin1String(shared));
+    setEnv("XDG_DATA_DIRS", systemData);
+    setEnv("XDG_CONFIG_DIRS", dir(QStringLiteral("system/etc")));
 }
 
 Sandbox::~Sandbox()
@@ -45,6 +55,8 @@ Sandbox::~Sandbox()
     restoreEnv("XDG_CACHE_HOME", oldCache_);
     restoreEnv("XDG_CURRENT_DESKTOP", oldDesktop_);
     restoreEnv("GSETTINGS_BACKEND", oldSettingsBackend_);
+    restoreEnv("XDG_DATA_DIRS", oldDataDirs_);
+    restoreEnv("XDG_CONFIG_DIRS", oldConfigDirs_);
 }
 
 QString Sandbox::root() const { return tmp_->path(); }
