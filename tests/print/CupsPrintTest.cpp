@@ -76,8 +76,8 @@ protected:
     {
         if (!started_)
             return;
-        for (const QString &f : printedFiles())
-            QFile::remove(f);
+        for (const QString &file : printedFiles())
+            QFile::remove(file);
         PrintTest::TearDown();
     }
     QStringList printedFiles() const
