@@ -10,6 +10,7 @@
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
+#include "toolkit/Designer.h"
 #include "toolkit/DoEvents.h"
 
 #include <QWidget>
@@ -51,11 +52,9 @@ void FrmFull::InitializeComponent()
     picFondo.setBackColor(tk::vbBlack);
     imaImagen.setName(QStringLiteral("imaImagen"));
     imaImagen.setVisible(false);
-    hscFull.setName(QStringLiteral("hscFull"));
-    hscFull.Move(0, 0, 4800, kGruesoBarra);
+    tk::Design(hscFull, "hscFull", {0, 0, 4800, kGruesoBarra});
     hscFull.setVisible(false);
-    vscFull.setName(QStringLiteral("vscFull"));
-    vscFull.Move(0, 0, kGruesoBarra, 3600);
+    tk::Design(vscFull, "vscFull", {0, 0, kGruesoBarra, 3600});
     vscFull.setVisible(false);
     picCuadro.setName(QStringLiteral("picCuadro"));
     picCuadro.setBorderStyle(0);

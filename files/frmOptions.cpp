@@ -45,8 +45,7 @@ void FrmOptions::InitializeComponent()
     setKeyPreview(true);
     Move(0, 0, kAnchoCliente, kAltoCliente);
 
-    tabPestana.setName(QStringLiteral("tabPestana"));
-    tabPestana.Move(120, 120, 7095, 3375);
+    tk::Design(tabPestana, "tabPestana", {120, 120, 7095, 3375});
     for (const char *t : {"Start", "Open Folder", "View", "Background Colors", "General"})
         tabPestana.Add(-1, QString(), QString::fromLatin1(t));
     tabPestana.setTabIndex(0);

@@ -4,6 +4,7 @@
 #include "shell/Help.h"
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
+#include "toolkit/Designer.h"
 #include "toolkit/Screen.h"
 
 #include "Version.h"
@@ -35,8 +36,7 @@ void FrmAcercaDe::InitializeComponent()
     setKeyPreview(true);
     Move(0, 0, kAnchoCliente, kAltoCliente);
 
-    picLogo.setName(QStringLiteral("picLogo"));
-    picLogo.Move(120, 120, 4020, 915);
+    tk::Design(picLogo, "picLogo", {120, 120, 4020, 915});
     picLogo.setBackColor(tk::vbWhite);
     picLogo.setBorderStyle(1);
     picDentro.setName(QStringLiteral("picDentro"));
@@ -63,9 +63,7 @@ void FrmAcercaDe::InitializeComponent()
     lblHomepage.setBackStyle(tk::vbTransparent);
     lblHomepage.setForeColor(tk::RGB(0, 0, 255));
 
-    cmdCerrar.setName(QStringLiteral("cmdCerrar"));
-    cmdCerrar.setCaption(QStringLiteral("Close"));
-    cmdCerrar.Move(3720, 3000, 855, 375);
+    tk::Design(cmdCerrar, "cmdCerrar", "Close", {3720, 3000, 855, 375});
     cmdCerrar.setCancel(true);
 }
 
