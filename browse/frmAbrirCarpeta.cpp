@@ -42,11 +42,7 @@ FrmAbrirCarpeta::FrmAbrirCarpeta()
 
 void FrmAbrirCarpeta::InitializeComponent()
 {
-    setName(QStringLiteral("frmAbrirCarpeta"));
-    setCaption(QStringLiteral("Open Folder"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmAbrirCarpeta", "Open Folder", kAnchoCliente, kAltoCliente);
 
     tk::Design(tabPestana, "tabPestana", {120, 120, 7095, 5535});
     tabPestana.Add(-1, QString(), QStringLiteral("Existing"));

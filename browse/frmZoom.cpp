@@ -28,11 +28,7 @@ FrmZoom::FrmZoom()
 
 void FrmZoom::InitializeComponent()
 {
-    setName(QStringLiteral("frmZoom"));
-    setCaption(QStringLiteral("Zoom"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmZoom", "Zoom", kAnchoCliente, kAltoCliente);
 
     tk::Design(Label1, "Label1", "&Zoom:", {120, 120, 450, 195});
     // The caption keeps its whole text in whatever font stands in for Tahoma.

@@ -39,11 +39,7 @@ FrmOptions::FrmOptions()
 
 void FrmOptions::InitializeComponent()
 {
-    setName(QStringLiteral("frmOptions"));
-    setCaption(QStringLiteral("Options"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmOptions", "Options", kAnchoCliente, kAltoCliente);
 
     tk::Design(tabPestana, "tabPestana", {120, 120, 7095, 3375});
     for (const char *t : {"Start", "Open Folder", "View", "Background Colors", "General"})

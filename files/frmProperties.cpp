@@ -31,11 +31,7 @@ FrmProperties::FrmProperties()
 
 void FrmProperties::InitializeComponent()
 {
-    setName(QStringLiteral("frmProperties"));
-    setCaption(QStringLiteral("Properties"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmProperties", "Properties", kAnchoCliente, kAltoCliente);
 
     tk::Design(lisLista, "lisLista", {120, 120, 4335, 1695});
     lisLista.setView(tk::lvwReport);

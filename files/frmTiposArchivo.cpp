@@ -42,11 +42,7 @@ FrmTiposArchivo::FrmTiposArchivo()
 
 void FrmTiposArchivo::InitializeComponent()
 {
-    setName(QStringLiteral("frmTiposArchivo"));
-    setCaption(QStringLiteral("Associate File Types with Zindora"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmTiposArchivo", "Associate File Types with Zindora", kAnchoCliente, kAltoCliente);
 
     lblInfo.setName(QStringLiteral("lblInfo"));
     lblInfo.setWordWrap(true);

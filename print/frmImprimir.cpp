@@ -45,11 +45,7 @@ void FrmImprimir::PonRegla(tk::Line &sombra, tk::Line &luz, float y)
 
 void FrmImprimir::InitializeComponent()
 {
-    setName(QStringLiteral("frmImprimir"));
-    setCaption(QStringLiteral("Print"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmImprimir", "Print", kAnchoCliente, kAltoCliente);
 
     Line1.setName(QStringLiteral("Line1"));
     Line2.setName(QStringLiteral("Line2"));

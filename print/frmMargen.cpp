@@ -60,11 +60,7 @@ FrmMargen::FrmMargen()
 
 void FrmMargen::InitializeComponent()
 {
-    setName(QStringLiteral("frmMargen"));
-    setCaption(QStringLiteral("Margins"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmMargen", "Margins", kAnchoCliente, kAltoCliente);
 
     struct Caja {
         tk::Label &etiqueta;

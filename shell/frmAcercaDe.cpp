@@ -30,11 +30,7 @@ FrmAcercaDe::FrmAcercaDe()
 
 void FrmAcercaDe::InitializeComponent()
 {
-    setName(QStringLiteral("frmAcercaDe"));
-    setCaption(QStringLiteral("About Zindora"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmAcercaDe", "About Zindora", kAnchoCliente, kAltoCliente);
 
     tk::Design(picLogo, "picLogo", {120, 120, 4020, 915});
     picLogo.setBackColor(tk::vbWhite);

@@ -62,11 +62,7 @@ FrmSlideShow::FrmSlideShow()
 
 void FrmSlideShow::InitializeComponent()
 {
-    setName(QStringLiteral("frmSlideShow"));
-    setCaption(QStringLiteral("Slide Show"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmSlideShow", "Slide Show", kAnchoCliente, kAltoCliente);
 
     // The headings keep their whole text in whatever font stands in for Tahoma.
     tk::Design(Label1, "Label1", "Images  ", {120, 120, 600, 195}, 16);

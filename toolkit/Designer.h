@@ -2,7 +2,9 @@
 // What a form's designer sets on each control, in one call a control: its name, its place in
 // twips and its place in the tab order, and the caption of the controls that show one. A
 // form's InitializeComponent then reads a line a control, as its design does.
+#include "toolkit/Constants.h"
 #include "toolkit/Control.h"
+#include "toolkit/Form.h"
 
 #include <QString>
 
@@ -33,6 +35,17 @@ void Design(Captioned &c, const char *name, const char *caption, Bounds b, int t
 {
     c.setCaption(QString::fromLatin1(caption));
     Design(static_cast<Control &>(c), name, b, tabIndex);
+}
+
+// A dialog of fixed size that sees its keys before its controls do (Enter, Escape, the access
+// keys), at its client size in twips.
+inline void DesignFixedDialog(Form &f, const char *name, const char *caption, float width, float height)
+{
+    f.setName(QString::fromLatin1(name));
+    f.setCaption(QString::fromLatin1(caption));
+    f.setBorderStyle(vbFixedDialog);
+    f.setKeyPreview(true);
+    f.Move(0, 0, width, height);
 }
 
 } // namespace tk
