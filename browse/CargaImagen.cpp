@@ -1,5 +1,6 @@
 #include "browse/CargaImagen.h"
 
+#include "browse/ZoomMath.h"
 #include "imaging/ImagingControl.h"
 #include "imaging/SharedPixels.h"
 #include "imaging/codecs/Codecs.h"
@@ -138,4 +139,23 @@ void RedibujaMetarchivo(img::ImagingControl &ima, const QString &sArchivo, tk::P
         }
     }
     PunteroNormal();
+}
+
+void SizeControlToZoom(img::ImagingControl &ima, int32_t zoom)
+{
+    ima.setWidth(ZoomedLength(SacaAnchoImagen(ima), zoom));
+    ima.setHeight(ZoomedLength(SacaAltoImagen(ima), zoom));
+}
+
+void SizeImageToZoom(img::ImagingControl &ima, int32_t zoom)
+{
+    ima.ZoomFactor(static_cast<float>(zoom) / 100.0f);
+    SizeControlToZoom(ima, zoom);
+    ima.Refresh();
+}
+
+void SizeImageToZoom(img::ImagingControl &ima, int32_t zoom, const QString &sArchivo)
+{
+    SizeImageToZoom(ima, zoom);
+    RedibujaMetarchivo(ima, sArchivo);
 }

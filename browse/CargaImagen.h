@@ -36,3 +36,10 @@ float SacaAltoImagen(const tk::Control &ima);
 void RedibujaMetarchivo(img::ImagingControl &ima, const QString &sArchivo, tk::PictureBox &picDespuesZoom);
 // The same through frmMain.picDespuesZoom; defined with the main window.
 void RedibujaMetarchivo(img::ImagingControl &ima, const QString &sArchivo);
+
+// ima's Width and Height: the natural size its Tag holds at zoom percent.
+void SizeControlToZoom(img::ImagingControl &ima, int32_t zoom);
+// Shows ima at zoom percent: its ZoomFactor, Width and Height, then a repaint.
+void SizeImageToZoom(img::ImagingControl &ima, int32_t zoom);
+// The same, then a metafile sArchivo drawn anew at the new size (RedibujaMetarchivo).
+void SizeImageToZoom(img::ImagingControl &ima, int32_t zoom, const QString &sArchivo);

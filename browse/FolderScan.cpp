@@ -1,19 +1,17 @@
 #include "browse/FolderScan.h"
 
+#include "imaging/codecs/Codecs.h"
 #include "shell/modMain_paths.h"
 
 #include <QFile>
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <QSet>
+
 #include <algorithm>
-#include <array>
 
 namespace {
-
-constexpr std::array<const char *, 22> kExtensiones = {
-    "bmp", "cal", "cur", "dcx", "dib", "emf", "gif", "ico", "jpg", "jpe", "jpeg",
-    "jif", "pbm", "pcx", "pgm", "png", "ppm", "rle", "tga", "tif", "wmf", "wpg"};
 
 // A regular file, following a link; the entry's own type when the stream gives it, so that
 // most files need no stat at all.
@@ -34,9 +32,8 @@ bool esArchivo(int dirFd, const struct dirent *e)
 const QStringList &ExtensionesImagen()
 {
     static const QStringList list = [] {
-        QStringList l;
-        for (const char *e : kExtensiones)
-            l << QString::fromLatin1(e);
+        QStringList l = img::ImageFileExtensions();
+        std::sort(l.begin(), l.end());
         return l;
     }();
     return list;
@@ -44,10 +41,8 @@ const QStringList &ExtensionesImagen()
 
 bool EsExtensionImagen(const QString &sExtension)
 {
-    if (sExtension.size() < 3 || sExtension.size() > 4)
-        return false;
-    return std::any_of(kExtensiones.begin(), kExtensiones.end(),
-                       [&](const char *e) { return sExtension == QLatin1String(e); });
+    static const QSet<QString> set(ExtensionesImagen().begin(), ExtensionesImagen().end());
+    return set.contains(sExtension);
 }
 
 bool RecorreCarpeta(const QString &sCarpeta, const std::function<bool(const QString &)> &visit)

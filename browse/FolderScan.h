@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <functional>
 
-// The 22 extensions the list shows while SoloImagenes is on, in lower case.
+// The 22 extensions the list shows while SoloImagenes is on, in lower case and sorted: those
+// the codec registry opens images by.
 const QStringList &ExtensionesImagen();
 // The extension (as SacaExtension returns it) is one of the 22.
 bool EsExtensionImagen(const QString &sExtension);

@@ -6,6 +6,7 @@
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
+#include "toolkit/Designer.h"
 #include "toolkit/DoEvents.h"
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
@@ -41,14 +42,9 @@ FrmAbrirCarpeta::FrmAbrirCarpeta()
 
 void FrmAbrirCarpeta::InitializeComponent()
 {
-    setName(QStringLiteral("frmAbrirCarpeta"));
-    setCaption(QStringLiteral("Open Folder"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmAbrirCarpeta", "Open Folder", kAnchoCliente, kAltoCliente);
 
-    tabPestana.setName(QStringLiteral("tabPestana"));
-    tabPestana.Move(120, 120, 7095, 5535);
+    tk::Design(tabPestana, "tabPestana", {120, 120, 7095, 5535});
     tabPestana.Add(-1, QString(), QStringLiteral("Existing"));
     tabPestana.Add(-1, QString(), QStringLiteral("Recent"));
     tabPestana.setTabIndex(0);
@@ -61,30 +57,21 @@ void FrmAbrirCarpeta::InitializeComponent()
         p.setVisible(i == 0);
     }
 
-    Label1.setName(QStringLiteral("Label1"));
-    Label1.setCaption(QStringLiteral("&Folder:"));
-    Label1.Move(60, 60, 480, 195);
+    tk::Design(Label1, "Label1", "&Folder:", {60, 60, 480, 195});
     // The caption keeps its whole text in whatever font stands in for Tahoma.
     Label1.setAutoSize(true);
     Label1.setTabIndex(1);
 
-    txtCarpeta.setName(QStringLiteral("txtCarpeta"));
-    txtCarpeta.Move(60, 300, 6735, 315);
-    txtCarpeta.setTabIndex(2);
+    tk::Design(txtCarpeta, "txtCarpeta", {60, 300, 6735, 315}, 2);
 
-    folCarpeta.setName(QStringLiteral("folCarpeta"));
-    folCarpeta.Move(60, 720, 6735, 4200);
-    folCarpeta.setTabIndex(3);
+    tk::Design(folCarpeta, "folCarpeta", {60, 720, 6735, 4200}, 3);
 
-    Label2.setName(QStringLiteral("Label2"));
-    Label2.setCaption(QStringLiteral("&Folder:"));
-    Label2.Move(60, 60, 480, 195);
+    tk::Design(Label2, "Label2", "&Folder:", {60, 60, 480, 195});
     // The caption keeps its whole text in whatever font stands in for Tahoma.
     Label2.setAutoSize(true);
     Label2.setTabIndex(4);
 
-    lisRecientes.setName(QStringLiteral("lisRecientes"));
-    lisRecientes.Move(45, 285, 6765, 4155);
+    tk::Design(lisRecientes, "lisRecientes", {45, 285, 6765, 4155});
     lisRecientes.setView(tk::lvwReport);
     lisRecientes.setHideColumnHeaders(true);
     lisRecientes.setFullRowSelect(true);
@@ -95,24 +82,13 @@ void FrmAbrirCarpeta::InitializeComponent()
     lisRecientes.setBackColor(tk::vbWindowBackground);
     lisRecientes.setForeColor(tk::vbWindowText);
 
-    cmdBorrar.setName(QStringLiteral("cmdBorrar"));
-    cmdBorrar.setCaption(QStringLiteral("Remove"));
-    cmdBorrar.Move(45, 4545, 1095, 375);
-    cmdBorrar.setTabIndex(6);
+    tk::Design(cmdBorrar, "cmdBorrar", "Remove", {45, 4545, 1095, 375}, 6);
 
-    cmdBorrarTodo.setName(QStringLiteral("cmdBorrarTodo"));
-    cmdBorrarTodo.setCaption(QStringLiteral("Remove All"));
-    cmdBorrarTodo.Move(1245, 4545, 1095, 375);
-    cmdBorrarTodo.setTabIndex(7);
+    tk::Design(cmdBorrarTodo, "cmdBorrarTodo", "Remove All", {1245, 4545, 1095, 375}, 7);
 
-    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
-    cmdAceptar.setCaption(QStringLiteral("OK"));
-    cmdAceptar.Move(5400, 5760, 855, 375);
-    cmdAceptar.setTabIndex(8);
+    tk::Design(cmdAceptar, "cmdAceptar", "OK", {5400, 5760, 855, 375}, 8);
 
-    cmdCerrar.setName(QStringLiteral("cmdCerrar"));
-    cmdCerrar.setCaption(QStringLiteral("Close"));
-    cmdCerrar.Move(6360, 5760, 855, 375);
+    tk::Design(cmdCerrar, "cmdCerrar", "Close", {6360, 5760, 855, 375});
     cmdCerrar.setCancel(true);
     cmdCerrar.setTabIndex(9);
 

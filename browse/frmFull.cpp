@@ -10,6 +10,7 @@
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
+#include "toolkit/Designer.h"
 #include "toolkit/DoEvents.h"
 
 #include <QWidget>
@@ -51,11 +52,9 @@ void FrmFull::InitializeComponent()
     picFondo.setBackColor(tk::vbBlack);
     imaImagen.setName(QStringLiteral("imaImagen"));
     imaImagen.setVisible(false);
-    hscFull.setName(QStringLiteral("hscFull"));
-    hscFull.Move(0, 0, 4800, kGruesoBarra);
+    tk::Design(hscFull, "hscFull", {0, 0, 4800, kGruesoBarra});
     hscFull.setVisible(false);
-    vscFull.setName(QStringLiteral("vscFull"));
-    vscFull.Move(0, 0, kGruesoBarra, 3600);
+    tk::Design(vscFull, "vscFull", {0, 0, kGruesoBarra, 3600});
     vscFull.setVisible(false);
     picCuadro.setName(QStringLiteral("picCuadro"));
     picCuadro.setBorderStyle(0);
@@ -117,12 +116,7 @@ void FrmFull::ColocaImagen()
     LeeTwipsPorPixel();
     picFondo.Move(0, 0, ScaleWidth(), ScaleHeight());
     picFondo.Refresh();
-    const int32_t z = CalculaZoomAjuste();
-    imaImagen.ZoomFactor(static_cast<float>(z) / 100.0f);
-    imaImagen.setWidth(ZoomedLength(SacaAnchoImagen(imaImagen), z));
-    imaImagen.setHeight(ZoomedLength(SacaAltoImagen(imaImagen), z));
-    imaImagen.Refresh();
-    RedibujaMetarchivo(imaImagen, SacaArchivoActual());
+    SizeImageToZoom(imaImagen, CalculaZoomAjuste(), SacaArchivoActual());
     ColocaBarras();
     picFondo.setVisible(true);
     picFondo.Refresh();

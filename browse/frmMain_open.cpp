@@ -132,10 +132,6 @@ void FrmMain::CargaYMuestraImagen(const QString &ruta)
     Zoom = AjustarSiempre ? CalculaZoomAjuste() : 100;
     MuestraSeleccion();
     PonArea();
-    imaImagen.ZoomFactor(float(Zoom) / 100.0f);
-    imaImagen.setWidth(ZoomedLength(SacaAnchoImagen(imaImagen), Zoom));
-    imaImagen.setHeight(ZoomedLength(SacaAltoImagen(imaImagen), Zoom));
-    imaImagen.Refresh();
-    RedibujaMetarchivo(imaImagen, ruta);
+    SizeImageToZoom(imaImagen, Zoom, ruta);
     HayImagen = true;
 }

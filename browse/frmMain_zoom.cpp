@@ -12,11 +12,6 @@
 #include "toolkit/DoEvents.h"
 #include "toolkit/MsgBox.h"
 
-namespace {
-// The zoom commands act only on an image shown in one of the image views.
-bool ImagenMostrada() { return ModoVista != VistaThumbnails && HayImagen; }
-} // namespace
-
 int32_t FrmMain::CalculaZoomAjuste()
 {
     return FitZoom(picFondo.ScaleWidth(), picFondo.ScaleHeight(), SacaAnchoImagen(imaImagen),
@@ -34,12 +29,7 @@ void FrmMain::AplicaZoom(int32_t nuevo, PistaZoom pista)
 {
     imaImagen.setVisible(false);
     Zoom = ClampZoom(nuevo);
-    // Original Size hands the control exactly 1.
-    imaImagen.ZoomFactor(Zoom == 100 ? 1.0f : static_cast<float>(Zoom) / 100.0f);
-    imaImagen.setWidth(ZoomedLength(SacaAnchoImagen(imaImagen), Zoom));
-    imaImagen.setHeight(ZoomedLength(SacaAltoImagen(imaImagen), Zoom));
-    imaImagen.Refresh();
-    RedibujaMetarchivo(imaImagen, SacaArchivoActual());
+    SizeImageToZoom(imaImagen, Zoom, SacaArchivoActual());
     if (HaySeleccion)
         ReescalaSeleccion();
     MuestraSeleccion();
@@ -53,14 +43,14 @@ void FrmMain::AplicaZoom(int32_t nuevo, PistaZoom pista)
 
 void FrmMain::mnuViewOriginalSize_Click()
 {
-    if (!ImagenMostrada())
+    if (!ImageShown())
         return;
     AplicaZoom(100, PistaZoom::Ninguna);
 }
 
 void FrmMain::mnuViewFit_Click()
 {
-    if (!ImagenMostrada())
+    if (!ImageShown())
         return;
     AplicaZoom(CalculaZoomAjuste(), PistaZoom::Ninguna);
 }
@@ -69,7 +59,7 @@ void FrmMain::mnuViewAlwaysFit_Click()
 {
     AjustarSiempre = !AjustarSiempre;
     ActualizaMenus();
-    if (!ImagenMostrada())
+    if (!ImageShown())
         return;
     if (AjustarSiempre)
         mnuViewFit_Click();
@@ -79,7 +69,7 @@ void FrmMain::mnuViewAlwaysFit_Click()
 
 void FrmMain::mnuViewZoomIn_Click()
 {
-    if (!ImagenMostrada())
+    if (!ImageShown())
         return;
     if (const auto z = ZoomInStep(Zoom))
         AplicaZoom(*z, PistaZoom::Cambiado);
@@ -87,7 +77,7 @@ void FrmMain::mnuViewZoomIn_Click()
 
 void FrmMain::mnuViewZoomOut_Click()
 {
-    if (!ImagenMostrada())
+    if (!ImageShown())
         return;
     if (const auto z = ZoomOutStep(Zoom))
         AplicaZoom(*z, PistaZoom::Cambiado);
@@ -95,7 +85,7 @@ void FrmMain::mnuViewZoomOut_Click()
 
 void FrmMain::mnuViewZoomToSelection_Click()
 {
-    if (!ImagenMostrada())
+    if (!ImageShown())
         return;
     if (!HaySeleccion || !(SeleccionImagen.SelAncho > 0) || !(SeleccionImagen.SelAlto > 0)) {
         PunteroNormal();
@@ -108,7 +98,7 @@ void FrmMain::mnuViewZoomToSelection_Click()
 
 void FrmMain::mnuViewZoom_Click()
 {
-    if (!ImagenMostrada())
+    if (!ImageShown())
         return;
     ZoomDialogo = Zoom;
     // A dialog that closes without answering counts as cancelled.

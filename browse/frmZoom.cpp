@@ -4,6 +4,7 @@
 #include "shell/Globals.h"
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
+#include "toolkit/Designer.h"
 #include "toolkit/MsgBox.h"
 
 namespace {
@@ -27,31 +28,18 @@ FrmZoom::FrmZoom()
 
 void FrmZoom::InitializeComponent()
 {
-    setName(QStringLiteral("frmZoom"));
-    setCaption(QStringLiteral("Zoom"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmZoom", "Zoom", kAnchoCliente, kAltoCliente);
 
-    Label1.setName(QStringLiteral("Label1"));
-    Label1.setCaption(QStringLiteral("&Zoom:"));
-    Label1.Move(120, 120, 450, 195);
+    tk::Design(Label1, "Label1", "&Zoom:", {120, 120, 450, 195});
     // The caption keeps its whole text in whatever font stands in for Tahoma.
     Label1.setAutoSize(true);
     Label1.setTabIndex(0);
 
-    cboZoom.setName(QStringLiteral("cboZoom"));
-    cboZoom.Move(120, 360, 2295);
-    cboZoom.setTabIndex(1);
+    tk::Design(cboZoom, "cboZoom", {120, 360, 2295}, 1);
 
-    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
-    cmdAceptar.setCaption(QStringLiteral("OK"));
-    cmdAceptar.Move(600, 1320, 855, 375);
-    cmdAceptar.setTabIndex(2);
+    tk::Design(cmdAceptar, "cmdAceptar", "OK", {600, 1320, 855, 375}, 2);
 
-    cmdCancelar.setName(QStringLiteral("cmdCancelar"));
-    cmdCancelar.setCaption(QStringLiteral("Cancel"));
-    cmdCancelar.Move(1560, 1320, 855, 375);
+    tk::Design(cmdCancelar, "cmdCancelar", "Cancel", {1560, 1320, 855, 375});
     cmdCancelar.setCancel(true);
     cmdCancelar.setTabIndex(3);
 }

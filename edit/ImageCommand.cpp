@@ -12,7 +12,7 @@
 
 bool ImageCommandAllowed()
 {
-    return ModoVista != VistaThumbnails && HayImagen && !EsMetarchivoActual();
+    return ImageShown() && !EsMetarchivoActual();
 }
 
 void ApplyImageCommand(FrmMain &f, CommandArea area, const QString &label, const ImageOperation &operation)

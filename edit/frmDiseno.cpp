@@ -8,6 +8,7 @@
 #include "shell/frmMain.h"
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
+#include "toolkit/Designer.h"
 #include "toolkit/DoEvents.h"
 #include "toolkit/Keys.h"
 #include "toolkit/Runtime.h"
@@ -74,28 +75,19 @@ void FrmDiseno::InitializeComponent()
     lblLetras[0].setName(QStringLiteral("lblLetras"));
     lblLetras[0].setAutoSize(true);
     lblLetras[0].setVisible(false);
-    txtTexto[0].setName(QStringLiteral("txtTexto"));
-    txtTexto[0].Move(0, 0, 975, kAltoTexto);
+    tk::Design(txtTexto[0], "txtTexto", {0, 0, 975, kAltoTexto});
     txtTexto[0].setVisible(false);
-    sliControl[0].setName(QStringLiteral("sliControl"));
-    sliControl[0].Move(0, 0, 1935, kAltoSlider);
+    tk::Design(sliControl[0], "sliControl", {0, 0, 1935, kAltoSlider});
     sliControl[0].setVisible(false);
-    cheCheck[0].setName(QStringLiteral("cheCheck"));
-    cheCheck[0].Move(0, 0, 1935, kAltoCheck);
+    tk::Design(cheCheck[0], "cheCheck", {0, 0, 1935, kAltoCheck});
     cheCheck[0].setVisible(false);
-    optOption[0].setName(QStringLiteral("optOption"));
-    optOption[0].Move(0, 0, 1935, kAltoOption);
+    tk::Design(optOption[0], "optOption", {0, 0, 1935, kAltoOption});
     optOption[0].setVisible(false);
-    cmdBoton[0].setName(QStringLiteral("cmdBoton"));
-    cmdBoton[0].Move(0, 0, kAnchoAceptar, kAltoBoton);
+    tk::Design(cmdBoton[0], "cmdBoton", {0, 0, kAnchoAceptar, kAltoBoton});
     cmdBoton[0].setVisible(false);
 
-    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
-    cmdAceptar.setCaption(QStringLiteral("OK"));
-    cmdAceptar.Move(0, 0, kAnchoAceptar, kAltoAceptar);
-    cmdCancelar.setName(QStringLiteral("cmdCancelar"));
-    cmdCancelar.setCaption(QStringLiteral("Cancel"));
-    cmdCancelar.Move(0, 0, kAnchoAceptar, kAltoAceptar);
+    tk::Design(cmdAceptar, "cmdAceptar", "OK", {0, 0, kAnchoAceptar, kAltoAceptar});
+    tk::Design(cmdCancelar, "cmdCancelar", "Cancel", {0, 0, kAnchoAceptar, kAltoAceptar});
     cmdCancelar.setCancel(true);
 
     picPreview.setName(QStringLiteral("picPreview"));
@@ -103,8 +95,7 @@ void FrmDiseno::InitializeComponent()
     picPreview.setTabStop(false);
     picPreview.Move(0, 0, kLadoPreview, kLadoPreview);
     picPreview.setVisible(false);
-    imaPreview.setName(QStringLiteral("imaPreview"));
-    imaPreview.Move(kBordePreview, kBordePreview, kLadoImagenPreview, kLadoImagenPreview);
+    tk::Design(imaPreview, "imaPreview", {kBordePreview, kBordePreview, kLadoImagenPreview, kLadoImagenPreview});
     // Whatever the shown image's size, the box shows all of it.
     imaPreview.setFitToControl(true);
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-bool imagenMostrada() { return ModoVista != VistaThumbnails && HayImagen; }
-
 // The labels of the edits that change the picture's size.
 bool cambiaTamano(const QString &d)
 {
@@ -22,7 +20,7 @@ bool cambiaTamano(const QString &d)
 // Undo (paso -1) and Redo (paso +1).
 void pasoDeshacer(FrmMain &f, int32_t paso)
 {
-    if (!imagenMostrada() || !(paso < 0 ? PuedeDeshacer() : PuedeRehacer()))
+    if (!ImageShown() || !(paso < 0 ? PuedeDeshacer() : PuedeRehacer()))
         return;
     PunteroEspera();
     const int32_t destino = PosDeshacer + paso;
@@ -58,7 +56,7 @@ void FrmMain::mnuEditRedo_Click() { pasoDeshacer(*this, +1); }
 void FrmMain::mnuEditCopy_Click()
 {
     LeeTwipsPorPixel();
-    if (!imagenMostrada())
+    if (!ImageShown())
         return;
     PunteroEspera();
     imaMain.setPicture(imaImagen.Picture());
@@ -74,7 +72,7 @@ void FrmMain::mnuEditCopy_Click()
 
 void FrmMain::mnuEditSelectNone_Click()
 {
-    if (!imagenMostrada() || !HaySeleccion)
+    if (!ImageShown() || !HaySeleccion)
         return;
     PunteroEspera();
     QuitaSeleccion();

@@ -6,6 +6,7 @@
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
 #include "toolkit/Constants.h"
+#include "toolkit/Designer.h"
 #include "toolkit/Runtime.h"
 
 #include <initializer_list>
@@ -38,14 +39,9 @@ FrmOptions::FrmOptions()
 
 void FrmOptions::InitializeComponent()
 {
-    setName(QStringLiteral("frmOptions"));
-    setCaption(QStringLiteral("Options"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmOptions", "Options", kAnchoCliente, kAltoCliente);
 
-    tabPestana.setName(QStringLiteral("tabPestana"));
-    tabPestana.Move(120, 120, 7095, 3375);
+    tk::Design(tabPestana, "tabPestana", {120, 120, 7095, 3375});
     for (const char *t : {"Start", "Open Folder", "View", "Background Colors", "General"})
         tabPestana.Add(-1, QString(), QString::fromLatin1(t));
     tabPestana.setTabIndex(0);
@@ -66,12 +62,8 @@ void FrmOptions::InitializeComponent()
         for (const char *c : captions) {
             if (i > 0)
                 a.Load(i);
-            tk::OptionButton &o = a[i];
-            o.setName(QString::fromLatin1(name));
-            o.setCaption(QString::fromLatin1(c));
-            o.Move(120, 120 + i * 360, 6615, 255);
-            o.setTabIndex(tab++);
-            o.setVisible(true);
+            tk::Design(a[i], name, c, {120, 120 + i * 360.0f, 6615, 255}, tab++);
+            a[i].setVisible(true);
             ++i;
         }
     };
@@ -81,24 +73,15 @@ void FrmOptions::InitializeComponent()
     options(optArchivosImagen, "optArchivosImagen",
             {"&Open files with image extensions (bmp, jpg...)", "O&pen all files"});
 
-    chkViewToolbar.setName(QStringLiteral("chkViewToolbar"));
-    chkViewToolbar.setCaption(QStringLiteral("&Toolbar"));
-    chkViewToolbar.Move(120, 120, 6615, 255);
-    chkViewToolbar.setTabIndex(tab++);
-    chkViewStatusBar.setName(QStringLiteral("chkViewStatusBar"));
-    chkViewStatusBar.setCaption(QStringLiteral("&Status bar"));
-    chkViewStatusBar.Move(120, 480, 6615, 255);
-    chkViewStatusBar.setTabIndex(tab++);
+    tk::Design(chkViewToolbar, "chkViewToolbar", "&Toolbar", {120, 120, 6615, 255}, tab++);
+    tk::Design(chkViewStatusBar, "chkViewStatusBar", "&Status bar", {120, 480, 6615, 255}, tab++);
 
     tk::Label *etiquetas[] = {&Label1, &Label2, &Label3};
     const char *const nombres[] = {"Label1", "Label2", "Label3"};
     const char *const textos[] = {"Image:", "Thumbnails:", "Full screen:"};
     for (int i = 0; i < 3; ++i) {
-        const float y = 180 + i * 540;
-        etiquetas[i]->setName(QString::fromLatin1(nombres[i]));
-        etiquetas[i]->setCaption(QString::fromLatin1(textos[i]));
-        etiquetas[i]->Move(120, y + 60, 1335, 195);
-        etiquetas[i]->setTabIndex(tab++);
+        const float y = 180 + i * 540.0f;
+        tk::Design(*etiquetas[i], nombres[i], textos[i], {120, y + 60, 1335, 195}, tab++);
         if (i > 0) {
             picColor.Load(i);
             cmdSelect.Load(i);
@@ -109,12 +92,8 @@ void FrmOptions::InitializeComponent()
         p.setTabStop(false);
         p.Move(1560, y, 1215, 315);
         p.setVisible(true);
-        tk::CommandButton &b = cmdSelect[i];
-        b.setName(QStringLiteral("cmdSelect"));
-        b.setCaption(QStringLiteral("Select..."));
-        b.Move(2895, y - 30, 1095, 375);
-        b.setTabIndex(tab++);
-        b.setVisible(true);
+        tk::Design(cmdSelect[i], "cmdSelect", "Select...", {2895, y - 30, 1095, 375}, tab++);
+        cmdSelect[i].setVisible(true);
     }
 
     // The folder verb shows in the file manager's menu of folders on Linux.
@@ -123,28 +102,13 @@ void FrmOptions::InitializeComponent()
                                      "&Show 'Open with Zindora' in the file manager's folder menu"};
     tk::CheckBox *casillas[] = {&chkReciente, &chkConfirma, &chkExplorer};
     const char *const casillasNombres[] = {"chkReciente", "chkConfirma", "chkExplorer"};
-    for (int i = 0; i < 3; ++i) {
-        casillas[i]->setName(QString::fromLatin1(casillasNombres[i]));
-        casillas[i]->setCaption(QString::fromLatin1(generales[i]));
-        casillas[i]->Move(120, 120 + i * 360, 6615, 255);
-        casillas[i]->setTabIndex(tab++);
-    }
+    for (int i = 0; i < 3; ++i)
+        tk::Design(*casillas[i], casillasNombres[i], generales[i], {120, 120 + i * 360.0f, 6615, 255}, tab++);
 
-    cmdInicio.setName(QStringLiteral("cmdInicio"));
-    cmdInicio.setCaption(QStringLiteral("Restore"));
-    cmdInicio.Move(120, 3630, 1095, 375);
-    cmdInicio.setTabIndex(tab++);
-
-    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
-    cmdAceptar.setCaption(QStringLiteral("OK"));
-    cmdAceptar.Move(5280, 3630, 855, 375);
-    cmdAceptar.setTabIndex(tab++);
-
-    cmdCancelar.setName(QStringLiteral("cmdCancelar"));
-    cmdCancelar.setCaption(QStringLiteral("Cancel"));
-    cmdCancelar.Move(6360, 3630, 855, 375);
+    tk::Design(cmdInicio, "cmdInicio", "Restore", {120, 3630, 1095, 375}, tab++);
+    tk::Design(cmdAceptar, "cmdAceptar", "OK", {5280, 3630, 855, 375}, tab++);
+    tk::Design(cmdCancelar, "cmdCancelar", "Cancel", {6360, 3630, 855, 375}, tab++);
     cmdCancelar.setCancel(true);
-    cmdCancelar.setTabIndex(tab++);
 }
 
 void FrmOptions::Form_Load()

@@ -7,6 +7,7 @@
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
+#include "toolkit/Designer.h"
 #include "toolkit/Runtime.h"
 
 #include <QFileInfo>
@@ -30,22 +31,15 @@ FrmProperties::FrmProperties()
 
 void FrmProperties::InitializeComponent()
 {
-    setName(QStringLiteral("frmProperties"));
-    setCaption(QStringLiteral("Properties"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmProperties", "Properties", kAnchoCliente, kAltoCliente);
 
-    lisLista.setName(QStringLiteral("lisLista"));
-    lisLista.Move(120, 120, 4335, 1695);
+    tk::Design(lisLista, "lisLista", {120, 120, 4335, 1695});
     lisLista.setView(tk::lvwReport);
     lisLista.setHideColumnHeaders(true);
     lisLista.setLabelEdit(tk::lvwManual);
     lisLista.setTabIndex(0);
 
-    cmdCerrar.setName(QStringLiteral("cmdCerrar"));
-    cmdCerrar.setCaption(QStringLiteral("Close"));
-    cmdCerrar.Move(3600, 2040, 855, 375);
+    tk::Design(cmdCerrar, "cmdCerrar", "Close", {3600, 2040, 855, 375});
     cmdCerrar.setCancel(true);
     cmdCerrar.setTabIndex(1);
 }

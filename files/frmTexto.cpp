@@ -5,6 +5,7 @@
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
+#include "toolkit/Designer.h"
 #include "toolkit/DoEvents.h"
 #include "toolkit/Keys.h"
 #include "toolkit/MsgBox.h"
@@ -55,18 +56,11 @@ void FrmTexto::InitializeComponent()
     lblTexto.Move(120, 120);
     lblTexto.setTabIndex(0);
 
-    txtTexto.setName(QStringLiteral("txtTexto"));
-    txtTexto.Move(120, 360, 2895, 315);
-    txtTexto.setTabIndex(1);
+    tk::Design(txtTexto, "txtTexto", {120, 360, 2895, 315}, 1);
 
-    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
-    cmdAceptar.setCaption(QStringLiteral("OK"));
-    cmdAceptar.Move(1200, 1440, 855, 375);
-    cmdAceptar.setTabIndex(2);
+    tk::Design(cmdAceptar, "cmdAceptar", "OK", {1200, 1440, 855, 375}, 2);
 
-    cmdCancelar.setName(QStringLiteral("cmdCancelar"));
-    cmdCancelar.setCaption(QStringLiteral("Cancel"));
-    cmdCancelar.Move(2160, 1440, 855, 375);
+    tk::Design(cmdCancelar, "cmdCancelar", "Cancel", {2160, 1440, 855, 375});
     cmdCancelar.setCancel(true);
     cmdCancelar.setTabIndex(3);
 }

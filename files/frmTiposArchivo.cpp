@@ -7,6 +7,7 @@
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
+#include "toolkit/Designer.h"
 #include "toolkit/DoEvents.h"
 
 namespace {
@@ -41,25 +42,18 @@ FrmTiposArchivo::FrmTiposArchivo()
 
 void FrmTiposArchivo::InitializeComponent()
 {
-    setName(QStringLiteral("frmTiposArchivo"));
-    setCaption(QStringLiteral("Associate File Types with Zindora"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmTiposArchivo", "Associate File Types with Zindora", kAnchoCliente, kAltoCliente);
 
     lblInfo.setName(QStringLiteral("lblInfo"));
     lblInfo.setWordWrap(true);
     lblInfo.Move(120, 120, 6795, 390);
     lblInfo.setTabIndex(0);
 
-    Label1.setName(QStringLiteral("Label1"));
-    Label1.setCaption(QStringLiteral("&File types:"));
-    Label1.Move(120, 600, 1200, 195);
+    tk::Design(Label1, "Label1", "&File types:", {120, 600, 1200, 195});
     Label1.setAutoSize(true);
     Label1.setTabIndex(1);
 
-    lisLista.setName(QStringLiteral("lisLista"));
-    lisLista.Move(120, 840, 4875, 3495);
+    tk::Design(lisLista, "lisLista", {120, 840, 4875, 3495});
     lisLista.setView(tk::lvwReport);
     lisLista.setCheckboxes(true);
     lisLista.setHideColumnHeaders(true);
@@ -70,9 +64,7 @@ void FrmTiposArchivo::InitializeComponent()
     lisLista.setBackColor(tk::vbWindowBackground);
     lisLista.setForeColor(tk::vbWindowText);
 
-    Label2.setName(QStringLiteral("Label2"));
-    Label2.setCaption(QStringLiteral("Icon:"));
-    Label2.Move(5145, 600, 600, 195);
+    tk::Design(Label2, "Label2", "Icon:", {5145, 600, 600, 195});
     Label2.setAutoSize(true);
     Label2.setTabIndex(3);
 
@@ -94,24 +86,13 @@ void FrmTiposArchivo::InitializeComponent()
         p.setVisible(true);
     }
 
-    cmdTodos.setName(QStringLiteral("cmdTodos"));
-    cmdTodos.setCaption(QStringLiteral("Select All"));
-    cmdTodos.Move(5145, 2400, 1830, 375);
-    cmdTodos.setTabIndex(4);
+    tk::Design(cmdTodos, "cmdTodos", "Select All", {5145, 2400, 1830, 375}, 4);
 
-    cmdNinguno.setName(QStringLiteral("cmdNinguno"));
-    cmdNinguno.setCaption(QStringLiteral("Select None"));
-    cmdNinguno.Move(5145, 2880, 1830, 375);
-    cmdNinguno.setTabIndex(5);
+    tk::Design(cmdNinguno, "cmdNinguno", "Select None", {5145, 2880, 1830, 375}, 5);
 
-    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
-    cmdAceptar.setCaption(QStringLiteral("OK"));
-    cmdAceptar.Move(5100, 4500, 855, 375);
-    cmdAceptar.setTabIndex(6);
+    tk::Design(cmdAceptar, "cmdAceptar", "OK", {5100, 4500, 855, 375}, 6);
 
-    cmdCancelar.setName(QStringLiteral("cmdCancelar"));
-    cmdCancelar.setCaption(QStringLiteral("Cancel"));
-    cmdCancelar.Move(6060, 4500, 855, 375);
+    tk::Design(cmdCancelar, "cmdCancelar", "Cancel", {6060, 4500, 855, 375});
     cmdCancelar.setCancel(true);
     cmdCancelar.setTabIndex(7);
 }

@@ -380,7 +380,7 @@ bool RecordingPrinter::PaintPicture(const VectorPicture &picture, float x, float
 {
     if (!ensureDocument())
         return false;
-    calls_.push_back(Call::VectorPicture);
+    calls_.push_back(Call::Vector);
     QImage drawn(200, 200, QImage::Format_ARGB32);
     drawn.fill(Qt::white);
     if (picture) {

@@ -139,7 +139,7 @@ public:
         std::vector<Page> pages;
         bool delivered = false; // EndDoc took it
     };
-    enum class Call { Picture, VectorPicture, NewPage, EndDoc };
+    enum class Call { Picture, Vector, NewPage, EndDoc }; // Picture: a raster picture, Vector: a vector one
 
     // The paper in portrait, twips (US Letter unless told).
     explicit RecordingPrinter(int32_t paperWidth = 12240, int32_t paperHeight = 15840);

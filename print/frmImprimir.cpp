@@ -6,6 +6,7 @@
 #include "shell/Globals.h"
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
+#include "toolkit/Designer.h"
 #include "toolkit/DoEvents.h"
 #include "toolkit/MsgBox.h"
 #include "toolkit/Runtime.h"
@@ -44,11 +45,7 @@ void FrmImprimir::PonRegla(tk::Line &sombra, tk::Line &luz, float y)
 
 void FrmImprimir::InitializeComponent()
 {
-    setName(QStringLiteral("frmImprimir"));
-    setCaption(QStringLiteral("Print"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmImprimir", "Print", kAnchoCliente, kAltoCliente);
 
     Line1.setName(QStringLiteral("Line1"));
     Line2.setName(QStringLiteral("Line2"));
@@ -58,9 +55,7 @@ void FrmImprimir::InitializeComponent()
     PonRegla(Line3, Line4, 1530);
 
     // The headings keep their two trailing blanks: they part the caption from the rule.
-    Label1.setName(QStringLiteral("Label1"));
-    Label1.setCaption(QStringLiteral("Image  "));
-    Label1.Move(120, 120, 525, 195);
+    tk::Design(Label1, "Label1", "Image  ", {120, 120, 525, 195});
     Label1.setAutoSize(true);
     Label1.setTabIndex(11);
 
@@ -76,9 +71,7 @@ void FrmImprimir::InitializeComponent()
         c.setVisible(true);
     }
 
-    Label2.setName(QStringLiteral("Label2"));
-    Label2.setCaption(QStringLiteral("Print  "));
-    Label2.Move(120, 1440, 405, 195);
+    tk::Design(Label2, "Label2", "Print  ", {120, 1440, 405, 195});
     Label2.setAutoSize(true);
     Label2.setTabIndex(12);
 
@@ -102,9 +95,7 @@ void FrmImprimir::InitializeComponent()
     picCopias.setBorderStyle(0);
     picCopias.Move(120, 2400, 2295, 615);
     picCopias.setTabStop(false);
-    Label3.setName(QStringLiteral("Label3"));
-    Label3.setCaption(QStringLiteral("C&opies:"));
-    Label3.Move(0, 0, 525, 195);
+    tk::Design(Label3, "Label3", "C&opies:", {0, 0, 525, 195});
     Label3.setAutoSize(true);
     Label3.setTabIndex(5);
     txtCopias.setName(QStringLiteral("txtCopias"));
@@ -112,8 +103,7 @@ void FrmImprimir::InitializeComponent()
     txtCopias.Move(0, 240, 615, 315);
     txtCopias.setTabIndex(6);
 
-    picFondo.setName(QStringLiteral("picFondo"));
-    picFondo.Move(2520, 120, 2655, 2655);
+    tk::Design(picFondo, "picFondo", {2520, 120, 2655, 2655});
     picFondo.setTabStop(false);
     picHoja.setName(QStringLiteral("picHoja"));
     picHoja.setBorderStyle(0);
@@ -121,24 +111,13 @@ void FrmImprimir::InitializeComponent()
     picHoja.setTabStop(false);
     picHoja.setVisible(false);
 
-    cmdImpresora.setName(QStringLiteral("cmdImpresora"));
-    cmdImpresora.setCaption(QStringLiteral("Setup..."));
-    cmdImpresora.Move(120, 3240, 855, 375);
-    cmdImpresora.setTabIndex(7);
+    tk::Design(cmdImpresora, "cmdImpresora", "Setup...", {120, 3240, 855, 375}, 7);
 
-    cmdMargen.setName(QStringLiteral("cmdMargen"));
-    cmdMargen.setCaption(QStringLiteral("Margins..."));
-    cmdMargen.Move(1080, 3240, 975, 375);
-    cmdMargen.setTabIndex(8);
+    tk::Design(cmdMargen, "cmdMargen", "Margins...", {1080, 3240, 975, 375}, 8);
 
-    cmdImprimir.setName(QStringLiteral("cmdImprimir"));
-    cmdImprimir.setCaption(QStringLiteral("Print"));
-    cmdImprimir.Move(3360, 3240, 855, 375);
-    cmdImprimir.setTabIndex(9);
+    tk::Design(cmdImprimir, "cmdImprimir", "Print", {3360, 3240, 855, 375}, 9);
 
-    cmdCancelar.setName(QStringLiteral("cmdCancelar"));
-    cmdCancelar.setCaption(QStringLiteral("Cancel"));
-    cmdCancelar.Move(4320, 3240, 855, 375);
+    tk::Design(cmdCancelar, "cmdCancelar", "Cancel", {4320, 3240, 855, 375});
     cmdCancelar.setCancel(true);
     cmdCancelar.setTabIndex(10);
 }

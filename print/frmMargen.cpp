@@ -3,6 +3,7 @@
 #include "print/frmImprimir.h"
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
+#include "toolkit/Designer.h"
 #include "toolkit/MsgBox.h"
 #include "toolkit/Runtime.h"
 
@@ -59,11 +60,7 @@ FrmMargen::FrmMargen()
 
 void FrmMargen::InitializeComponent()
 {
-    setName(QStringLiteral("frmMargen"));
-    setCaption(QStringLiteral("Margins"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmMargen", "Margins", kAnchoCliente, kAltoCliente);
 
     struct Caja {
         tk::Label &etiqueta;
@@ -105,14 +102,9 @@ void FrmMargen::InitializeComponent()
         o.setVisible(true);
     }
 
-    cmdAceptar.setName(QStringLiteral("cmdAceptar"));
-    cmdAceptar.setCaption(QStringLiteral("OK"));
-    cmdAceptar.Move(1440, 2520, 855, 375);
-    cmdAceptar.setTabIndex(tab++);
+    tk::Design(cmdAceptar, "cmdAceptar", "OK", {1440, 2520, 855, 375}, tab++);
 
-    cmdCancelar.setName(QStringLiteral("cmdCancelar"));
-    cmdCancelar.setCaption(QStringLiteral("Cancel"));
-    cmdCancelar.Move(2400, 2520, 855, 375);
+    tk::Design(cmdCancelar, "cmdCancelar", "Cancel", {2400, 2520, 855, 375});
     cmdCancelar.setCancel(true);
     cmdCancelar.setTabIndex(tab++);
 }

@@ -28,6 +28,8 @@ QString LineaComandos;
 bool RefrescandoMenus;
 
 bool HayImagen;
+
+bool ImageShown() { return ModoVista != VistaThumbnails && HayImagen; }
 bool HaySeleccion;
 TipoSeleccion SeleccionImagen;
 int32_t PaginaActual;

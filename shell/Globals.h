@@ -71,6 +71,9 @@ extern bool RefrescandoMenus;
 
 // ---- Browsing and viewing
 extern bool HayImagen;
+// An image is shown in one of the image views (not the thumbnails): what the zoom and edit
+// commands act on.
+bool ImageShown();
 extern bool HaySeleccion;
 extern TipoSeleccion SeleccionImagen;
 extern int32_t PaginaActual;       // 1-based

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/Runtime.h"
-#include "toolkit/Version.h"
+#include "Version.h"
 
 #include <QDir>
 #include <QFile>

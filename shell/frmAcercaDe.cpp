@@ -4,7 +4,10 @@
 #include "shell/Help.h"
 #include "shell/modDialogos.h"
 #include "shell/modMain.h"
+#include "toolkit/Designer.h"
 #include "toolkit/Screen.h"
+
+#include "Version.h"
 
 #include <QLabel>
 
@@ -27,14 +30,9 @@ FrmAcercaDe::FrmAcercaDe()
 
 void FrmAcercaDe::InitializeComponent()
 {
-    setName(QStringLiteral("frmAcercaDe"));
-    setCaption(QStringLiteral("About Zindora"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmAcercaDe", "About Zindora", kAnchoCliente, kAltoCliente);
 
-    picLogo.setName(QStringLiteral("picLogo"));
-    picLogo.Move(120, 120, 4020, 915);
+    tk::Design(picLogo, "picLogo", {120, 120, 4020, 915});
     picLogo.setBackColor(tk::vbWhite);
     picLogo.setBorderStyle(1);
     picDentro.setName(QStringLiteral("picDentro"));
@@ -61,9 +59,7 @@ void FrmAcercaDe::InitializeComponent()
     lblHomepage.setBackStyle(tk::vbTransparent);
     lblHomepage.setForeColor(tk::RGB(0, 0, 255));
 
-    cmdCerrar.setName(QStringLiteral("cmdCerrar"));
-    cmdCerrar.setCaption(QStringLiteral("Close"));
-    cmdCerrar.Move(3720, 3000, 855, 375);
+    tk::Design(cmdCerrar, "cmdCerrar", "Close", {3720, 3000, 855, 375});
     cmdCerrar.setCancel(true);
 }
 
@@ -75,7 +71,7 @@ void FrmAcercaDe::Form_Load()
     picDentro.setPicture(art::Logo());
     picDentro.Cls();
 
-    lblAcercaDe[0].setCaption(QStringLiteral("Zindora ") + QString::fromLatin1(kVersionZindora));
+    lblAcercaDe[0].setCaption(QStringLiteral("Zindora ") + QString::fromLatin1(kVersion));
     lblAcercaDe[0].setFontBold(true);
     lblAcercaDe[1].setCaption(QStringLiteral("An image viewer with a light image editor."));
     lblAcercaDe[2].setCaption(QStringLiteral("Made by the Zindora developers."));

@@ -6,10 +6,6 @@
 #include "toolkit/Form.h"
 #include "toolkit/Label.h"
 #include "toolkit/PictureBox.h"
-#include "toolkit/Version.h"
-
-// The version the About box shows: the build's.
-inline constexpr const char *kVersionZindora = kVersion;
 
 class FrmAcercaDe : public tk::Form
 {

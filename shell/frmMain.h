@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <vector>
 
+struct MainLayout;
+struct MainLayoutInput;
 struct MenuState;
 struct ThumbnailRequest;
 struct TipoPosicionVentana;
@@ -553,6 +555,12 @@ private:
     // ColocaControles is not entered again while it runs (it lets pending events run);
     // a call made meanwhile is run once the running layout has finished.
     void colocaUnaVez();
+    // Its steps: the toolbar, line strip and status bar with their rules; what the layout
+    // reads from the window; the list, splitter and pane backgrounds; the picture in its pane.
+    void placeBarsAndRules();
+    MainLayoutInput layoutInput();
+    void placePanes(const MainLayout &out);
+    void placeImagePane();
     bool colocando_ = false;
     bool colocarOtraVez_ = false;
 };

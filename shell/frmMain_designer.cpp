@@ -5,6 +5,7 @@
 #include "imaging/DecodeAhead.h"
 #include "shell/Artwork.h"
 #include "shell/Globals.h"
+#include "toolkit/Designer.h"
 #include "toolkit/Screen.h"
 
 #include <QApplication>
@@ -189,8 +190,7 @@ void FrmMain::InitializeComponent()
     picArriba.setBorderStyle(0);
     picArriba.setAlign(tk::vbAlignTop);
     picArriba.setHeight(kAltoArriba);
-    tooMain.setName(QStringLiteral("tooMain"));
-    tooMain.Move(0, 15, 9600, 360);
+    tk::Design(tooMain, "tooMain", {0, 15, 9600, 360});
     linArriba.Load(1);
     linArriba.Load(2);
     linArriba[0].setPoints(0, 0, screenWidth, 0);
@@ -245,17 +245,14 @@ void FrmMain::InitializeComponent()
     picFondo.setName(QStringLiteral("picFondo"));
     picFondo.setBorderStyle(0);
     picFondo.Move(0, kAltoArriba, 9600, 4800);
-    imaImagen.setName(QStringLiteral("imaImagen"));
-    imaImagen.Move(0, 0, 4800, 3600);
+    tk::Design(imaImagen, "imaImagen", {0, 0, 4800, 3600});
     imaImagen.setVisible(false);
     shaSel.setName(QStringLiteral("shaSel"));
     shaSel.setBorderStyle(tk::vbBSDash);
     shaSel.setVisible(false);
-    vscImagen.setName(QStringLiteral("vscImagen"));
-    vscImagen.Move(0, 0, kGruesoBarra, 3600);
+    tk::Design(vscImagen, "vscImagen", {0, 0, kGruesoBarra, 3600});
     vscImagen.setVisible(false);
-    hscImagen.setName(QStringLiteral("hscImagen"));
-    hscImagen.Move(0, 0, 4800, kGruesoBarra);
+    tk::Design(hscImagen, "hscImagen", {0, 0, 4800, kGruesoBarra});
     hscImagen.setVisible(false);
     picCuadro.setName(QStringLiteral("picCuadro"));
     picCuadro.setBorderStyle(0);
@@ -281,11 +278,9 @@ void FrmMain::InitializeComponent()
     lblPagina.setName(QStringLiteral("lblPagina"));
     lblPagina.setBackStyle(tk::vbTransparent);
     lblPagina.setAutoSize(true);
-    hscThumbnails.setName(QStringLiteral("hscThumbnails"));
-    hscThumbnails.Move(0, 0, 4800, kGruesoBarra);
+    tk::Design(hscThumbnails, "hscThumbnails", {0, 0, 4800, kGruesoBarra});
     hscThumbnails.setVisible(false);
-    vscThumbnails.setName(QStringLiteral("vscThumbnails"));
-    vscThumbnails.Move(0, 0, kGruesoBarra, 3600);
+    tk::Design(vscThumbnails, "vscThumbnails", {0, 0, kGruesoBarra, 3600});
     vscThumbnails.setVisible(false);
     picCuadroThumbnails.setName(QStringLiteral("picCuadroThumbnails"));
     picCuadroThumbnails.setBorderStyle(0);

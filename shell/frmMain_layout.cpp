@@ -46,6 +46,27 @@ void FrmMain::colocaUnaVez()
     // background never reaches the screen between two pictures.
     tk::PaintHold paneHold(picFondo);
 
+    placeBarsAndRules();
+    const MainLayout out = computeMainLayout(layoutInput());
+    if (out.panesPlaced)
+        placePanes(out);
+    if (out.imagePane)
+        placeImagePane();
+    paneHold.Release();
+
+    PintaEstado(QString());
+
+    ZoomSeleccionPendiente = false;
+    ZoomCambiado = false;
+    AjustePendiente = false;
+
+    letPendingEventsRun();
+    shaSel.Refresh();
+    letPendingEventsRun();
+}
+
+void FrmMain::placeBarsAndRules()
+{
     picArriba.setAlign(tk::vbAlignTop);
     picArribaLin.setAlign(tk::vbAlignTop);
     picEstado.setAlign(tk::vbAlignBottom);
@@ -70,7 +91,10 @@ void FrmMain::colocaUnaVez()
         l->setVisible(true);
     linArribaLin[0].setVisible(true);
     linAbajo[0].setVisible(true);
+}
 
+MainLayoutInput FrmMain::layoutInput()
+{
     MainLayoutInput in;
     in.clientWidth = ScaleWidth();
     in.clientHeight = ScaleHeight();
@@ -85,93 +109,77 @@ void FrmMain::colocaUnaVez()
     in.statusHeight = picEstado.Height();
     in.splitterWidth = picSepa.Width();
     in.twipsPerPixelY = TwipsPorPixelY;
-    const MainLayout out = computeMainLayout(in);
+    return in;
+}
 
-    if (out.panesPlaced) {
-        if (out.listVisible) {
-            lisLista.Move(out.list.Left, out.list.Top, out.list.Width, out.list.Height);
-            picSepa.Move(out.splitter.Left, out.splitter.Top, out.splitter.Width,
-                         out.splitter.Height);
-            picSepa.ZOrder(tk::vbBringToFront);
-            picSepa.setMousePointer(tk::vbSizeWE);
-        }
-        lisLista.setVisible(out.listVisible);
-        picSepa.setVisible(out.listVisible);
-        lisLista.Refresh();
-        picSepa.Refresh();
+void FrmMain::placePanes(const MainLayout &out)
+{
+    if (out.listVisible) {
+        lisLista.Move(out.list.Left, out.list.Top, out.list.Width, out.list.Height);
+        picSepa.Move(out.splitter.Left, out.splitter.Top, out.splitter.Width, out.splitter.Height);
+        picSepa.ZOrder(tk::vbBringToFront);
+        picSepa.setMousePointer(tk::vbSizeWE);
+    }
+    lisLista.setVisible(out.listVisible);
+    picSepa.setVisible(out.listVisible);
+    lisLista.Refresh();
+    picSepa.Refresh();
 
-        if (out.thumbnailsPane) {
-            picFondo.setVisible(false);
-            picFondo.Refresh();
-            picFondoThumbnails.Move(out.thumbnails.Left, out.thumbnails.Top,
-                                    out.thumbnails.Width, out.thumbnails.Height);
-            picFondoThumbnails.Refresh();
-            ColocaBarrasThumbnails();
-            picFondoThumbnails.setVisible(true);
-            picFondoThumbnails.Refresh();
-            const float libre = picFondoThumbnails.ScaleWidth() -
-                                (vscThumbnails.Visible() ? vscThumbnails.Width() : 0.0f);
-            picThumbnails.Move(centreThumbnailsCanvas(libre, picThumbnails.Width()), 0);
-            picThumbnails.Refresh();
-        } else {
-            picFondoThumbnails.setVisible(false);
-            picFondoThumbnails.Refresh();
-            picFondo.Move(out.image.Left, out.image.Top, out.image.Width, out.image.Height);
-            picFondo.Refresh();
-        }
+    if (out.thumbnailsPane) {
+        picFondo.setVisible(false);
+        picFondo.Refresh();
+        picFondoThumbnails.Move(out.thumbnails.Left, out.thumbnails.Top, out.thumbnails.Width,
+                                out.thumbnails.Height);
+        picFondoThumbnails.Refresh();
+        ColocaBarrasThumbnails();
+        picFondoThumbnails.setVisible(true);
+        picFondoThumbnails.Refresh();
+        const float libre =
+            picFondoThumbnails.ScaleWidth() - (vscThumbnails.Visible() ? vscThumbnails.Width() : 0.0f);
+        picThumbnails.Move(centreThumbnailsCanvas(libre, picThumbnails.Width()), 0);
+        picThumbnails.Refresh();
+    } else {
+        picFondoThumbnails.setVisible(false);
+        picFondoThumbnails.Refresh();
+        picFondo.Move(out.image.Left, out.image.Top, out.image.Width, out.image.Height);
+        picFondo.Refresh();
+    }
+}
+
+void FrmMain::placeImagePane()
+{
+    if (AjustePendiente && AjustarSiempre) {
+        Zoom = CalculaZoomAjuste();
+        SizeImageToZoom(imaImagen, Zoom, SacaArchivoActual());
+        if (HaySeleccion)
+            ReescalaSeleccion();
+        MuestraSeleccion();
+        PonArea();
     }
 
-    if (out.imagePane) {
-        if (AjustePendiente && AjustarSiempre) {
-            Zoom = CalculaZoomAjuste();
-            imaImagen.ZoomFactor(static_cast<float>(Zoom) / 100);
-            imaImagen.setWidth(ZoomedLength(SacaAnchoImagen(imaImagen), Zoom));
-            imaImagen.setHeight(ZoomedLength(SacaAltoImagen(imaImagen), Zoom));
-            imaImagen.Refresh();
-            RedibujaMetarchivo(imaImagen, SacaArchivoActual());
-            if (HaySeleccion)
-                ReescalaSeleccion();
-            MuestraSeleccion();
-            PonArea();
-        }
+    ColocaBarras();
 
-        ColocaBarras();
+    picFondo.setVisible(true);
+    picFondo.Refresh();
 
-        picFondo.setVisible(true);
-        picFondo.Refresh();
-
-        const float aw = picFondo.ScaleWidth() - (vscImagen.Visible() ? vscImagen.Width() : 0.0f);
-        const float ah =
-            picFondo.ScaleHeight() - (hscImagen.Visible() ? hscImagen.Height() : 0.0f);
-        const ImagePlacement p =
-            centreImage(aw, ah, imaImagen.Width(), imaImagen.Height(),
-                        ZoomCambiado || ZoomSeleccionPendiente, hscImagen.Visible(),
-                        vscImagen.Visible());
-        if (p.left && p.top) {
-            imaImagen.Move(*p.left, *p.top);
-            imaImagen.Refresh();
-        } else if (p.left) {
-            imaImagen.setLeft(*p.left);
-            imaImagen.Refresh();
-        } else if (p.top) {
-            imaImagen.setTop(*p.top);
-            imaImagen.Refresh();
-        }
-
-        imaImagen.setVisible(HayImagen);
+    const float aw = picFondo.ScaleWidth() - (vscImagen.Visible() ? vscImagen.Width() : 0.0f);
+    const float ah = picFondo.ScaleHeight() - (hscImagen.Visible() ? hscImagen.Height() : 0.0f);
+    const ImagePlacement p = centreImage(aw, ah, imaImagen.Width(), imaImagen.Height(),
+                                         ZoomCambiado || ZoomSeleccionPendiente, hscImagen.Visible(),
+                                         vscImagen.Visible());
+    if (p.left && p.top) {
+        imaImagen.Move(*p.left, *p.top);
+        imaImagen.Refresh();
+    } else if (p.left) {
+        imaImagen.setLeft(*p.left);
+        imaImagen.Refresh();
+    } else if (p.top) {
+        imaImagen.setTop(*p.top);
         imaImagen.Refresh();
     }
-    paneHold.Release();
 
-    PintaEstado(QString());
-
-    ZoomSeleccionPendiente = false;
-    ZoomCambiado = false;
-    AjustePendiente = false;
-
-    letPendingEventsRun();
-    shaSel.Refresh();
-    letPendingEventsRun();
+    imaImagen.setVisible(HayImagen);
+    imaImagen.Refresh();
 }
 
 void FrmMain::picSepa_MouseDown(int Button, int, float X, float)

@@ -10,6 +10,7 @@
 #include "toolkit/Screen.h"
 #include "toolkit/Runtime.h"
 
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -25,6 +26,12 @@ constexpr float kDefaultWindowWidth = 9075;
 constexpr float kDefaultWindowHeight = 6570;
 constexpr float kDefaultMargin = 0.7f;
 constexpr qint64 kMaxIniBytes = 1 << 20;
+// Line 1 of the file: the name of the layout written, which stays when the program's own
+// version moves on. The reader compares it without case or blanks.
+constexpr char kIniHeader[] = "Zindora 6.2";
+
+// The header of the current layout as the reader compares it.
+QString currentHeader() { return tk::LCase(QString::fromLatin1(kIniHeader)); }
 
 // The file's lines by their 1-based position; a line past the end of a truncated file is
 // missing, and the setting it would have given keeps its default.
@@ -153,13 +160,13 @@ void readCurrentLayout(const IniLines &f, const QString &header)
     readLong(f, 50, ColorFondoThumbnails);
     readLong(f, 51, ColorFondoPantallaCompleta);
     int next = 52;
-    if (header == u"zindora 6.2") {
+    if (header == currentHeader()) {
         readFlag(f, 52, VerBarraHerramientas);
         readFlag(f, 53, VerBarraEstado);
         next = 54;
     }
     readFlag(f, next, AjustarSiempre);
-    if (header == u"zindora 6.2") {
+    if (header == currentHeader()) {
         // Kept as read even outside 0 to 4: the file types dialog then frames no icon and
         // its OK stores the number back unchanged.
         readLong(f, next + 1, IconoAsociacion);
@@ -244,7 +251,7 @@ IniLayout ApplyIniText(const QByteArray &bytes)
 {
     IniLines f(SplitTextLines(DecodeTextFile(bytes)));
     const QString header = tk::LCase(tk::Trim(f.text(1).value_or(QString())));
-    if (header == u"zindora 6.2" || header == u"zindora61" || header == u"zindora41") {
+    if (header == currentHeader() || header == u"zindora61" || header == u"zindora41") {
         readCurrentLayout(f, header);
         return IniLayout::Current;
     }
@@ -258,7 +265,7 @@ IniLayout ApplyIniText(const QByteArray &bytes)
 QByteArray BuildIniText(const IniWindowPlacement &window)
 {
     QStringList l;
-    l << QStringLiteral("Zindora 6.2") << QString() << QStringLiteral("Window");
+    l << QString::fromLatin1(kIniHeader) << QString() << QStringLiteral("Window");
     l << QString::number(window.left) << QString::number(window.top)
       << QString::number(window.width) << QString::number(window.height)
       << flag(window.maximised);

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 
+
 #include <optional>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct SlideShowData {
     QString intervalText; // as the interval box shows it
 };
 
-// The header the writer puts on line 1.
+// The header the writer puts on line 1: the name of the layout, which stays when the
+// program's own version moves on.
 inline constexpr char kSlideShowHeader[] = "Zindora 6.2 SlideShow";
 
 // The interval line: the box's text read with the locale's decimal separator (0 when it

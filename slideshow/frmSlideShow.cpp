@@ -10,6 +10,7 @@
 #include "shell/modMain_paths.h"
 #include "slideshow/PlayList.h"
 #include "slideshow/frmSlideShow2.h"
+#include "toolkit/Designer.h"
 #include "toolkit/DoEvents.h"
 #include "toolkit/MsgBox.h"
 #include "toolkit/Runtime.h"
@@ -61,81 +62,55 @@ FrmSlideShow::FrmSlideShow()
 
 void FrmSlideShow::InitializeComponent()
 {
-    setName(QStringLiteral("frmSlideShow"));
-    setCaption(QStringLiteral("Slide Show"));
-    setBorderStyle(tk::vbFixedDialog);
-    setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmSlideShow", "Slide Show", kAnchoCliente, kAltoCliente);
 
     // The headings keep their whole text in whatever font stands in for Tahoma.
-    auto rotulo = [](tk::Label &l, const char *nombre, const char *texto, float x, float y, float w, int tab) {
-        l.setName(QString::fromLatin1(nombre));
-        l.setCaption(QString::fromLatin1(texto));
-        l.Move(x, y, w, 195);
-        l.setAutoSize(true);
-        l.setTabIndex(tab);
-    };
-    rotulo(Label1, "Label1", "Images  ", 120, 120, 600, 16);
+    tk::Design(Label1, "Label1", "Images  ", {120, 120, 600, 195}, 16);
+    Label1.setAutoSize(true);
 
-    lisLista.setName(QStringLiteral("lisLista"));
-    lisLista.Move(105, 405, 4515, 2400);
+    tk::Design(lisLista, "lisLista", {105, 405, 4515, 2400}, 0);
     lisLista.setView(tk::lvwReport);
     lisLista.setCheckboxes(true);
     lisLista.setHideColumnHeaders(true);
     lisLista.setLabelEdit(tk::lvwManual);
     // The moved image stays marked while Up and Down have the focus.
     lisLista.setHideSelection(false);
-    lisLista.setTabIndex(0);
 
-    picPreview.setName(QStringLiteral("picPreview"));
+    tk::Design(picPreview, "picPreview", {4740, 420, 1725, 1725}, 20);
     picPreview.setBorderStyle(0);
-    picPreview.Move(4740, 420, 1725, 1725);
     picPreview.setBackColor(tk::vbWhite);
-    picPreview.setTabIndex(20);
-    imaPreview.setName(QStringLiteral("imaPreview"));
-    imaPreview.Move(kMargenPreview, kMargenPreview, kLadoPreview, kLadoPreview);
+    tk::Design(imaPreview, "imaPreview", {kMargenPreview, kMargenPreview, kLadoPreview, kLadoPreview});
 
-    auto boton = [](tk::CommandButton &b, const char *nombre, const char *texto, float x, float y, float w, int tab) {
-        b.setName(QString::fromLatin1(nombre));
-        b.setCaption(QString::fromLatin1(texto));
-        b.Move(x, y, w, 375);
-        b.setTabIndex(tab);
-    };
-    boton(cmdArriba, "cmdArriba", "Up", 120, 2940, 855, 1);
-    boton(cmdAbajo, "cmdAbajo", "Down", 1080, 2940, 855, 2);
-    boton(cmdTodos, "cmdTodos", "Select All", 2040, 2940, 1095, 3);
-    boton(cmdNinguno, "cmdNinguno", "Select None", 3240, 2940, 1095, 4);
+    tk::Design(cmdArriba, "cmdArriba", "Up", {120, 2940, 855, 375}, 1);
+    tk::Design(cmdAbajo, "cmdAbajo", "Down", {1080, 2940, 855, 375}, 2);
+    tk::Design(cmdTodos, "cmdTodos", "Select All", {2040, 2940, 1095, 375}, 3);
+    tk::Design(cmdNinguno, "cmdNinguno", "Select None", {3240, 2940, 1095, 375}, 4);
 
-    lblCarpeta.setName(QStringLiteral("lblCarpeta"));
-    lblCarpeta.Move(120, 3480, 6315, 195);
-    lblCarpeta.setTabIndex(17);
+    tk::Design(lblCarpeta, "lblCarpeta", {120, 3480, 6315, 195}, 17);
 
-    rotulo(Label2, "Label2", "Options  ", 120, 3870, 630, 18);
+    tk::Design(Label2, "Label2", "Options  ", {120, 3870, 630, 195}, 18);
+    Label2.setAutoSize(true);
 
     // The options in one column and the modes in the next, 300 twips apart.
-    auto eleccion = [](tk::ChoiceControl &c, const char *nombre, const char *texto, float x, int fila, int tab) {
-        c.setName(QString::fromLatin1(nombre));
-        c.setCaption(QString::fromLatin1(texto));
-        c.Move(x, 4170 + 300.0f * float(fila), 1815, 255);
-        c.setTabIndex(tab);
-        c.setVisible(true);
-    };
-    for (int i = 0; i <= 3; ++i)
-        eleccion(chkOpcion[i], "chkOpcion", kOpciones[i], 120, i, 5 + i);
-    for (int i = 0; i <= 1; ++i)
-        eleccion(optModo[i], "optModo", kModos[i], 2520, i, 9 + i);
+    for (int i = 0; i <= 3; ++i) {
+        tk::Design(chkOpcion[i], "chkOpcion", kOpciones[i], {120, 4170 + 300.0f * float(i), 1815, 255}, 5 + i);
+        chkOpcion[i].setVisible(true);
+    }
+    for (int i = 0; i <= 1; ++i) {
+        tk::Design(optModo[i], "optModo", kModos[i], {2520, 4170 + 300.0f * float(i), 1815, 255}, 9 + i);
+        optModo[i].setVisible(true);
+    }
 
-    txtVelocidad.setName(QStringLiteral("txtVelocidad"));
-    txtVelocidad.Move(2775, 4740, 855, 315);
+    tk::Design(txtVelocidad, "txtVelocidad", {2775, 4740, 855, 315}, 11);
     txtVelocidad.setMaxLength(7);
-    txtVelocidad.setTabIndex(11);
 
-    rotulo(Label3, "Label3", "seconds", 3720, 4785, 600, 19);
+    tk::Design(Label3, "Label3", "seconds", {3720, 4785, 600, 195}, 19);
+    Label3.setAutoSize(true);
 
-    boton(cmdAbrir, "cmdAbrir", "Open...", 120, 5640, 855, 12);
-    boton(cmdGuardar, "cmdGuardar", "Save...", 1080, 5640, 855, 13);
-    boton(cmdStart, "cmdStart", "Start", 4680, 5640, 855, 14);
-    boton(cmdCerrar, "cmdCerrar", "Close", 5640, 5640, 855, 15);
+    tk::Design(cmdAbrir, "cmdAbrir", "Open...", {120, 5640, 855, 375}, 12);
+    tk::Design(cmdGuardar, "cmdGuardar", "Save...", {1080, 5640, 855, 375}, 13);
+    tk::Design(cmdStart, "cmdStart", "Start", {4680, 5640, 855, 375}, 14);
+    tk::Design(cmdCerrar, "cmdCerrar", "Close", {5640, 5640, 855, 375}, 15);
     cmdCerrar.setCancel(true);
 
     ColocaLinea(Line1, "Line1", 120, 210, 6480, 210, tk::vbButtonShadow);

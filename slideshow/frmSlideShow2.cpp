@@ -8,6 +8,7 @@
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "slideshow/frmSlideShow.h"
+#include "toolkit/Designer.h"
 #include "toolkit/DoEvents.h"
 #include "toolkit/Keys.h"
 
@@ -52,8 +53,7 @@ void FrmSlideShow2::InitializeComponent()
     lblEstado.setAutoSize(true);
     lblEstado.setBackStyle(tk::vbTransparent);
     lblEstado.Move(120, 30);
-    picInfo.setName(QStringLiteral("picInfo"));
-    picInfo.Move(0, 0, 2400, 375);
+    tk::Design(picInfo, "picInfo", {0, 0, 2400, 375});
     picInfo.setVisible(false);
     lblInfo.setName(QStringLiteral("lblInfo"));
     lblInfo.setAutoSize(true);

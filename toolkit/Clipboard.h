@@ -13,8 +13,6 @@ public:
     static void Clear();
     static void SetData(const QImage &image);
     static QImage GetData();
-    static void SetText(const QString &text);
-    static QString GetText();
     // Whether the clipboard holds data of the format (vbCFText, vbCFBitmap).
     static bool GetFormat(int format);
 };

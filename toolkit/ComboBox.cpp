@@ -53,15 +53,6 @@ void ComboBox::AddItem(const QString &item, int index)
     filling_ = false;
 }
 
-void ComboBox::RemoveItem(int index)
-{
-    if (index < 0 || index >= combo_->count())
-        return;
-    filling_ = true;
-    combo_->removeItem(index);
-    filling_ = false;
-}
-
 void ComboBox::Clear()
 {
     filling_ = true;

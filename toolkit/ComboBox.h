@@ -17,7 +17,6 @@ public:
     QString Text() const;
     void setText(const QString &t);
     void AddItem(const QString &item, int index = -1);
-    void RemoveItem(int index);
     void Clear();
     int ListCount() const;
     QString List(int index) const;

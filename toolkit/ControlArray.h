@@ -64,7 +64,6 @@ public:
         items_.erase(i);
         return true;
     }
-    int LBound() const { return items_.begin()->first; }
     int UBound() const { return items_.rbegin()->first; }
     int Count() const { return int(items_.size()); }
     std::vector<int> Indices() const

@@ -224,7 +224,6 @@ void Form::raiseLoad()
     raise(Load);
 }
 
-std::vector<Form *> Form::LoadedForms() { return g_loaded; }
 
 void Form::DisposeUnloaded()
 {
@@ -619,31 +618,6 @@ bool Form::RunShortcut(int KeyCode, int Shift)
 }
 
 // ---- keys
-
-bool Form::routeKeyPress(Control *target, int KeyCode, int Shift, const QString &text)
-{
-    // Kept for tests that drive keys without events: returns true when swallowed.
-    int kc = KeyCode;
-    int ka = text.isEmpty() ? 0 : int(text.at(0).unicode());
-    if (RunShortcut(kc, Shift))
-        return true;
-    if (target == nullptr)
-        target = this;
-    if (keyPreview_ && target != this)
-        raise(KeyDown, kc, Shift);
-    if (kc != 0) {
-        if (KeyEvent *e = target->keyDownSlot())
-            raise(*e, kc, Shift);
-    }
-    if (ka != 0) {
-        if (keyPreview_ && target != this)
-            raise(KeyPress, ka);
-        if (ka != 0)
-            if (KeyPressEvent *e = target->keyPressSlot())
-                raise(*e, ka);
-    }
-    return kc == 0 && ka == 0;
-}
 
 // The application-wide key router: each key reaching a widget of a form goes through
 // the form's key logic once (preview, the control's events, shortcuts, Default/Cancel),

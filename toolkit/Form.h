@@ -74,10 +74,6 @@ public:
     // Every control of the form in creation order (the original's Controls collection).
     const std::vector<Control *> &Controls() const { return controls_; }
     Control *ActiveControl() const;
-    // Runs the key logic of the form for a key reaching `target` (preview, the control's
-    // own events, shortcuts, Default/Cancel buttons). Tests may call it directly; returns
-    // true when the key was swallowed.
-    bool routeKeyPress(Control *target, int KeyCode, int Shift, const QString &text);
 
     // Events.
     Event Load;
@@ -93,8 +89,6 @@ public:
     std::function<void(int &Cancel, int UnloadMode)> QueryUnload;
     CancelEvent Unload;
 
-    // Every form that is loaded now.
-    static std::vector<Form *> LoadedForms();
     // Deletes the forms unloaded earlier whose handlers have all returned.
     static void DisposeUnloaded();
     // Destroys every form, loaded or unloaded, without raising events (test teardown).

@@ -64,10 +64,7 @@ void Line::place()
     w->update();
 }
 
-void Line::setX1(float v) { x1_ = v; place(); }
-void Line::setY1(float v) { y1_ = v; place(); }
 void Line::setX2(float v) { x2_ = v; place(); }
-void Line::setY2(float v) { y2_ = v; place(); }
 
 void Line::setPoints(float x1, float y1, float x2, float y2)
 {

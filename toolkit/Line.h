@@ -12,10 +12,7 @@ public:
     float Y1() const { return y1_; }
     float X2() const { return x2_; }
     float Y2() const { return y2_; }
-    void setX1(float v);
-    void setY1(float v);
     void setX2(float v);
-    void setY2(float v);
     void setPoints(float x1, float y1, float x2, float y2);
     int32_t BorderColor() const { return borderColor_; }
     void setBorderColor(int32_t c);

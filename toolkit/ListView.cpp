@@ -230,13 +230,6 @@ void ListItem::setSubItems(int i, const QString &t)
         owner_->itemChanged(this);
 }
 
-void ListItem::setSmallIcon(int i)
-{
-    smallIcon_ = i;
-    if (owner_)
-        owner_->itemChanged(this);
-}
-
 void ListItem::EnsureVisible()
 {
     if (owner_)
@@ -519,15 +512,6 @@ void ListView::changedByCode()
         staleGesture_ = true;
 }
 
-ListItem *ListView::HitTest(float x, float y) const
-{
-    QAbstractItemView *v = currentView();
-    const QPoint o = v->viewport()->mapTo(stack_, QPoint(0, 0));
-    const QPoint p(int(x / twipsPerPixelX()) - o.x(), int(y / twipsPerPixelY()) - o.y());
-    const QModelIndex idx = v->indexAt(p);
-    return idx.isValid() ? items_.Item(idx.row() + 1) : nullptr;
-}
-
 void ListView::StartLabelEdit()
 {
     QAbstractItemView *v = currentView();
@@ -605,7 +589,5 @@ void ListView::applyColumns()
     for (int i = 0; i < columns_.Count(); ++i)
         tree->header()->resizeSection(i, int(std::lround(std::min(columns_.cols_[size_t(i)].width / twipsPerPixelX(), 1e6f))));
 }
-
-void ListView::selectionFromView() {}
 
 } // namespace tk

@@ -45,8 +45,6 @@ public:
     // Column texts of the report view, 1-based.
     QString SubItems(int i) const;
     void setSubItems(int i, const QString &t);
-    int SmallIcon() const { return smallIcon_; }
-    void setSmallIcon(int i);
     void EnsureVisible();
 
 private:
@@ -150,7 +148,6 @@ public:
     ListItem *SelectedItem() const;
     // nullptr clears the selection.
     void setSelectedItem(ListItem *item);
-    ListItem *HitTest(float x, float y) const;
     void StartLabelEdit();
     // The editor while a label edit runs (tests type into it and press Enter).
     QLineEdit *labelEditor() const;
@@ -178,7 +175,6 @@ private:
     void itemChanged(ListItem *item);
     void applyColumns();
     void sortItems();
-    void selectionFromView();
     ListItemCollection items_{this};
     ColumnHeaderCollection columns_{this};
     std::unique_ptr<ListViewModel> model_;

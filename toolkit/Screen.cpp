@@ -72,12 +72,6 @@ void Screen::setMousePointer(int pointer)
     g_overridden = true;
 }
 
-Form *Screen::ActiveForm()
-{
-    QWidget *w = QApplication::activeWindow();
-    return w ? dynamic_cast<Form *>(controlOf(w)) : nullptr;
-}
-
 namespace detail {
 Qt::CursorShape cursorShape(int pointer)
 {
@@ -139,18 +133,6 @@ QImage Clipboard::GetData()
 {
     QClipboard *c = QGuiApplication::clipboard();
     return c ? c->image() : QImage();
-}
-
-void Clipboard::SetText(const QString &text)
-{
-    if (QClipboard *c = QGuiApplication::clipboard())
-        c->setText(text);
-}
-
-QString Clipboard::GetText()
-{
-    QClipboard *c = QGuiApplication::clipboard();
-    return c ? c->text() : QString();
 }
 
 bool Clipboard::GetFormat(int format)

@@ -17,7 +17,6 @@ public:
     static float Height();
     static int MousePointer();
     static void setMousePointer(int pointer);
-    static Form *ActiveForm();
 };
 
 } // namespace tk

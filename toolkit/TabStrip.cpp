@@ -86,11 +86,5 @@ float TabStrip::ClientTop() const
     return Top() + (static_cast<TabStripWidget *>(widget())->barHeight() + 2) * twipsPerPixelY();
 }
 
-float TabStrip::ClientWidth() const { return std::max(0.0f, Width() - 4 * twipsPerPixelX()); }
-
-float TabStrip::ClientHeight() const
-{
-    return std::max(0.0f, Height() - (static_cast<TabStripWidget *>(widget())->barHeight() + 4) * twipsPerPixelY());
-}
 
 } // namespace tk

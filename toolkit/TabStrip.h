@@ -21,8 +21,6 @@ public:
     // The frame's inside, in the container's twips.
     float ClientLeft() const;
     float ClientTop() const;
-    float ClientWidth() const;
-    float ClientHeight() const;
     QTabBar *tabBar() const { return bar_; }
 
     Event Click;

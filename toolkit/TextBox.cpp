@@ -106,21 +106,6 @@ void TextBox::setSelLength(int n)
     }
 }
 
-QString TextBox::SelText() const
-{
-    if (edit_)
-        return edit_->selectedText();
-    return plain_->textCursor().selectedText();
-}
-
-void TextBox::setSelText(const QString &t)
-{
-    if (edit_)
-        edit_->insert(t);
-    else
-        plain_->textCursor().insertText(t);
-}
-
 void TextBox::setLocked(bool l)
 {
     locked_ = l;

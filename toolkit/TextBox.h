@@ -19,8 +19,6 @@ public:
     void setSelStart(int s);
     int SelLength() const;
     void setSelLength(int n);
-    QString SelText() const;
-    void setSelText(const QString &t);
     bool Locked() const { return locked_; }
     void setLocked(bool l);
     int Alignment() const { return alignment_; }

@@ -110,7 +110,11 @@ std::optional<QSize> ReadSize(const QByteArray& head)
 
 const Codec& CalsCodec()
 {
-    static const Codec c{"cals", {"cal", "cals"}, Sniff, Load, ReadSize, nullptr, {}};
+    static const Codec c = [] {
+        Codec k{"cals", {"cal", "cals"}, Sniff, Load, ReadSize, nullptr, {}};
+        k.unlistedExtensions = {"cals"};
+        return k;
+    }();
     return c;
 }
 

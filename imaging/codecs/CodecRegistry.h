@@ -27,6 +27,9 @@ struct Codec {
     // The extensions the program opens through its picture box (as the original system loaded
     // cursors, icons, GIF, RLE bitmaps and metafiles) rather than straight into the control.
     QStringList pictureBoxExtensions = {};
+    // Extensions also read, by content or as a hint, that are not among those the program
+    // opens images by (the folder list leaves them out).
+    QStringList unlistedExtensions = {};
 };
 
 // How many leading bytes of a file sniff() and readSize() get.

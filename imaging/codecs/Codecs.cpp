@@ -227,6 +227,16 @@ QStringList ReadableExtensions()
     return out;
 }
 
+QStringList ImageFileExtensions()
+{
+    QStringList out;
+    for (const Codec* c : AllCodecs())
+        for (const QString& e : c->extensions)
+            if (!c->unlistedExtensions.contains(e))
+                out += e;
+    return out;
+}
+
 bool SaveImageFile(const QImage& image, const QString& path, SaveFormat format, const SaveOptions& options)
 {
     if (image.isNull() || path.isEmpty())

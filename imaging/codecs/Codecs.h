@@ -94,6 +94,10 @@ bool SaveImageFile(const QImage& image, const QString& path, SaveFormat format, 
 // Lower-case extensions LoadImageFile reads (emf/wmf are drawn by the metafile player, not here).
 QStringList ReadableExtensions();
 
+// The extensions the program opens images by, in lower case: every extension of the registry
+// but those it reads only as well (tiff, jfif, ...), the metafiles' included.
+QStringList ImageFileExtensions();
+
 // What the registry knows of an extension (any case, blanks around it and a leading dot ignored).
 // A metafile extension: the file is drawn by the metafile player.
 bool IsMetafileExtension(const QString& ext);

@@ -376,7 +376,11 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
 
 const Codec& JpegCodec()
 {
-    static const Codec c{"jpeg", {"jpg", "jpeg", "jpe", "jif", "jfif"}, Sniff, Load, ReadSize, Save, {SaveFormat::Jpg}};
+    static const Codec c = [] {
+        Codec k{"jpeg", {"jpg", "jpeg", "jpe", "jif", "jfif"}, Sniff, Load, ReadSize, Save, {SaveFormat::Jpg}};
+        k.unlistedExtensions = {"jfif"};
+        return k;
+    }();
     return c;
 }
 

@@ -124,8 +124,12 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat format, const SaveOptio
 
 const Codec& PnmCodec()
 {
-    static const Codec c{"pnm", {"pbm", "pgm", "ppm", "pnm"}, Sniff, Load, ReadSize, Save,
-                         {SaveFormat::Pbm, SaveFormat::Pgm, SaveFormat::Ppm}};
+    static const Codec c = [] {
+        Codec k{"pnm", {"pbm", "pgm", "ppm", "pnm"}, Sniff, Load, ReadSize, Save,
+                {SaveFormat::Pbm, SaveFormat::Pgm, SaveFormat::Ppm}};
+        k.unlistedExtensions = {"pnm"};
+        return k;
+    }();
     return c;
 }
 

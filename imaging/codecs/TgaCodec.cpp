@@ -245,7 +245,11 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
 
 const Codec& TgaCodec()
 {
-    static const Codec c{"tga", {"tga", "vda", "icb", "vst"}, Sniff, Load, ReadSize, Save, {SaveFormat::Tga}, 32};
+    static const Codec c = [] {
+        Codec k{"tga", {"tga", "vda", "icb", "vst"}, Sniff, Load, ReadSize, Save, {SaveFormat::Tga}, 32};
+        k.unlistedExtensions = {"vda", "icb", "vst"};
+        return k;
+    }();
     return c;
 }
 

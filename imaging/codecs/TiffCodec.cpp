@@ -598,7 +598,11 @@ bool Save(const QImage& argb, QIODevice& out, SaveFormat, const SaveOptions& o)
 
 const Codec& TiffCodec()
 {
-    static const Codec c{"tiff", {"tif", "tiff"}, Sniff, Load, ReadSize, Save, {SaveFormat::Tif}, 32};
+    static const Codec c = [] {
+        Codec k{"tiff", {"tif", "tiff"}, Sniff, Load, ReadSize, Save, {SaveFormat::Tif}, 32};
+        k.unlistedExtensions = {"tiff"};
+        return k;
+    }();
     return c;
 }
 

@@ -1,6 +1,8 @@
 // The folder scan: regular files only (hidden ones too), the 22 image extensions in any
 // letter case, and the first-match check of the Open Folder dialog.
 #include "browse/FolderScan.h"
+#include "browse/OpenFilter.h"
+#include "imaging/codecs/Codecs.h"
 
 #include "tests/browse/BrowseFixtures.h"
 
@@ -34,6 +36,28 @@ TEST(FolderScan, ExtensionsAreTheTwentyTwoInLowerCase)
                           {"", false},    {"jp", false}, {"jpegs", false}};
     for (const Case &c : cases)
         EXPECT_EQ(EsExtensionImagen(QString::fromLatin1(c.ext)), c.image) << c.ext;
+}
+
+// The list is the registry's: every extension the scan shows is one a codec or the metafile
+// player reads, every extension a picture is saved under is shown, and the open dialog's
+// "All image files" entry names the same ones.
+TEST(FolderScan, ExtensionsAreTheCodecRegistrysOwn)
+{
+    EXPECT_EQ(ExtensionesImagen(), Sorted(img::ImageFileExtensions()));
+    const QStringList readable = img::ReadableExtensions();
+    for (const QString &e : ExtensionesImagen())
+        EXPECT_TRUE(readable.contains(e) || img::IsMetafileExtension(e)) << e.toStdString();
+    for (const char *e : {"bmp", "dcx", "dib", "jpg", "jpeg", "jpe", "jif", "pbm", "pcx", "pgm", "png", "ppm",
+                          "tga", "tif", "wpg"}) {
+        ASSERT_TRUE(img::SaveFormatForExtension(QString::fromLatin1(e)).has_value()) << e;
+        EXPECT_TRUE(EsExtensionImagen(QString::fromLatin1(e))) << e;
+    }
+    const QString filter = FiltroAbrirArchivo();
+    const QString all = filter.section(u'|', 1, 1);
+    QStringList patterns;
+    for (const QString &e : ExtensionesImagen())
+        patterns << QStringLiteral("*.") + e;
+    EXPECT_EQ(Sorted(all.split(u';')), Sorted(patterns));
 }
 
 class FolderScanTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "toolkit/Form.h"
 
 #include "tests/imaging/MetafileWriter.h"
+#include "tests/support/CaseNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MetafileSamples,
                          ::testing::Values(SampleCase{"placeable", PlaceableSample, Metafile::Kind::PlaceableWmf},
                                            SampleCase{"emf", EmfSample, Metafile::Kind::Emf},
                                            SampleCase{"plain", PlainSample, Metafile::Kind::Wmf}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zt::CaseName());
 
 TEST(Metafile, NaturalSizeFollowsTheHeaderOfEachKind)
 {
@@ -377,7 +378,7 @@ TEST_P(MetafileShapes, FillWhereTheRecordsSay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, MetafileShapes, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zt::CaseName());
 
 TEST(Metafile, DibsOfEveryDepthDecode)
 {

@@ -68,8 +68,8 @@ protected:
     {
         if (!started_)
             return;
-        for (const QString &f : printedFiles())
-            QFile::remove(f);
+        for (const QString &file : printedFiles())
+            QFile::remove(file);
         PrintTest::TearDown();
     }
     // Where this run's cups-pdf instance writes, and nobody else's.

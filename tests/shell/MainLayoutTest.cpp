@@ -1,4 +1,5 @@
 #include "shell/MainLayout.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +80,7 @@ TEST_P(MainLayoutTable, PlacesThePanes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, MainLayoutTable, ::testing::ValuesIn(kCases),
-                         [](const auto &info) {
-                             std::string n;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         zt::CaseName());
 
 TEST(MainLayout, UnknownViewTouchesNoPane)
 {

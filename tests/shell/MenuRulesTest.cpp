@@ -1,4 +1,5 @@
 #include "shell/MenuRules.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -65,11 +66,6 @@ TEST_P(MenuRulesTable, EnablesPerState)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, MenuRulesTable, ::testing::ValuesIn(kRules),
-                         [](const auto &info) {
-                             std::string n;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         zt::CaseName());
 
 } // namespace

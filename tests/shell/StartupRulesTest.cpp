@@ -2,7 +2,7 @@
 // window rectangle, and the normal rectangle kept across maximising.
 #include "shell/StartupRules.h"
 #include "shell/WindowPlacement.h"
-#include "toolkit/Version.h"
+#include "Version.h"
 #include "tests/support/Sandbox.h"
 
 #include <QApplication>

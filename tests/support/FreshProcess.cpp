@@ -1,10 +1,8 @@
 #include "tests/support/FreshProcess.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace zt {
@@ -34,14 +32,6 @@ bool RunInFreshProcess(Bus bus)
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    // The child sees the MIME database but none of the machine's installed programs and
-    // their defaults, whatever has been installed since the machine was set up.
-    QTemporaryDir dataDirs;
-    if (!dataDirs.isValid() || !QFile::link(QStringLiteral("/usr/share/mime"), dataDirs.filePath(QStringLiteral("mime")))) {
-        ADD_FAILURE() << "no data folder for the child";
-        return true;
-    }
-    env.insert(QStringLiteral("XDG_DATA_DIRS"), dataDirs.path());
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

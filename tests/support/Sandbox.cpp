@@ -16,10 +16,11 @@ void restoreEnv(const char *name, const QByteArray &old)
     else
         qputenv(name, old);
 }
-// A folder for the whole process holding only a link to the machine's MIME database, so
-// that extensions keep their types (Qt and GIO read the database from the data folders)
-// while the machine's applications stay out of sight. It outlives every sandbox: Qt's
-// MIME database keeps the folders it found at its first use.
+// A folder for the whole process holding only links to the machine's MIME database and
+// settings schemas, so that extensions keep their types (Qt and GIO read the database from
+// the data folders) and GSettings finds its schemas, while the machine's applications and
+// their defaults stay out of sight. It outlives every sandbox: Qt's MIME database keeps the
+// folders it found at its first use.
 QString mimeOnlyData()
 {
     static QTemporaryDir dir;
@@ -29,10 +30,13 @@ QString mimeOnlyData()
         QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
         if (dirs.isEmpty())
             dirs = QStringLiteral("/usr/local/share:/usr/share");
-        for (const QString &d : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-            if (QFile::exists(d + QStringLiteral("/mime/mime.cache"))) {
-                QFile::link(d + QStringLiteral("/mime"), dir.path() + QStringLiteral("/mime"));
-                break;
+        for (const char *shared : {"mime", "glib-2.0"}) {
+            const QString name = QLatin1String(shared);
+            for (const QString &d : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+                if (QFile::exists(d + QLatin1Char('/') + name)) {
+                    QFile::link(d + QLatin1Char('/') + name, dir.path() + QLatin1Char('/') + name);
+                    break;
+                }
             }
         }
     }
