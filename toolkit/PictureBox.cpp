@@ -70,8 +70,8 @@ protected:
         g.drawImage(QRectF(r), pic_->store_, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
         const QRegion outside =
                 QRegion(r).subtracted(QRect(QPoint(0, 0), pic_->store_.deviceIndependentSize().toSize()));
-        for (const QRect &r : outside)
-            g.fillRect(r, ToQColor(pic_->BackColor()));
+        for (const QRect &band : outside)
+            g.fillRect(band, ToQColor(pic_->BackColor()));
     }
     void resizeEvent(QResizeEvent *) override
     {

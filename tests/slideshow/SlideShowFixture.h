@@ -46,9 +46,9 @@ protected:
         const QString path = QDir(carpeta).filePath(name);
         const auto format = img::SaveFormatForExtension(QFileInfo(name).suffix());
         EXPECT_TRUE(format && img::SaveImageFile(im, path, *format, img::SaveOptions())) << name.toStdString();
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadWrite) &&
-                    f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        QFile written(path);
+        EXPECT_TRUE(written.open(QIODevice::ReadWrite) &&
+                    written.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         return path;
     }
     // The folder open in the main window with `names` written as 100 x 50 pictures (they
