@@ -4,6 +4,7 @@
 #include "platform/FileTransfer.h"
 #include "platform/Trash.h"
 #include "tests/support/Sandbox.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,11 +32,7 @@ protected:
 
     QString write(const QString &name, const QByteArray &bytes, const QString &folder = QString())
     {
-        const QString p = (folder.isEmpty() ? dir : folder) + QLatin1Char('/') + name;
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return p;
+        return zt::putFile((folder.isEmpty() ? dir : folder) + QLatin1Char('/') + name, bytes);
     }
     static QByteArray read(const QString &p)
     {
