@@ -1,6 +1,7 @@
 // The desktop entry and the default applications through GIO, against the sandbox's
 // XDG folders. GIO keeps the folders it first saw for the life of the process, so every
 // test that reaches it runs in a process of its own.
+#include "platform/AtomicFile.h"
 #include "platform/DesktopApps.h"
 #include "platform/GioInclude.h"
 #include "tests/support/DesktopFiles.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace zt {
@@ -106,6 +108,26 @@ TEST(DesktopAppsTest, AnUnchangedEntryIsNotWrittenAgain)
     plat::DesktopEntry bad = entry(exe);
     bad.id = QStringLiteral("../zindora.desktop");
     EXPECT_FALSE(plat::InstallDesktopEntry(bad));
+}
+
+TEST(DesktopAppsTest, AnEntryThatCannotBeWrittenLeavesTheOldOne)
+{
+    if (RunInFreshProcess())
+        return;
+    const QString exe = SandboxProgram(QStringLiteral("zindora"));
+    ASSERT_TRUE(plat::InstallDesktopEntry(entry(exe)));
+    const QString file = currentSandbox().dataHome() + "/applications/zindora.desktop";
+    const QByteArray before = ReadWholeFile(file);
+    plat::DesktopEntry changed = entry(exe);
+    changed.mimeTypes << "image/gif";
+    for (const plat::WriteFaults &f : {plat::WriteFaults{0, false, false, ENOSPC}, plat::WriteFaults{-1, true, false, ENOSPC}}) {
+        plat::setWriteFaults(f);
+        EXPECT_FALSE(plat::InstallDesktopEntry(changed));
+        plat::setWriteFaults({});
+        EXPECT_EQ(ReadWholeFile(file), before);
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"zindora.desktop"});
+    }
 }
 
 TEST(DesktopAppsTest, DefaultsAreReadAndWrittenInTheUsersList)
