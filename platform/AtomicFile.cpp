@@ -75,6 +75,7 @@ public:
 
     QString reason_;
     int error_ = 0;
+    std::optional<Attributes> attributes_;
 
     bool isSequential() const override { return true; }
 
@@ -233,8 +234,14 @@ bool AtomicFile::Device::finish()
         return false;
     }
     bool ok = error_ == 0 && flushBuffer(true);
+    if (ok && attributes_) {
+        // The times last: every write moves them.
+        const timespec times[2] = {attributes_->accessed, attributes_->modified};
+        ok = (::fchmod(fd_, attributes_->mode & 0777) == 0 && ::futimens(fd_, times) == 0) || fail(errno);
+    }
     if (ok && replacing_) {
-        ok = ::fchmod(fd_, old_.st_mode & 0777) == 0 || fail(errno);
+        if (!attributes_)
+            ok = ::fchmod(fd_, old_.st_mode & 0777) == 0 || fail(errno);
         // Owner and group back where we may; a user who is not root can only keep a group
         // they belong to.
         if (ok && ::fchown(fd_, old_.st_uid, old_.st_gid) != 0)
@@ -295,6 +302,8 @@ bool AtomicFile::open()
 QIODevice &AtomicFile::device() { return *device_; }
 
 bool AtomicFile::write(const QByteArray &bytes) { return device_->write(bytes) == bytes.size(); }
+
+void AtomicFile::setAttributes(const Attributes &attributes) { device_->attributes_ = attributes; }
 
 bool AtomicFile::writeContentsOf(const QString &from)
 {

@@ -14,7 +14,9 @@
 #include <QString>
 
 #include <cerrno>
+#include <ctime>
 #include <memory>
+#include <optional>
 
 namespace plat {
 
@@ -34,6 +36,13 @@ public:
     bool write(const QByteArray &bytes);
     // Appends the bytes of the regular file `from`, streamed in pieces.
     bool writeContentsOf(const QString &from);
+    // A copy's own permission bits and times, given to the file at commit in place of the
+    // replaced file's bits and the time of the writing.
+    struct Attributes {
+        unsigned mode = 0644;
+        timespec accessed{}, modified{};
+    };
+    void setAttributes(const Attributes &attributes);
     // Flushes, syncs and renames into place. False (the temporary removed) on any failure.
     bool commit();
     // Drops what was written; the target stays as it was.

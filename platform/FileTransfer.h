@@ -15,9 +15,9 @@ namespace plat {
 std::error_code renameNoReplace(const QString &from, const QString &to);
 
 // Copies the regular file `from` to `to`, replacing `to` (a link at `to` is followed, so
-// the file it leads to is the one replaced). The copy is written to a temporary file beside
-// `to`, given the permission bits and modification time of `from`, flushed to disk and then
-// renamed onto `to`: on failure `to` is as it was and no temporary file is left.
+// the file it leads to is the one replaced; what is not a regular file is never replaced).
+// The copy goes through the atomic writer with the permission bits and times of `from`:
+// on failure `to` is as it was and no temporary file is left.
 std::error_code copyFile(const QString &from, const QString &to);
 
 // Moves the file `from` to `to`, replacing `to`: a rename on one file system; across file

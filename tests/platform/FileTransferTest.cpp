@@ -150,6 +150,18 @@ TEST_F(FileTransfer, FailedCopyLeavesTheDestinationAsItWas)
     EXPECT_TRUE(entries(carpeta).isEmpty());
 }
 
+TEST_F(FileTransfer, ACopyNeverReplacesWhatIsNotAFile)
+{
+    const QString a = write(QStringLiteral("a.jpg"), "a");
+    const QString fifo = otra + QStringLiteral("/fifo.jpg");
+    ASSERT_EQ(::mkfifo(enc(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(plat::copyFile(a, fifo));
+    struct stat st {};
+    ASSERT_EQ(::lstat(enc(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(entries(otra), QStringList{"fifo.jpg"});
+}
+
 TEST_F(FileTransfer, MoveOnOneFileSystemIsARename)
 {
     const QString a = write(QStringLiteral("a.jpg"), "a");
