@@ -87,23 +87,26 @@ bool validKey(const QString &root, const QString &subkey)
 // Adds the key and every key above it that is missing, each with the case given here.
 // The store always holds the keys above each of its keys, so the walk goes up from the key
 // and stops at the first that is there. Case folding keeps the length of each character,
-// so the folded path has its separators where the path has them.
-void addKey(Model &m, const QString &root, const QString &subkey)
+// so the folded path has its separators where the path has them. Returns the key.
+Model::iterator addKey(Model &m, const QString &root, const QString &subkey)
 {
     if (subkey.isEmpty())
-        return;
+        return m.try_emplace(root, Key{root, {}}).first;
     const QString folded = fold(root, subkey);
     const qsizetype offset = root.size() + 1;
     const bool sameLength = folded.size() == offset + subkey.size();
+    Model::iterator deepest = m.end();
     qsizetype end = subkey.size();
     for (;;) {
         const QString k = sameLength ? folded.left(offset + end) : fold(root, subkey.left(end));
-        if (m.find(k) != m.end())
-            return;
-        m.emplace(k, Key{root + QLatin1Char('\\') + subkey.left(end), {}});
+        const auto [it, added] = m.try_emplace(k, Key{root + QLatin1Char('\\') + subkey.left(end), {}});
+        if (deepest == m.end())
+            deepest = it;
+        if (!added)
+            return deepest;
         end = subkey.lastIndexOf(QLatin1Char('\\'), end - 1);
         if (end <= 0)
-            return;
+            return deepest;
     }
 }
 
@@ -130,7 +133,7 @@ bool parse(const QByteArray &bytes, Model &m)
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonObject top = doc.object();
-    std::set<QString> listed;
+    std::set<const Key *> listed;
     if (top.value(QStringLiteral("format")).toString() != kFormat ||
         top.value(QStringLiteral("version")).toInt(-1) != kVersion || !top.value(QStringLiteral("keys")).isArray())
         return false;
@@ -142,13 +145,9 @@ bool parse(const QByteArray &bytes, Model &m)
         if (!ko.value(QStringLiteral("key")).isString() ||
             !splitFull(ko.value(QStringLiteral("key")).toString(), root, subkey))
             return false;
-        const QString k = fold(root, subkey);
-        if (!listed.insert(k).second)
+        Key &key = addKey(m, root, subkey)->second;
+        if (!listed.insert(&key).second)
             return false; // the same key twice
-        addKey(m, root, subkey);
-        Key &key = m[k];
-        if (key.path.isEmpty())
-            key.path = root;
         const QJsonValue vals = ko.value(QStringLiteral("values"));
         if (vals.isUndefined())
             continue;
