@@ -85,15 +85,10 @@ bool SetGSettingsWallpaper(DesktopKind kind, const QString &path)
         ok = ok && pictureKeys > 0;
         // A picture under the option "none" would not show: back to the desktop's default.
         if (ok && hasOptions) {
-            gchar *current = g_settings_get_string(s, kOptions);
-            const bool none = current && qstrcmp(current, "none") == 0;
-            g_free(current);
-            if (none) {
+            if (holds(s, kOptions, "none")) {
                 g_settings_reset(s, kOptions);
-                current = g_settings_get_string(s, kOptions);
-                if (current && qstrcmp(current, "none") == 0)
+                if (holds(s, kOptions, "none"))
                     ok = g_settings_set_string(s, kOptions, "zoom");
-                g_free(current);
             }
         }
     }
