@@ -307,6 +307,12 @@ std::error_code moveFile(const QString &from, const QString &to)
         return lastError();
     if (sameFile(from, to))
         return errorOf(std::errc::invalid_argument);
+    // A rename would take the name from a FIFO or a device node standing there; a link of
+    // that name is replaced itself, leaving what it leads to alone.
+    struct stat dest {};
+    if (::lstat(t.constData(), &dest) == 0 && !S_ISREG(dest.st_mode) && !S_ISLNK(dest.st_mode) &&
+        !S_ISDIR(dest.st_mode))
+        return errorOf(std::errc::invalid_argument);
     int r = 0;
     if (g_faults.renameError != 0) {
         errno = g_faults.renameError;

@@ -23,7 +23,8 @@ std::error_code copyFile(const QString &from, const QString &to);
 // Moves the file `from` to `to`, replacing `to`: a rename on one file system; across file
 // systems a copy as copyFile makes, then the removal of `from`. On any failure `from` is
 // still there and `to` is as it was. Two names of one file are refused (invalid_argument),
-// since a rename between them would do nothing.
+// since a rename between them would do nothing, and so is a destination that is a FIFO, a
+// device or a socket (invalid_argument).
 std::error_code moveFile(const QString &from, const QString &to);
 
 // Faults the tests make happen in moveFile (0: none). A second file system is not needed

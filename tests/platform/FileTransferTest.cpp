@@ -160,6 +160,14 @@ TEST_F(FileTransfer, ACopyNeverReplacesWhatIsNotAFile)
     ASSERT_EQ(::lstat(enc(fifo).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(entries(otra), QStringList{"fifo.jpg"});
+    // Nor does a move, on one disk or across.
+    for (int renameError : {0, EXDEV}) {
+        plat::setFileTransferFaults({renameError, 0, false});
+        EXPECT_EQ(plat::moveFile(a, fifo), std::errc::invalid_argument);
+        ASSERT_EQ(::lstat(enc(fifo).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(read(a), "a");
+    }
 }
 
 TEST_F(FileTransfer, MoveOnOneFileSystemIsARename)
