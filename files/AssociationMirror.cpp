@@ -6,9 +6,11 @@
 // With" choices of folders without making it their default.
 #include "files/FileTypeRows.h"
 #include "files/modRegistro.h"
+#include "platform/AtomicFile.h"
 #include "platform/DesktopApps.h"
 #include "platform/Paths.h"
 #include "platform/RegistryStore.h"
+#include "platform/RegularFile.h"
 #include "shell/Artwork.h"
 
 #include <QBuffer>
@@ -19,7 +21,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QSaveFile>
 
 namespace {
 
@@ -38,13 +39,12 @@ QString desktopIcon()
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     art::IconoPrograma().pixmap(kIconSide, kIconSide).toImage().save(&buf, "PNG");
-    QFile viejo(ruta);
-    if (viejo.open(QIODevice::ReadOnly) && viejo.readAll() == png)
+    QFile viejo;
+    if (plat::OpenRegularFile(viejo, ruta) && viejo.readAll() == png)
         return ruta;
     viejo.close();
     QDir().mkpath(plat::dataFolder());
-    QSaveFile out(ruta);
-    if (png.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(png) != png.size() || !out.commit())
+    if (png.isEmpty() || !plat::WriteFileAtomically(ruta, png))
         return QStringLiteral("image-x-generic");
     return ruta;
 }

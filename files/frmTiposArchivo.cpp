@@ -2,6 +2,7 @@
 
 #include "files/FileTypeRows.h"
 #include "files/modRegistro.h"
+#include "platform/AtomicFile.h"
 #include "shell/Artwork.h"
 #include "shell/Globals.h"
 #include "shell/modDialogos.h"
@@ -9,6 +10,7 @@
 #include "shell/modMain_paths.h"
 #include "toolkit/Designer.h"
 #include "toolkit/DoEvents.h"
+#include "toolkit/MsgBox.h"
 
 namespace {
 constexpr float kAnchoCliente = 7035;
@@ -172,6 +174,9 @@ void FrmTiposArchivo::cmdAceptar_Click()
     Refresh();
     tk::DoEvents();
     PunteroEspera();
+    // The procedures below report nothing themselves: a store or desktop file that could
+    // not be written shows in the writer's count.
+    const quint64 fallosAntes = plat::FailedWriteCount();
     tk::ListItemCollection &items = lisLista.ListItems();
     for (int i = 1; i <= items.Count(); ++i) {
         const tk::ListItem &fila = *items.Item(i);
@@ -186,6 +191,9 @@ void FrmTiposArchivo::cmdAceptar_Click()
         }
     }
     PunteroNormal();
+    if (plat::FailedWriteCount() != fallosAntes)
+        tk::MsgBox(QStringLiteral("Can't change the file type associations"), tk::vbExclamation | tk::vbOKOnly,
+                   Caption());
     tk::Unload(this);
 }
 

@@ -1,13 +1,14 @@
 #include "platform/DesktopApps.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/GioInclude.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSaveFile>
 
 #include <memory>
 #include <vector>
@@ -131,18 +132,13 @@ bool InstallDesktopEntry(const DesktopEntry &entry)
         return false;
     const QString folder = UserApplicationsFolder();
     const QString path = folder + QLatin1Char('/') + entry.id;
-    QFile old(path);
-    if (old.size() == text.size() && old.open(QIODevice::ReadOnly) && old.readAll() == text)
+    QFile old;
+    if (OpenRegularFile(old, path) && old.size() == text.size() && old.readAll() == text)
         return true;
     old.close();
     if (!QDir().mkpath(folder))
         return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return WriteFileAtomically(path, text);
 }
 
 std::optional<DesktopEntry> InstalledDesktopEntry(const QString &desktopId)

@@ -1,5 +1,6 @@
 #include "platform/FileTransfer.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileIdentity.h"
 
 #include <QByteArray>
@@ -279,24 +280,21 @@ std::error_code renameNoReplace(const QString &from, const QString &to)
 
 std::error_code copyFile(const QString &from, const QString &to)
 {
-    QString target = to;
-    // A link at the destination keeps leading where it led.
-    const QFileInfo info(to);
-    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
-        target = info.canonicalFilePath();
-    const QByteArray t = native(target);
-    if (t.isEmpty())
+    const QByteArray f = native(from);
+    struct stat st {};
+    if (f.isEmpty() || to.isEmpty())
         return errorOf(std::errc::invalid_argument);
-    QByteArray copy;
-    if (const std::error_code e = copyToTemporary(native(from), folderOf(t), copy))
-        return e;
-    if (::rename(copy.constData(), t.constData()) != 0) {
-        const std::error_code e = lastError();
-        ::unlink(copy.constData());
-        return e;
-    }
-    syncFolder(folderOf(t));
-    return {};
+    if (::stat(f.constData(), &st) != 0)
+        return lastError();
+    if (!S_ISREG(st.st_mode))
+        return errorOf(std::errc::invalid_argument);
+    // The writer follows a link at `to` to the file it leads to, and replaces nothing that
+    // is not a regular file.
+    AtomicFile out(to);
+    out.setAttributes({unsigned(st.st_mode & 0777), st.st_atim, st.st_mtim});
+    if (out.open() && out.writeContentsOf(from) && out.commit())
+        return {};
+    return {out.error() != 0 ? out.error() : EIO, std::generic_category()};
 }
 
 std::error_code moveFile(const QString &from, const QString &to)
@@ -308,6 +306,12 @@ std::error_code moveFile(const QString &from, const QString &to)
     if (::lstat(f.constData(), &st) != 0)
         return lastError();
     if (sameFile(from, to))
+        return errorOf(std::errc::invalid_argument);
+    // A rename would take the name from a FIFO or a device node standing there; a link of
+    // that name is replaced itself, leaving what it leads to alone.
+    struct stat dest {};
+    if (::lstat(t.constData(), &dest) == 0 && !S_ISREG(dest.st_mode) && !S_ISLNK(dest.st_mode) &&
+        !S_ISDIR(dest.st_mode))
         return errorOf(std::errc::invalid_argument);
     int r = 0;
     if (g_faults.renameError != 0) {

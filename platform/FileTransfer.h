@@ -15,15 +15,16 @@ namespace plat {
 std::error_code renameNoReplace(const QString &from, const QString &to);
 
 // Copies the regular file `from` to `to`, replacing `to` (a link at `to` is followed, so
-// the file it leads to is the one replaced). The copy is written to a temporary file beside
-// `to`, given the permission bits and modification time of `from`, flushed to disk and then
-// renamed onto `to`: on failure `to` is as it was and no temporary file is left.
+// the file it leads to is the one replaced; what is not a regular file is never replaced).
+// The copy goes through the atomic writer with the permission bits and times of `from`:
+// on failure `to` is as it was and no temporary file is left.
 std::error_code copyFile(const QString &from, const QString &to);
 
 // Moves the file `from` to `to`, replacing `to`: a rename on one file system; across file
 // systems a copy as copyFile makes, then the removal of `from`. On any failure `from` is
 // still there and `to` is as it was. Two names of one file are refused (invalid_argument),
-// since a rename between them would do nothing.
+// since a rename between them would do nothing, and so is a destination that is a FIFO, a
+// device or a socket (invalid_argument).
 std::error_code moveFile(const QString &from, const QString &to);
 
 // Faults the tests make happen in moveFile (0: none). A second file system is not needed

@@ -1,11 +1,12 @@
 #include "platform/Printer.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CupsJob.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -13,8 +14,8 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace plat {
 
@@ -63,6 +64,25 @@ bool usableRect(float x, float y, float w, float h)
 
 } // namespace
 
+bool CompletePdf(const QString &path)
+{
+    constexpr qint64 kTail = 1024;
+    QFile f;
+    if (!OpenRegularFile(f, path) || f.size() < 16 || !f.seek(std::max<qint64>(0, f.size() - kTail)))
+        return false;
+    const QByteArray tail = f.read(kTail).trimmed();
+    if (!tail.endsWith("%%EOF"))
+        return false;
+    const qsizetype at = tail.lastIndexOf("startxref");
+    if (at < 0)
+        return false;
+    bool ok = false;
+    const qint64 xref = tail.mid(at + 9, tail.size() - 5 - at - 9).trimmed().toLongLong(&ok);
+    // The offset the writer counted must be where the file has its table: a write lost on
+    // the way would have moved it.
+    return ok && xref >= 0 && xref < f.size() && f.seek(xref) && f.read(4) == "xref";
+}
+
 double InchesToTwips(double inches) { return inches * kTwipsPerInch; }
 double CentimetersToTwips(double centimeters) { return centimeters * kTwipsPerCentimeter; }
 
@@ -90,6 +110,9 @@ struct QtPrinter::Job {
     QPrinter device{QPrinter::HighResolution};
     QPainter painter;
     QString path; // the PDF being drawn
+    // The chosen output file, taken at the start so that a file that cannot be written
+    // fails before anything is drawn; it gets the document only once that is whole.
+    std::unique_ptr<AtomicFile> file;
 };
 
 QtPrinter::QtPrinter() : setup_(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -193,16 +216,23 @@ bool QtPrinter::beginDoc()
         error_ = QStringLiteral("No printer");
         return false;
     }
-    // A file is written beside its final name, so that the rename stays on one disk.
-    const QString target = OutputFileName();
-    const QString folder = target.isEmpty() ? QDir::tempPath() : QFileInfo(target).absolutePath();
-    QTemporaryFile tmp(folder + QStringLiteral("/.zindora-print-XXXXXX.pdf"));
+    // The document is drawn into a scratch file; a chosen output file gets it only once it
+    // is whole, through the atomic writer.
+    QTemporaryFile tmp(QDir::tempPath() + QStringLiteral("/.zindora-print-XXXXXX.pdf"));
     tmp.setAutoRemove(false);
     if (!tmp.open()) {
         error_ = QStringLiteral("Can't write ") + tmp.fileTemplate();
         return false;
     }
     auto job = std::make_unique<Job>();
+    if (const QString target = OutputFileName(); !target.isEmpty()) {
+        job->file = std::make_unique<AtomicFile>(target);
+        if (!job->file->open()) {
+            QFile::remove(tmp.fileName());
+            error_ = QStringLiteral("Can't write ") + target + QStringLiteral(": ") + job->file->errorString();
+            return false;
+        }
+    }
     job->path = tmp.fileName();
     tmp.close();
     job->device.setOutputFormat(QPrinter::PdfFormat);
@@ -279,11 +309,26 @@ bool QtPrinter::EndDoc()
         return true;
     const bool drawn = job_->painter.end();
     const QString path = job_->path;
+    const std::unique_ptr<AtomicFile> file = std::move(job_->file);
     job_.reset();
     if (!drawn) {
         QFile::remove(path);
         error_ = QStringLiteral("Can't finish the document");
         return false;
+    }
+    // QPainter's PDF writer does not report a failed write: a disk that filled shows as a
+    // document without its end.
+    if (!CompletePdf(path)) {
+        QFile::remove(path);
+        error_ = QStringLiteral("The document was cut short (no space left?)");
+        return false;
+    }
+    if (file) {
+        const bool written = file->writeContentsOf(path) && file->commit();
+        QFile::remove(path);
+        if (!written)
+            error_ = QStringLiteral("Can't write ") + OutputFileName() + QStringLiteral(": ") + file->errorString();
+        return written;
     }
     return deliver(path);
 }
@@ -300,16 +345,6 @@ void QtPrinter::KillDoc()
 
 bool QtPrinter::deliver(const QString &pdf)
 {
-    const QString target = OutputFileName();
-    if (!target.isEmpty()) {
-        // The file was chosen (and its replacement confirmed) in the set-up dialog.
-        if (std::rename(QFile::encodeName(pdf).constData(), QFile::encodeName(target).constData()) != 0) {
-            QFile::remove(pdf);
-            error_ = QStringLiteral("Can't write ") + target;
-            return false;
-        }
-        return true;
-    }
     const QPageLayout chosen = setup_->pageLayout();
     CupsJob job;
     job.queue = setup_->printerName();

@@ -67,6 +67,10 @@ public:
     virtual QPrinter *setupPrinter() { return nullptr; }
 };
 
+// Whether the PDF file ends as a whole document does: its trailer, and the cross-reference
+// table where the trailer says it starts.
+bool CompletePdf(const QString &path);
+
 // The program's printer: a QtPrinter on the system's default queue until replaced.
 Printer &printer();
 // Replaces the program's printer (tests); nullptr goes back to a fresh QtPrinter on first
@@ -76,8 +80,8 @@ std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> p);
 // A printer on QPrinter. Without an output file it prints to the chosen CUPS queue (the
 // system's default at first): the document is drawn into a temporary PDF file and handed
 // to the queue through libcups, whose answer tells whether the queue took it; the windows
-// keep being painted while it goes out. With an output file it
-// writes a PDF there (under a temporary name, renamed into place at EndDoc).
+// keep being painted while it goes out. With an output file it writes a PDF there through
+// the atomic writer, at EndDoc and only when the document is whole.
 class QtPrinter : public Printer {
 public:
     QtPrinter();

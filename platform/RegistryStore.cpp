@@ -1,6 +1,8 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,11 +11,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QMutex>
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace plat {
 
@@ -48,44 +53,60 @@ QString fold(const QString &root, const QString &subkey)
     return subkey.isEmpty() ? root : root + QLatin1Char('\\') + subkey.toCaseFolded();
 }
 
-bool validName(const QString &part, int maxLength)
+bool validName(QStringView part, int maxLength)
 {
     return part.size() <= maxLength && !part.contains(QChar(0));
 }
 
-// The subkey path split into its parts; empty when the path is not one the store accepts
-// (an empty part, a part too long, too deep). The empty path gives an empty list and true.
-bool splitSubkey(const QString &subkey, QStringList &parts)
+// Whether the subkey path is one the store accepts: no empty part, no part too long, not
+// too deep. The empty path is the root itself. Checked in one pass, without splitting: a
+// store of deep keys would otherwise spend its time making lists of parts.
+bool validSubkey(const QString &subkey)
 {
-    parts.clear();
     if (subkey.isEmpty())
         return true;
-    parts = subkey.split(QLatin1Char('\\'));
-    if (parts.size() > RegistryStore::kMaxDepth)
-        return false;
-    for (const QString &p : parts)
-        if (p.isEmpty() || !validName(p, RegistryStore::kMaxKeyNameLength))
+    int depth = 0;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = subkey.indexOf(QLatin1Char('\\'), start);
+        const qsizetype length = (end < 0 ? subkey.size() : end) - start;
+        if (++depth > RegistryStore::kMaxDepth || length == 0 ||
+            !validName(QStringView(subkey).mid(start, length), RegistryStore::kMaxKeyNameLength))
             return false;
-    return true;
+        if (end < 0)
+            return true;
+        start = end + 1;
+    }
 }
 
 bool validKey(const QString &root, const QString &subkey)
 {
-    QStringList parts;
-    return RegistryStore::isRootName(root) && splitSubkey(subkey, parts);
+    return RegistryStore::isRootName(root) && validSubkey(subkey);
 }
 
 // Adds the key and every key above it that is missing, each with the case given here.
-void addKey(Model &m, const QString &root, const QString &subkey)
+// The store always holds the keys above each of its keys, so the walk goes up from the key
+// and stops at the first that is there. Case folding keeps the length of each character,
+// so the folded path has its separators where the path has them. Returns the key.
+Model::iterator addKey(Model &m, const QString &root, const QString &subkey)
 {
-    QStringList parts;
-    splitSubkey(subkey, parts);
-    QString sub;
-    for (const QString &p : parts) {
-        sub = sub.isEmpty() ? p : sub + QLatin1Char('\\') + p;
-        const QString k = fold(root, sub);
-        if (m.find(k) == m.end())
-            m[k] = Key{root + QLatin1Char('\\') + sub, {}};
+    if (subkey.isEmpty())
+        return m.try_emplace(root, Key{root, {}}).first;
+    const QString folded = fold(root, subkey);
+    const qsizetype offset = root.size() + 1;
+    const bool sameLength = folded.size() == offset + subkey.size();
+    Model::iterator deepest = m.end();
+    qsizetype end = subkey.size();
+    for (;;) {
+        const QString k = sameLength ? folded.left(offset + end) : fold(root, subkey.left(end));
+        const auto [it, added] = m.try_emplace(k, Key{root + QLatin1Char('\\') + subkey.left(end), {}});
+        if (deepest == m.end())
+            deepest = it;
+        if (!added)
+            return deepest;
+        end = subkey.lastIndexOf(QLatin1Char('\\'), end - 1);
+        if (end <= 0)
+            return deepest;
     }
 }
 
@@ -112,7 +133,7 @@ bool parse(const QByteArray &bytes, Model &m)
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonObject top = doc.object();
-    std::set<QString> listed;
+    std::set<const Key *> listed;
     if (top.value(QStringLiteral("format")).toString() != kFormat ||
         top.value(QStringLiteral("version")).toInt(-1) != kVersion || !top.value(QStringLiteral("keys")).isArray())
         return false;
@@ -124,13 +145,9 @@ bool parse(const QByteArray &bytes, Model &m)
         if (!ko.value(QStringLiteral("key")).isString() ||
             !splitFull(ko.value(QStringLiteral("key")).toString(), root, subkey))
             return false;
-        const QString k = fold(root, subkey);
-        if (!listed.insert(k).second)
+        Key &key = addKey(m, root, subkey)->second;
+        if (!listed.insert(&key).second)
             return false; // the same key twice
-        addKey(m, root, subkey);
-        Key &key = m[k];
-        if (key.path.isEmpty())
-            key.path = root;
         const QJsonValue vals = ko.value(QStringLiteral("values"));
         if (vals.isUndefined())
             continue;
@@ -184,38 +201,96 @@ bool keepDamaged(const QString &path)
 
 enum class Loaded { Ok, DamagedKept, DamagedInPlace };
 
-Loaded load(const QString &path, Model &m)
+// What tells that the file is the one read last time: a change through a rename gives a new
+// inode, one in place a new size or time.
+struct Stamp {
+    qint64 size = -1;
+    qint64 modifiedNs = 0, changedNs = 0;
+    quint64 inode = 0, device = 0;
+    friend bool operator==(const Stamp &, const Stamp &) = default;
+};
+
+Stamp stampOf(const struct stat &st)
 {
-    m.clear();
-    QFile f(path);
-    if (!f.exists())
+    return Stamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                 qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec, quint64(st.st_ino),
+                 quint64(st.st_dev)};
+}
+
+using ModelPtr = std::shared_ptr<const Model>;
+
+// The parsed stores by path, so that a lookup costs a stat and not a parse of the file.
+struct Cache {
+    QMutex mutex;
+    std::map<QString, std::pair<Stamp, ModelPtr>> stores;
+};
+Cache &cache()
+{
+    static Cache c;
+    return c;
+}
+
+void remember(const QString &path, const ModelPtr &m)
+{
+    struct stat st {};
+    QMutexLocker lock(&cache().mutex);
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        cache().stores[path] = {stampOf(st), m};
+    else
+        cache().stores.erase(path);
+}
+
+ModelPtr cached(const QString &path, const Stamp &stamp)
+{
+    QMutexLocker lock(&cache().mutex);
+    const auto it = cache().stores.find(path);
+    return it != cache().stores.end() && it->second.first == stamp ? it->second.second : nullptr;
+}
+
+// The store as the file holds it now, read again only when the file changed.
+Loaded load(const QString &path, ModelPtr &out)
+{
+    static const ModelPtr empty = std::make_shared<const Model>();
+    out = empty;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return Loaded::Ok;
-    bool ok = f.size() <= RegistryStore::kMaxFileBytes && f.open(QIODevice::ReadOnly);
+    if (S_ISREG(st.st_mode))
+        if (ModelPtr m = cached(path, stampOf(st))) {
+            out = m;
+            return Loaded::Ok;
+        }
+    QFile f;
+    struct stat opened {};
+    bool ok = OpenRegularFile(f, path) && ::fstat(f.handle(), &opened) == 0 &&
+              opened.st_size <= RegistryStore::kMaxFileBytes;
+    auto m = std::make_shared<Model>();
     if (ok) {
         const QByteArray bytes = f.read(RegistryStore::kMaxFileBytes + 1);
         f.close();
-        ok = bytes.size() <= RegistryStore::kMaxFileBytes && parse(bytes, m);
+        ok = bytes.size() <= RegistryStore::kMaxFileBytes && parse(bytes, *m);
     }
-    if (ok)
+    if (ok) {
+        out = m;
+        QMutexLocker lock(&cache().mutex);
+        cache().stores[path] = {stampOf(opened), out};
         return Loaded::Ok;
-    m.clear();
+    }
     return keepDamaged(path) ? Loaded::DamagedKept : Loaded::DamagedInPlace;
 }
 
 bool save(const QString &path, const Model &m)
 {
     const QByteArray bytes = serialize(m);
-    if (bytes.size() > RegistryStore::kMaxFileBytes)
-        return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
+    if (bytes.size() > RegistryStore::kMaxFileBytes) {
+        CountFailedWrite(); // refused, but a write the user asked for all the same
         return false;
     }
-    return out.commit();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!WriteFileAtomically(path, bytes))
+        return false;
+    remember(path, std::make_shared<const Model>(m));
+    return true;
 }
 
 // Reads the store under the lock, lets `change` work on it and writes it back when it says
@@ -226,10 +301,11 @@ template <class F> bool mutate(const QString &path, F change)
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs))
         return false;
-    Model m;
+    ModelPtr current;
     // A damaged file that could not be moved aside is not overwritten.
-    if (load(path, m) == Loaded::DamagedInPlace)
+    if (load(path, current) == Loaded::DamagedInPlace)
         return false;
+    Model m = *current;
     bool changed = false;
     if (!change(m, changed))
         return false;
@@ -268,9 +344,9 @@ bool RegistryStore::keyExists(const QString &root, const QString &subkey) const
         return false;
     if (subkey.isEmpty())
         return true;
-    Model m;
+    ModelPtr m;
     load(path_, m);
-    return m.count(fold(root, subkey)) != 0;
+    return m->count(fold(root, subkey)) != 0;
 }
 
 bool RegistryStore::deleteKey(const QString &root, const QString &subkey)
@@ -326,10 +402,10 @@ std::optional<QString> RegistryStore::value(const QString &root, const QString &
 {
     if (!validKey(root, subkey))
         return std::nullopt;
-    Model m;
+    ModelPtr m;
     load(path_, m);
-    auto it = m.find(fold(root, subkey));
-    if (it == m.end())
+    auto it = m->find(fold(root, subkey));
+    if (it == m->end())
         return std::nullopt;
     auto v = it->second.values.find(name.toCaseFolded());
     if (v == it->second.values.end())

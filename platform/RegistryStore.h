@@ -5,8 +5,10 @@
 // always exists. Key and value names keep the case they were created with and are found
 // whatever the case, as the registry does. The empty value name is the key's default value.
 //
-// Every call reads the file, does one thing and, when it changed something, writes the file
-// again under a temporary name renamed into place, so the file is never half-written. A file
+// Every call looks at the file, does one thing and, when it changed something, writes the
+// file again through the atomic writer, so the file is never half-written. The parsed file
+// is kept in memory and read again only when its size, times or inode changed; it is opened
+// only when it is a regular file (a FIFO of that name would hang the program). A file
 // larger than the read limit, or one that does not parse, reads as an empty store; it is
 // moved aside (never over an earlier copy) so the user's data is kept for inspection.
 #include <QString>

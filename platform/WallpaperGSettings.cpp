@@ -33,6 +33,22 @@ const Family *familyOf(DesktopKind kind)
     return nullptr;
 }
 
+bool holds(GSettings *s, const char *key, const char *value)
+{
+    gchar *now = g_settings_get_string(s, key);
+    const bool same = now && qstrcmp(now, value) == 0;
+    g_free(now);
+    return same;
+}
+
+bool committed(GSettings *s, GSettingsSchema *schema, const Family *f, const QByteArray &value)
+{
+    for (const char *key : f->pictureKeys)
+        if (key && g_settings_schema_has_key(schema, key) && !holds(s, key, value.constData()))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool SetGSettingsWallpaper(DesktopKind kind, const QString &path)
@@ -49,10 +65,11 @@ bool SetGSettingsWallpaper(DesktopKind kind, const QString &path)
     const bool hasOptions = g_settings_schema_has_key(schema, kOptions);
     bool ok = true;
     int pictureKeys = 0;
+    QByteArray value;
     if (path.isEmpty()) {
         ok = hasOptions && g_settings_set_string(s, kOptions, "none");
     } else {
-        QByteArray value = QFile::encodeName(path);
+        value = QFile::encodeName(path);
         if (f->asUri) {
             gchar *uri = g_filename_to_uri(value.constData(), nullptr, nullptr);
             value = uri ? QByteArray(uri) : QByteArray();
@@ -68,19 +85,20 @@ bool SetGSettingsWallpaper(DesktopKind kind, const QString &path)
         ok = ok && pictureKeys > 0;
         // A picture under the option "none" would not show: back to the desktop's default.
         if (ok && hasOptions) {
-            gchar *current = g_settings_get_string(s, kOptions);
-            const bool none = current && qstrcmp(current, "none") == 0;
-            g_free(current);
-            if (none) {
+            if (holds(s, kOptions, "none")) {
                 g_settings_reset(s, kOptions);
-                current = g_settings_get_string(s, kOptions);
-                if (current && qstrcmp(current, "none") == 0)
+                if (holds(s, kOptions, "none"))
                     ok = g_settings_set_string(s, kOptions, "zoom");
-                g_free(current);
             }
         }
     }
     g_settings_sync();
+    // A backend that cannot store (dconf out of reach) takes every set and drops it later,
+    // saying so only on stderr: once synced, what it holds is read back.
+    if (ok && !path.isEmpty())
+        ok = committed(s, schema, f, value);
+    else if (ok)
+        ok = holds(s, kOptions, "none");
     g_object_unref(s);
     g_settings_schema_unref(schema);
     return ok;

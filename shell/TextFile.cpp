@@ -1,9 +1,8 @@
 #include "shell/TextFile.h"
 
-#include "imaging/codecs/Codecs.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 std::vector<QString> SplitTextLines(const QString &text)
@@ -64,24 +63,10 @@ QByteArray JoinCrLfLines(const QStringList &lines)
 std::optional<QByteArray> ReadSmallTextFile(const QString &path, qint64 maxBytes)
 {
     QFile file;
-    if (!img::OpenRegularFile(file, path))
+    if (!plat::OpenRegularFile(file, path))
         return std::nullopt;
     QByteArray bytes = file.read(maxBytes);
     if (bytes.isNull() && file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
-}
-
-bool WriteFileReplacing(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    // Unbuffered, so that a write cut short (a full disk, a size limit) is seen here: the
-    // buffered flush at commit reports success for it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own text files (the settings file, slide show files): UTF-8 with CR LF line
-// ends when written, CR LF, LF or CR when read, and replaced whole or not at all.
+// ends when written (through plat::WriteFileAtomically), CR LF, LF or CR when read.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,7 +20,3 @@ QByteArray JoinCrLfLines(const QStringList &lines);
 // Up to maxBytes of a regular file (never a FIFO or a device, which could wait forever);
 // empty when it cannot be opened.
 std::optional<QByteArray> ReadSmallTextFile(const QString &path, qint64 maxBytes);
-
-// Writes through a temporary file in the same folder renamed into place, so that a failed
-// write leaves the previous file as it was. False when anything failed.
-bool WriteFileReplacing(const QString &path, const QByteArray &bytes);

@@ -1,5 +1,6 @@
 #include "shell/modIni.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "shell/Globals.h"
 #include "shell/StartupRules.h"
@@ -299,7 +300,7 @@ bool WriteIniFile(const QString &path, const IniWindowPlacement &window)
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return false;
-    return WriteFileReplacing(path, BuildIniText(window));
+    return plat::WriteFileAtomically(path, BuildIniText(window));
 }
 
 void PonOpcionesPorDefecto()

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 enum class Layout { Current, Fifty, Oldest };
@@ -24,16 +26,28 @@ std::optional<Layout> LayoutOfHeader(const QString &line)
 
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
-// The file's lines read in order; past the end every line is empty.
+// The file's lines read in order, split as they are asked for so that no list of every
+// line is ever held; past the end every line is empty.
 class LineReader {
 public:
-    explicit LineReader(std::vector<QString> lines) : lines_(std::move(lines)) {}
-    QString next() { return pos_ < lines_.size() ? lines_[pos_++] : QString(); }
-    size_t left() const { return lines_.size() - pos_; }
+    explicit LineReader(QString text) : text_(std::move(text)) {}
+    QString next()
+    {
+        const qsizetype n = text_.size();
+        qsizetype end = pos_;
+        while (end < n && text_.at(end) != u'\r' && text_.at(end) != u'\n')
+            ++end;
+        QString line = text_.mid(pos_, end - pos_);
+        if (end < n && text_.at(end) == u'\r' && end + 1 < n && text_.at(end + 1) == u'\n')
+            ++end;
+        pos_ = std::min(n, end + 1);
+        return line;
+    }
+    bool atEnd() const { return pos_ >= text_.size(); }
 
 private:
-    std::vector<QString> lines_;
-    size_t pos_ = 0;
+    QString text_;
+    qsizetype pos_ = 0;
 };
 
 double LeadingNumber(const QString &line) { return tk::Val(line, tk::Exponent::Yes); }
@@ -60,19 +74,20 @@ QByteArray SlideShowFileText(const SlideShowData &data, const QLocale &locale)
 
 std::optional<SlideShowData> ParseSlideShowText(const QByteArray &bytes, const QLocale &locale)
 {
-    LineReader f(SplitTextLines(DecodeTextFile(bytes)));
+    LineReader f(DecodeTextFile(bytes));
     const std::optional<Layout> layout = LayoutOfHeader(f.next());
     if (!layout)
         return std::nullopt;
     SlideShowData d;
     d.folder = f.next();
     // A count the 32 bits cannot hold gives no items, as does one below 1; no more items
-    // are read than there are lines left.
+    // are read than there are lines left, and no more kept than a list can usefully show
+    // (the lines beyond are passed over, so the options after them still read).
     const int32_t count = tk::TryCLng(LeadingNumber(f.next())).value_or(0);
-    const size_t n = count > 0 ? std::min(size_t(count), f.left()) : 0;
-    d.items.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < count && !f.atEnd(); ++i) {
         const QString line = f.next();
+        if (d.items.size() >= kMaxSlideShowItems)
+            continue;
         SlideShowItem item;
         item.checked = line.isEmpty() || line.at(0) != u' ';
         // The mark is one character, which may take two UTF-16 units.

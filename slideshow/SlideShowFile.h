@@ -42,5 +42,8 @@ QByteArray SlideShowFileText(const SlideShowData &data, const QLocale &locale);
 // missing line reads as an empty one.
 std::optional<SlideShowData> ParseSlideShowText(const QByteArray &bytes, const QLocale &locale);
 
+// More items than a list can usefully show are not kept (the reader passes over the rest).
+inline constexpr size_t kMaxSlideShowItems = 100'000;
+
 // More than any slide show a folder gives; a larger file is read this far.
 inline constexpr qint64 kMaxSlideShowBytes = qint64(64) << 20;

@@ -1,6 +1,7 @@
 // The set-up dialog's Open... and Save...: the slide show file read into the dialog's
 // controls and written from them.
 #include "files/FileListItems.h"
+#include "platform/AtomicFile.h"
 #include "shell/Globals.h"
 #include "shell/TextFile.h"
 #include "shell/modMain.h"
@@ -97,7 +98,7 @@ SlideShowData FrmSlideShow::DatosDialogo() const
 
 bool FrmSlideShow::GuardaSlideShow(const QString &sRuta)
 {
-    return WriteFileReplacing(sRuta, SlideShowFileText(DatosDialogo(), QLocale()));
+    return plat::WriteFileAtomically(sRuta, SlideShowFileText(DatosDialogo(), QLocale()));
 }
 
 void FrmSlideShow::AplicaDatos(const SlideShowData &d)

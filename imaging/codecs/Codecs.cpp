@@ -3,12 +3,11 @@
 #include "imaging/DecodeAhead.h"
 #include "imaging/codecs/CodecRegistry.h"
 #include "imaging/codecs/CodecSupport.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -100,26 +99,6 @@ LoadResult LoadImageData(const QByteArray& data, const QString& extensionHint, Q
     else if (r.loaded.image.format() != QImage::Format_ARGB32)
         r.loaded.image = r.loaded.image.convertToFormat(QImage::Format_ARGB32);
     return r;
-}
-
-bool OpenRegularFile(QFile& file, const QString& path)
-{
-    // Non-blocking, so that opening a FIFO returns at once; the type is then checked on the
-    // open descriptor itself, not on a name that may change in between.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
 }
 
 namespace {
@@ -253,25 +232,8 @@ bool SaveImageFile(const QImage& image, const QString& path, SaveFormat format, 
         return false;
     if ((codec->alphaFromBits == 0 || options.bitsPerPixel < codec->alphaFromBits) && !IsOpaque(argb))
         argb = OverWhite(argb);
-    struct stat before {};
-    const bool replacing = ::stat(QFile::encodeName(path).constData(), &before) == 0;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (!codec->save(argb, out, format, options)) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit())
-        return false;
-    // The new file replaced the old one by rename: give it back the old owner and group where
-    // we may (its mode QSaveFile keeps), or at least the group.
-    if (replacing) {
-        const QByteArray name = QFile::encodeName(path);
-        if (::chown(name.constData(), before.st_uid, before.st_gid) != 0)
-            (void)::chown(name.constData(), uid_t(-1), before.st_gid);
-    }
-    return true;
+    plat::AtomicFile out(path);
+    return out.open() && codec->save(argb, out.device(), format, options) && out.commit();
 }
 
 } // namespace img

@@ -2,6 +2,8 @@
 // The imaging component's file codecs: one entry point for loading, one for saving.
 // Formats are kept behind a registry (CodecRegistry.h); callers never pick a codec themselves.
 
+#include "platform/RegularFile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -62,9 +64,8 @@ std::optional<FileStamp> StampOfFile(const QString& path);
 // that a later change could leave the same modification time.
 LoadResult ReadImageFile(const QString& path, QSize fitWithin, std::optional<FileStamp>& stamp);
 
-// Opens path for reading only when it names a regular file (following links). A FIFO or a
-// device named like a picture would otherwise block the program for good on its first read.
-bool OpenRegularFile(QFile& file, const QString& path);
+// Pictures are opened as every outside file is (platform/RegularFile.h).
+using plat::OpenRegularFile;
 
 // From the header only, no decode (for thumbnail captions).
 std::optional<QSize> ReadImageSize(const QString& path);
@@ -87,8 +88,8 @@ struct SaveOptions {
     PhotoMetadata metadata;
 };
 
-// Writes to a temporary file in the same folder and renames it into place;
-// a failure leaves any existing file intact.
+// Written through the program's one atomic writer (platform/AtomicFile.h): a failure at any
+// step, a full disk included, leaves any existing file exactly as it was.
 bool SaveImageFile(const QImage& image, const QString& path, SaveFormat format, const SaveOptions& options);
 
 // Lower-case extensions LoadImageFile reads (emf/wmf are drawn by the metafile player, not here).

@@ -6,12 +6,16 @@
 #include "edit/modDeshacer.h"
 #include "files/modGuardar.h"
 #include "imaging/codecs/Codecs.h"
+#include "platform/AtomicFile.h"
+#include "tests/imaging/EngineImages.h"
 #include "tests/support/PhotoTags.h"
 #include "tests/support/Sandbox.h"
+#include "tests/support/SmallDisk.h"
 #include "toolkit/Screen.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <sys/stat.h>
 
 namespace zt {
@@ -545,6 +549,76 @@ TEST_F(Guardar, PickingAnotherItemWhileAnIconHasEditsLoadsThePickedOneAfterSaveA
     EXPECT_EQ(f->imaImagen.Picture().size(), QSize(5, 3));
     EXPECT_EQ(readPicture(dir + QStringLiteral("/a.png")).size(), QSize(16, 16));
     EXPECT_EQ(Modificado, 0);
+}
+
+// A disk for the picture with little or no room left: a real tmpfs of the test's own when
+// it runs as root, else a plain folder and the writer's seam failing as such a disk would.
+class FullDisk {
+public:
+    explicit FullDisk(const QString &folder) : disk_(folder, 1 << 20), folder_(folder) {}
+    ~FullDisk() { plat::setWriteFaults({}); }
+    void leave(qint64 freeBytes, const plat::WriteFaults &seam)
+    {
+        if (disk_.mounted())
+            ASSERT_TRUE(disk_.fillLeaving(freeBytes));
+        else
+            plat::setWriteFaults(seam);
+    }
+    // What the folder holds besides the filler: a temporary left behind shows here.
+    QStringList names() const
+    {
+        QStringList l = QDir(folder_).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        l.removeAll(QStringLiteral("filler"));
+        return l;
+    }
+
+private:
+    SmallDisk disk_;
+    QString folder_;
+};
+
+TEST_F(Guardar, NegativeThenCtrlSOnAFullDiskSaysCantSaveFileAndKeepsTheFile)
+{
+    const QString folder = currentSandbox().dir(QStringLiteral("lleno"));
+    FullDisk disk(folder);
+    const QString path = writePicture(QStringLiteral("photo.png"), Pattern(64, 48), folder);
+    const QByteArray antes = readFile(path);
+    openFile(path);
+    ModoVista = VistaListaImagen;
+    disk.leave(0, {0, false, false, ENOSPC});
+    f->mnuColorsNegative_Click();
+    ASSERT_EQ(Modificado, 1);
+    expectMsgBox(QStringLiteral("Can't save file"), tk::vbOK);
+    QTest::keyClick(f->lisLista.widget(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_NE(lastAsked(), nullptr);
+    EXPECT_EQ(lastAsked()->title, QStringLiteral("Save"));
+    EXPECT_EQ(lastAsked()->style, kAviso);
+    EXPECT_EQ(readFile(path), antes);
+    EXPECT_EQ(disk.names(), QStringList{QStringLiteral("photo.png")});
+    EXPECT_EQ(Modificado, 1);
+}
+
+TEST_F(Guardar, SaveAsOntoAFileOfANearlyFullDiskSaysCantSaveFileAndKeepsIt)
+{
+    const QString folder = currentSandbox().dir(QStringLiteral("casi"));
+    FullDisk disk(folder);
+    const QString original = writePicture(QStringLiteral("a.png"), test::Grainy(360, 360));
+    const QString target = writePicture(QStringLiteral("b.png"), Pattern(16, 16), folder);
+    const QByteArray antes = readFile(target);
+    openFile(original);
+    edit();
+    // Room for part of the new picture (some 200 KiB): the write fails on the way (with the
+    // seam, at the last flush).
+    disk.leave(128 << 10, {-1, true, false, ENOSPC});
+    expectSave(target, 8);
+    expectMsgBox(QStringLiteral("Can't save file"), tk::vbOK);
+    f->mnuFileSaveAs_Click();
+    ASSERT_NE(lastAsked(), nullptr);
+    EXPECT_EQ(lastAsked()->title, QStringLiteral("Save As"));
+    EXPECT_EQ(readFile(target), antes);
+    EXPECT_EQ(disk.names(), QStringList{QStringLiteral("b.png")});
+    EXPECT_EQ(ArchivoActual, original);
+    EXPECT_EQ(Modificado, 1);
 }
 
 } // namespace

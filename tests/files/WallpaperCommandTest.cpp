@@ -2,12 +2,16 @@
 // the question, the bitmap written from the shown image and the failure message.
 #include "files/Wallpaper.h"
 #include "imaging/codecs/Codecs.h"
+#include "platform/AtomicFile.h"
 #include "tests/shell/FrmMainFixture.h"
 #include "tests/support/Sandbox.h"
 #include "toolkit/MsgBox.h"
 #include "toolkit/Screen.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +148,32 @@ TEST_F(WallpaperCommandTest, ABitmapThatCannotBeWrittenIsNotHandedOver)
     expectMsgBox("Can't set the wallpaper", tk::vbOK);
     f->mnuToolsSetWallpaper_Click();
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(WallpaperCommandTest, ADiskThatFillsKeepsTheOldBitmapAndIsSaid)
+{
+    ModoArchivo = AbiertoArchivo;
+    showImage();
+    expectMsgBox(kAskSet, tk::vbYes);
+    f->mnuToolsSetWallpaper_Click();
+    ASSERT_EQ(calls.size(), 1u);
+    QFile bmp(WallpaperPath());
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    const QByteArray before = bmp.readAll();
+    bmp.close();
+    QImage other(5, 5, QImage::Format_ARGB32);
+    other.fill(qRgb(0, 0, 255));
+    f->imaImagen.setPicture(other);
+    plat::setWriteFaults({-1, true, false, ENOSPC});
+    expectMsgBox(kAskSet, tk::vbYes);
+    expectMsgBox("Can't set the wallpaper", tk::vbOK);
+    f->mnuToolsSetWallpaper_Click();
+    plat::setWriteFaults({});
+    EXPECT_EQ(calls.size(), 1u) << "a bitmap not written is not handed over";
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bmp.readAll(), before);
+    EXPECT_EQ(QDir(SacaDirectorioWindows()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Zindora Wallpaper.bmp")});
 }
 
 TEST_F(WallpaperCommandTest, RemoveAsksWithNothingOpen)

@@ -2,14 +2,18 @@
 // desktop's side recorded.
 #include "files/frmTiposArchivo.h"
 #include "files/modRegistro.h"
+#include "platform/AtomicFile.h"
+#include "platform/RegistryStore.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "tests/files/RegistroFixture.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/Sandbox.h"
 #include "toolkit/Keys.h"
+#include "toolkit/MsgBox.h"
 #include "toolkit/Screen.h"
 
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,29 @@ TEST_F(FrmTiposArchivoTest, ATypeTheDesktopGaveToAnotherProgramShowsUncheckedAnd
     EXPECT_EQ(avisados, (QStringList{"gif", "png"}));
     EXPECT_FALSE(EstaAsociado("gif"));
     EXPECT_TRUE(EstaAsociado("png"));
+}
+
+TEST_F(FrmTiposArchivoTest, AStoreThatCannotBeWrittenIsSaidAndKeptAsItWas)
+{
+    pointAt("gif", "GifViewer");
+    const QString store = plat::RegistryStore::defaultPath();
+    QFile f(store);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    FrmTiposArchivo &d = *frmTiposArchivo;
+    d.cmdTodos_Click();
+    plat::setWriteFaults({-1, true, false, ENOSPC});
+    expectMsgBox("Can't change the file type associations", tk::vbOK);
+    d.cmdAceptar_Click();
+    plat::setWriteFaults({});
+    ASSERT_NE(lastAsked(), nullptr);
+    EXPECT_EQ(lastAsked()->title, "Associate File Types with Zindora");
+    EXPECT_EQ(lastAsked()->style, tk::vbExclamation);
+    EXPECT_FALSE(frmTiposArchivo.IsLoaded());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(EstaAsociado("gif"));
 }
 
 TEST_F(FrmTiposArchivoTest, UncheckedRowsGetTheirEarlierChoiceBack)

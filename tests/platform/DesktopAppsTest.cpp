@@ -1,6 +1,7 @@
 // The desktop entry and the default applications through GIO, against the sandbox's
 // XDG folders. GIO keeps the folders it first saw for the life of the process, so every
 // test that reaches it runs in a process of its own.
+#include "platform/AtomicFile.h"
 #include "platform/DesktopApps.h"
 #include "platform/GioInclude.h"
 #include "tests/support/DesktopFiles.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace zt {
@@ -108,10 +110,32 @@ TEST(DesktopAppsTest, AnUnchangedEntryIsNotWrittenAgain)
     EXPECT_FALSE(plat::InstallDesktopEntry(bad));
 }
 
+TEST(DesktopAppsTest, AnEntryThatCannotBeWrittenLeavesTheOldOne)
+{
+    if (RunInFreshProcess())
+        return;
+    const QString exe = SandboxProgram(QStringLiteral("zindora"));
+    ASSERT_TRUE(plat::InstallDesktopEntry(entry(exe)));
+    const QString file = currentSandbox().dataHome() + "/applications/zindora.desktop";
+    const QByteArray before = ReadWholeFile(file);
+    plat::DesktopEntry changed = entry(exe);
+    changed.mimeTypes << "image/gif";
+    for (const plat::WriteFaults &f : {plat::WriteFaults{0, false, false, ENOSPC}, plat::WriteFaults{-1, true, false, ENOSPC}}) {
+        plat::setWriteFaults(f);
+        EXPECT_FALSE(plat::InstallDesktopEntry(changed));
+        plat::setWriteFaults({});
+        EXPECT_EQ(ReadWholeFile(file), before);
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"zindora.desktop"});
+    }
+}
+
 TEST(DesktopAppsTest, DefaultsAreReadAndWrittenInTheUsersList)
 {
     if (RunInFreshProcess())
         return;
+    // The machine's own programs (an image viewer claiming image/gif) are kept out.
+    qputenv("XDG_DATA_DIRS", currentSandbox().dir(QStringLiteral("no-system-data")).toUtf8());
     OtherApplication("viewer.desktop");
     ASSERT_TRUE(plat::InstallDesktopEntry(entry(SandboxProgram(QStringLiteral("zindora")))));
     const QString list = currentSandbox().configHome() + "/mimeapps.list";

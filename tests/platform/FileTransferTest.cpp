@@ -5,6 +5,7 @@
 #include "platform/Trash.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/Sandbox.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,11 +33,7 @@ protected:
 
     QString write(const QString &name, const QByteArray &bytes, const QString &folder = QString())
     {
-        const QString p = (folder.isEmpty() ? dir : folder) + QLatin1Char('/') + name;
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return p;
+        return zt::putFile((folder.isEmpty() ? dir : folder) + QLatin1Char('/') + name, bytes);
     }
     static QByteArray read(const QString &p)
     {
@@ -152,6 +149,26 @@ TEST_F(FileTransfer, FailedCopyLeavesTheDestinationAsItWas)
     EXPECT_EQ(read(destino), "destino");
     EXPECT_EQ(entries(otra), (QStringList{"d.jpg", "sub"}));
     EXPECT_TRUE(entries(carpeta).isEmpty());
+}
+
+TEST_F(FileTransfer, ACopyNeverReplacesWhatIsNotAFile)
+{
+    const QString a = write(QStringLiteral("a.jpg"), "a");
+    const QString fifo = otra + QStringLiteral("/fifo.jpg");
+    ASSERT_EQ(::mkfifo(enc(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(plat::copyFile(a, fifo));
+    struct stat st {};
+    ASSERT_EQ(::lstat(enc(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(entries(otra), QStringList{"fifo.jpg"});
+    // Nor does a move, on one disk or across.
+    for (int renameError : {0, EXDEV}) {
+        plat::setFileTransferFaults({renameError, 0, false});
+        EXPECT_EQ(plat::moveFile(a, fifo), std::errc::invalid_argument);
+        ASSERT_EQ(::lstat(enc(fifo).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(read(a), "a");
+    }
 }
 
 TEST_F(FileTransfer, MoveOnOneFileSystemIsARename)

@@ -1,5 +1,6 @@
 // The printer object: the recording fake's rules, and QtPrinter on a machine without a
 // queue (the test points CUPS at a socket that is not there) and into PDF files.
+#include "platform/AtomicFile.h"
 #include "platform/Printer.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/Sandbox.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -181,6 +184,68 @@ TEST(QtPrinter, KilledAndEmptyDocumentsWriteNothing)
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QDir(zt::currentSandbox().root()).entryList({QStringLiteral(".zindora-print-*")},
                                                          QDir::Files | QDir::Hidden).size(), 0);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A disk that fills while the document goes to its file: the file chosen keeps what it
+// held, and nothing of the document is left anywhere.
+TEST(QtPrinter, AFileThatCannotBeWrittenKeepsItsOldContents)
+{
+    const QString pdf = sandboxFile(QStringLiteral("kept.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an older document");
+    }
+    for (const plat::WriteFaults &faults : {plat::WriteFaults{0, false, false, ENOSPC},
+                                            plat::WriteFaults{-1, true, false, ENOSPC},
+                                            plat::WriteFaults{-1, false, true, EIO}}) {
+        plat::QtPrinter p;
+        p.setOutputFileName(pdf);
+        ASSERT_TRUE(p.PaintPicture(solid(Qt::red, 40, 20), 1440, 1440, 2880, 1440));
+        plat::setWriteFaults(faults);
+        EXPECT_FALSE(p.EndDoc());
+        plat::setWriteFaults({});
+        EXPECT_TRUE(p.LastErrorText().startsWith(QStringLiteral("Can't write ") + pdf)) << p.LastErrorText().toStdString();
+        EXPECT_EQ(bytesOf(pdf), "an older document");
+        EXPECT_EQ(QDir(zt::currentSandbox().root()).entryList({QStringLiteral(".zindora*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+}
+
+// A document is whole when its trailer points at its cross-reference table.
+TEST(QtPrinter, APdfCutShortIsToldFromAWholeOne)
+{
+    const QString pdf = sandboxFile(QStringLiteral("whole.pdf"));
+    plat::QtPrinter p;
+    p.setOutputFileName(pdf);
+    ASSERT_TRUE(p.PaintPicture(solid(Qt::red, 40, 20), 1440, 1440, 2880, 1440));
+    ASSERT_TRUE(p.EndDoc());
+    const QByteArray whole = bytesOf(pdf);
+    EXPECT_TRUE(plat::CompletePdf(pdf));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+            {"no end", whole.left(whole.size() - 40)},
+            {"half", whole.left(whole.size() / 2)},
+            {"a piece lost in the middle", whole.left(100) + whole.mid(200)},
+            {"empty", QByteArray()},
+            {"not a pdf", QByteArray(2000, 'x')},
+    };
+    for (const auto &c : cases) {
+        const QString cut = sandboxFile(QStringLiteral("cut.pdf"));
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_FALSE(plat::CompletePdf(cut)) << c.name;
+    }
 }
 
 TEST(QtPrinter, AFolderThatCannotBeWrittenFails)

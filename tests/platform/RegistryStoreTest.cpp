@@ -1,11 +1,15 @@
 // The key store's rules: roots, keys created with the keys above them, string values,
 // names found whatever their case, deletion refused while subkeys remain, and the file
 // written whole and read with a limit, a damaged one kept aside.
+#include "platform/AtomicFile.h"
 #include "platform/RegistryStore.h"
 #include "tests/support/Sandbox.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +207,74 @@ TEST(RegistryStoreTest, AMissingParentInTheFileIsSupplied)
     EXPECT_TRUE(s.keyExists(kCR, "a"));
     EXPECT_EQ(s.value(kCR, "a\\b", "").value_or("?"), "x");
     EXPECT_FALSE(s.deleteKey(kCR, "a"));
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(RegistryStoreTest, AFailedWriteLeavesTheFileAndWhatIsReadAsTheyWere)
+{
+    const QString dir = currentSandbox().dir(QStringLiteral("reg"));
+    plat::RegistryStore s = store();
+    ASSERT_TRUE(s.createKey(kCU, "Software\\Zindora"));
+    ASSERT_TRUE(s.setValue(kCU, "Software\\Zindora", "v", "1"));
+    const QByteArray before = bytesOf(s.path());
+    const plat::WriteFaults faults[] = {{0, false, false, ENOSPC}, {-1, true, false, ENOSPC}, {-1, false, true, EIO}};
+    for (const plat::WriteFaults &f : faults) {
+        plat::setWriteFaults(f);
+        EXPECT_FALSE(s.setValue(kCU, "Software\\Zindora", "v", "2"));
+        EXPECT_FALSE(s.createKey(kCU, "Software\\Other"));
+        plat::setWriteFaults({});
+        EXPECT_EQ(bytesOf(s.path()), before);
+        EXPECT_EQ(filesIn(dir), QStringList{"r.json"});
+        EXPECT_EQ(s.value(kCU, "Software\\Zindora", "v").value_or("?"), "1");
+        EXPECT_FALSE(s.keyExists(kCU, "Software\\Other"));
+    }
+}
+
+TEST(RegistryStoreTest, AChangeMadeByAnotherProgramIsRead)
+{
+    plat::RegistryStore s = store();
+    ASSERT_TRUE(s.createKey(kCU, "Software\\Zindora"));
+    ASSERT_TRUE(s.setValue(kCU, "Software\\Zindora", "v", "one"));
+    EXPECT_EQ(s.value(kCU, "Software\\Zindora", "v").value_or("?"), "one");
+    // Same size, written in place: the times tell.
+    QByteArray text = bytesOf(s.path());
+    text.replace("\"one\"", "\"two\"");
+    {
+        QFile f(s.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(text);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(s.path()).constData(), &st), 0);
+    timespec later[2] = {st.st_atim, st.st_mtim};
+    later[1].tv_sec += 1;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(s.path()).constData(), later, 0), 0);
+    EXPECT_EQ(s.value(kCU, "Software\\Zindora", "v").value_or("?"), "two");
+    // Replaced by a rename: a new inode.
+    text.replace("\"two\"", "\"six\"");
+    ASSERT_TRUE(plat::WriteFileAtomically(s.path(), text));
+    EXPECT_EQ(s.value(kCU, "Software\\Zindora", "v").value_or("?"), "six");
+    QFile::remove(s.path());
+    EXPECT_FALSE(s.value(kCU, "Software\\Zindora", "v"));
+}
+
+TEST(RegistryStoreTest, AFifoOfThatNameIsNotWaitedFor)
+{
+    plat::RegistryStore s = store();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(s.path()).constData(), 0600), 0);
+    EXPECT_FALSE(s.value(kCU, "Software\\Zindora", "v"));
+    EXPECT_FALSE(s.keyExists(kCU, "Software"));
+    // Kept aside like any file that is not a store, and never written into.
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(s.path() + ".damaged").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_TRUE(s.createKey(kCU, "Software"));
+    EXPECT_TRUE(s.keyExists(kCU, "Software"));
 }
 
 } // namespace

@@ -174,6 +174,20 @@ TEST(WallpaperTest, TheKeyfileBackendIsWrittenBeforeTheCallReturns)
     EXPECT_TRUE(text.contains("picture-uri='file:///w/Zindora%20Wallpaper.bmp'")) << text.constData();
 }
 
+// dconf out of reach (no session bus): every set is taken and dropped later, with only a
+// warning on stderr. The wallpaper must not be reported as set.
+TEST(WallpaperTest, ASettingsServiceThatCannotCommitIsAFailure)
+{
+    if (RunInFreshProcess())
+        return;
+    useTestSchemas("dconf");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent.sock");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    EXPECT_FALSE(plat::SetDesktopWallpaper(QStringLiteral("/w/Zindora Wallpaper.bmp")));
+    EXPECT_FALSE(plat::SetDesktopWallpaper(QString()));
+    EXPECT_FALSE(plat::SetDesktopWallpaper(QStringLiteral("/w/x.bmp"), DesktopKind::Mate));
+}
+
 // ---- D-Bus
 
 // As the stand-in writes an argument on its one line.

@@ -1,13 +1,20 @@
 // Ini.in: the bytes written, and what each header and each kind of line reads back as.
 #include "shell/Globals.h"
 #include "shell/modIni.h"
+#include "platform/AtomicFile.h"
 #include "tests/support/Sandbox.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -476,6 +483,58 @@ TEST_F(IniFile, WritingReplacesTheFileWholeAndMakesItsFolder)
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ExeOwner);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// At exit nothing is said, but a write that fails at any step leaves the old file whole.
+TEST_F(IniFile, AFailedWriteAtExitLeavesTheOldFileAsItWas)
+{
+    const QString path = RutaIni();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray old = BuildIniText({1, 2, 3, 4, false});
+    zt::putFile(path, old);
+    const plat::WriteFaults faults[] = {{0, false, false, ENOSPC}, {100, false, false, ENOSPC},
+                                        {-1, true, false, ENOSPC}, {-1, false, true, EIO}};
+    for (const plat::WriteFaults &f : faults) {
+        plat::setWriteFaults(f);
+        GuardaIni();
+        plat::setWriteFaults({});
+        EXPECT_EQ(fileBytes(path), old);
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ini.in"});
+    }
+}
+
+// A settings file that is a link: to a file, the file gets the settings and the link
+// stays; to a device node (made in the test's folder, root only), nothing is written.
+TEST_F(IniFile, ALinkIsWrittenThroughOnlyToARegularFile)
+{
+    const QString path = RutaIni();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString elsewhere = zt::currentSandbox().dir("elsewhere");
+    const QString real = zt::putFile(elsewhere + "/settings.txt", "old");
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(path).constData()), 0);
+    GuardaIni();
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(fileBytes(real).startsWith("Zindora 6.2\r\n"));
+    if (::geteuid() != 0)
+        return;
+    const QString node = elsewhere + "/mynull";
+    ASSERT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    QFile::remove(path);
+    ASSERT_EQ(::symlink(QFile::encodeName(node).constData(), QFile::encodeName(path).constData()), 0);
+    GuardaIni();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(node).constData(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 3));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"mynull", "settings.txt"}));
 }
 
 TEST(IniPath, LivesInTheConfigFolder)

@@ -375,8 +375,12 @@ TEST_F(Startup, ASettingsFileThatIsNoRegularFileIsPassedOverWithoutWaiting)
     EXPECT_EQ(f.WindowState(), tk::vbMaximized);
     EXPECT_EQ(OpcionInicio, InicioNada);
     quit();
-    EXPECT_TRUE(IsRegularFile(path));
-    EXPECT_EQ(readLines(path).size(), 55);
+    // Nor is it replaced at exit: the settings are not saved over what is not a file.
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QFileInfo(path).fileName()});
 }
 
 TEST_F(Startup, CancelInTheSavePromptKeepsTheProgramRunningAndTheFileUntouched)

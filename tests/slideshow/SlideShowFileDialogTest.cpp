@@ -1,10 +1,12 @@
 // Open... and Save... of the set-up dialog, on files in the sandbox.
 #include "tests/slideshow/SlideShowFixture.h"
 
+#include "platform/AtomicFile.h"
 #include "toolkit/MsgBox.h"
 
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -226,6 +228,22 @@ TEST_F(SlideShowFileTest, AFailedSaveKeepsThePreviousFile)
     d.cmdGuardar_Click();
     ASSERT_NE(lastAsked(), nullptr);
     EXPECT_EQ(lastAsked()->title, QStringLiteral("Slide Show"));
+}
+
+TEST_F(SlideShowFileTest, ADiskThatFillsAtTheLastFlushIsToldAndKeepsTheFile)
+{
+    openFolderOf({"a.png", "b.png"});
+    FrmSlideShow &d = dialog();
+    const QString ruta = currentSandbox().dir(QStringLiteral("shows")) + QStringLiteral("/s.txt");
+    const QByteArray antes = "slideshow\r\n/old\r\n0\r\n";
+    WriteAll(ruta, antes);
+    plat::setWriteFaults({-1, true, false, ENOSPC});
+    expectSave(ruta);
+    expectMsgBox(QStringLiteral("Can't save file"), tk::vbOK);
+    d.cmdGuardar_Click();
+    plat::setWriteFaults({});
+    EXPECT_EQ(ReadAll(ruta), antes);
+    EXPECT_EQ(QDir(QFileInfo(ruta).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"s.txt"});
 }
 
 } // namespace

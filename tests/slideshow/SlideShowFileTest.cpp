@@ -266,4 +266,25 @@ TEST(SlideShowFileReader, HostileBytes)
     EXPECT_EQ(conNul->items.at(0).name.size(), 3);
 }
 
+// A list longer than one can usefully show keeps its first items; the options after the
+// lines passed over are still read.
+TEST(SlideShowFileReader, ItemsBeyondWhatAListCanShowArePassedOver)
+{
+    const size_t lines = kMaxSlideShowItems + 5000;
+    QByteArray text = "Zindora 6.2 SlideShow\r\n/f\r\n" + QByteArray::number(qulonglong(lines)) + "\r\n";
+    for (size_t i = 0; i < lines; ++i)
+        text += ".\r\n";
+    text += "1\r\n1\r\n0\r\n1\r\n0\r\n4\r\n";
+    const auto r = ParseSlideShowText(text, kPunto);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->items.size(), kMaxSlideShowItems);
+    EXPECT_EQ(r->items.back().name, QString());
+    EXPECT_TRUE(r->random);
+    EXPECT_TRUE(r->repeat);
+    EXPECT_FALSE(r->fit);
+    EXPECT_TRUE(r->showName);
+    EXPECT_TRUE(r->automatic);
+    EXPECT_EQ(r->intervalText, QStringLiteral("4"));
+}
+
 } // namespace
