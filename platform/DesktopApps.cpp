@@ -271,7 +271,10 @@ bool GiveBackDefault(const QString &desktopId, const QString &mimeType, const QS
         else
             setListOf(k, kDefaultGroup, type, defaults);
         setListOf(k, kAddedGroup, type, added);
-        ok = g_key_file_save_to_file(k, file.constData(), nullptr) != FALSE;
+        gsize length = 0;
+        char *text = g_key_file_to_data(k, &length, nullptr);
+        ok = text && WriteFileAtomically(UserMimeAppsList(), QByteArray(text, qsizetype(length)));
+        g_free(text);
     }
     g_key_file_free(k);
     return ok;
