@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1232,7 +1234,11 @@ TEST(RegressionSamples, EveryFoundFileLoadsOrFailsCleanly)
     for (const QFileInfo& f : files) {
         QFile file(f.filePath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        const QByteArray bytes = file.readAll();
+        const QByteArray read = file.readAll();
+        // The bytes in a block of exactly their size, so that AddressSanitizer sees a read past the end.
+        const auto exact = std::make_unique<char[]>(size_t(read.size()));
+        std::memcpy(exact.get(), read.constData(), size_t(read.size()));
+        const QByteArray bytes = QByteArray::fromRawData(exact.get(), read.size());
         const LoadResult r = LoadImageData(bytes, f.suffix());
         EXPECT_EQ(r.ok(), !r.loaded.image.isNull()) << f.fileName().toStdString();
         if (r.ok()) {
