@@ -1283,8 +1283,9 @@ TEST(ReadableExtensions, ListNamesEveryOpenedExtensionButMetafiles)
 
 namespace {
 
-// Every file in tests/imaging/samples, fed to the reader its extension names (and to the
-// metafile player): a clean failure or a real picture within the limit, never a crash or a hang.
+// Every file in tests/imaging/samples, fed to the reader its extension names (and drawn by the
+// metafile player): a clean failure or a real picture within the limit, never a crash, a hang
+// or a leak.
 TEST(RegressionSamples, EveryFoundFileLoadsOrFailsCleanly)
 {
     const QDir dir(QStringLiteral(ZINDORA_REGRESSION_SAMPLES));
@@ -1303,7 +1304,10 @@ TEST(RegressionSamples, EveryFoundFileLoadsOrFailsCleanly)
         if (r.ok()) {
             EXPECT_LE(qint64(r.loaded.image.width()) * r.loaded.image.height(), kMaxPixels);
         }
-        (void)img::Metafile::FromData(bytes);
+        if (const auto mf = img::Metafile::FromData(bytes)) {
+            EXPECT_FALSE(mf->Render(mf->naturalSizePixels().boundedTo(QSize(160, 160))).isNull())
+                << f.fileName().toStdString();
+        }
     }
 }
 
