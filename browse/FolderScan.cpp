@@ -1,5 +1,6 @@
 #include "browse/FolderScan.h"
 
+#include "platform/DiskNames.h"
 #include "shell/modMain_paths.h"
 
 #include <QFile>
@@ -65,7 +66,7 @@ bool RecorreCarpeta(const QString &sCarpeta, const std::function<bool(const QStr
             continue;
         if (!esArchivo(fd, e))
             continue;
-        if (!visit(QFile::decodeName(n)))
+        if (!visit(plat::nameFromDisk(n)))
             break;
     }
     ::closedir(dir);

@@ -130,7 +130,8 @@ bool moveInto(const QByteArray &trash, const QByteArray &source, const QString &
 
 bool moveToTrash(const QString &path)
 {
-    if (path.isEmpty())
+    // A name that leads to no file of its own (see DiskNames.h) could only reach another one.
+    if (path.isEmpty() || !path.isValidUtf16())
         return false;
     const QFileInfo info(path);
     const QString absolute = QDir::cleanPath(info.absoluteFilePath());
