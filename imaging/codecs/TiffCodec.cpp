@@ -311,6 +311,12 @@ bool ReadGeneral(TIFF* t, const Layout& l, QImage& im)
         const tmsize_t lineSize = TIFFScanlineSize(t);
         if (lineSize <= 0 || uint64_t(lineSize) < rowBytes)
             return false;
+        // Many extra samples of 64 bits make a row larger than the picture: the row is at most
+        // 16 bytes a pixel, and it fits in the decoding budget beside the picture.
+        const uint64_t pictureBytes = uint64_t(l.w) * l.h * 4;
+        if (uint64_t(lineSize) > std::max<uint64_t>(uint64_t(l.w) * 16, 1u << 20)
+            || pictureBytes + uint64_t(lineSize) > uint64_t(std::max<qint64>(MaxDecodedBytes(), 0)))
+            return false;
         std::vector<uint8_t> line(static_cast<size_t>(lineSize));
         for (uint32_t y = 0; y < l.h; ++y) {
             if (TIFFReadScanline(t, line.data(), y, 0) != 1)
