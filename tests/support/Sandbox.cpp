@@ -1,6 +1,7 @@
 #include "tests/support/Sandbox.h"
 
 #include <QDir>
+#include <QFile>
 #include <cstdlib>
 
 namespace zt {
@@ -35,6 +36,15 @@ Sandbox::Sandbox() : tmp_(std::make_unique<QTemporaryDir>())
     oldSettingsBackend_ = qgetenv("GSETTINGS_BACKEND");
     qunsetenv("XDG_CURRENT_DESKTOP");
     qputenv("GSETTINGS_BACKEND", "memory");
+    // Nor the machine's installed programs and default applications: the system folders are
+    // the sandbox's own, holding only the MIME database.
+    oldDataDirs_ = qgetenv("XDG_DATA_DIRS");
+    oldConfigDirs_ = qgetenv("XDG_CONFIG_DIRS");
+    d.mkpath(QStringLiteral("system/share"));
+    d.mkpath(QStringLiteral("system/config"));
+    QFile::link(QStringLiteral("/usr/share/mime"), tmp_->path() + QStringLiteral("/system/share/mime"));
+    setEnv("XDG_DATA_DIRS", tmp_->path() + QStringLiteral("/system/share"));
+    setEnv("XDG_CONFIG_DIRS", tmp_->path() + QStringLiteral("/system/config"));
 }
 
 Sandbox::~Sandbox()
@@ -45,6 +55,8 @@ Sandbox::~Sandbox()
     restoreEnv("XDG_CACHE_HOME", oldCache_);
     restoreEnv("XDG_CURRENT_DESKTOP", oldDesktop_);
     restoreEnv("GSETTINGS_BACKEND", oldSettingsBackend_);
+    restoreEnv("XDG_DATA_DIRS", oldDataDirs_);
+    restoreEnv("XDG_CONFIG_DIRS", oldConfigDirs_);
 }
 
 QString Sandbox::root() const { return tmp_->path(); }

@@ -22,7 +22,7 @@ private:
     std::unique_ptr<QTemporaryDir> tmp_;
     QByteArray oldHome_, oldConfig_, oldData_, oldCache_;
     // The running desktop and its settings are kept out of reach (see Sandbox()).
-    QByteArray oldDesktop_, oldSettingsBackend_;
+    QByteArray oldDesktop_, oldSettingsBackend_, oldDataDirs_, oldConfigDirs_;
 };
 
 // The sandbox of the running test (set by the test main's listener).
