@@ -1,5 +1,6 @@
 #include "browse/CargaImagen.h"
 
+#include "imaging/DecodeAhead.h"
 #include "imaging/ImagingControl.h"
 #include "imaging/SharedPixels.h"
 #include "imaging/codecs/Codecs.h"
@@ -29,6 +30,9 @@ std::optional<QImage> LeeImagen(const QString &sRuta)
     if (result.ok() && !result.loaded.image.isNull()) {
         if (!result.loaded.hasAlpha)
             return img::SharedPixelsAs(result.loaded.image, QImage::Format_RGB32);
+        // The pixels are composed in place: the copy held for the next use would be a second one.
+        if (!result.loaded.image.isDetached())
+            img::DecodeAhead::Release(sRuta);
         QImage over = OverWhiteBox(std::move(result.loaded.image));
         if (over.isNull())
             return std::nullopt;
