@@ -62,12 +62,12 @@ std::optional<tk::PaintHold> viewSwitchHold;
 // The following page decodes while the user looks at this one, on a few threads.
 int backgroundThreads(int threads) { return threads == 1 ? 1 : 4; }
 
-// A caption on one line: a line break in a name (Linux allows one) shows as the newline symbol.
+// A caption on one line: a line break in a name (Linux allows one) shows as the return symbol.
 QString OneLine(QString name)
 {
     for (QChar &c : name)
         if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029))
-            c = QChar(0x2424);
+            c = QChar(0x23CE);
     return name;
 }
 
