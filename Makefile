@@ -43,7 +43,7 @@ fuzz:
 	scripts/install-deps.sh fuzz
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDORA_TESTS=OFF -DZINDORA_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS)
-	scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
+	scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 clean:
 	rm -rf build

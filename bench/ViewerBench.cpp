@@ -595,7 +595,8 @@ int Bombs(const QString &folder, const std::string &zindora)
     const std::vector<Case> cases = {
         {"small.png", QByteArray(), 0},
         {"huge.bmp", zt::RleBombBytes(kSide, kSide), declaredMB},
-        {"screen.gif", zt::GifScreenBombBytes(kSide), 0},
+        {"screen.gif", zt::GifScreenBombBytes(kSide), declaredMB},
+        {"png.ico", zt::IconHoldingPng(zt::PngBombBytes(kSide, kSide)), declaredMB},
     };
     std::printf("| file | bytes | declared picture (MB) | picture decoded (MB) | peak (MB) | peak over small.png's (MB) |\n"
                 "|---|---|---|---|---|---|\n");

@@ -1,6 +1,7 @@
 #include "browse/CargaImagen.h"
 
 #include "browse/ZoomMath.h"
+#include "imaging/DecodeAhead.h"
 #include "imaging/ImagingControl.h"
 #include "imaging/SharedPixels.h"
 #include "imaging/codecs/Codecs.h"
@@ -11,9 +12,11 @@
 #include "toolkit/PictureBox.h"
 #include "toolkit/Runtime.h"
 
+#include <QPainter>
 #include <QStringList>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -28,7 +31,13 @@ std::optional<QImage> LeeImagen(const QString &sRuta)
     if (result.ok() && !result.loaded.image.isNull()) {
         if (!result.loaded.hasAlpha)
             return img::SharedPixelsAs(result.loaded.image, QImage::Format_RGB32);
-        return result.loaded.image;
+        // The pixels are composed in place: the copy held for the next use would be a second one.
+        if (!result.loaded.image.isDetached())
+            img::DecodeAhead::Release(sRuta);
+        QImage over = OverWhiteBox(std::move(result.loaded.image));
+        if (over.isNull())
+            return std::nullopt;
+        return over;
     }
     if (result.error != img::LoadError::Unsupported)
         return std::nullopt;
@@ -49,6 +58,32 @@ void LimpiaCaja(tk::PictureBox &caja)
 }
 
 } // namespace
+
+// Composed a band of rows at a time into the picture's own pixels, as the box would compose it.
+QImage OverWhiteBox(QImage argb)
+{
+    if (argb.format() != QImage::Format_ARGB32 && argb.format() != QImage::Format_RGB32)
+        argb = argb.convertToFormat(QImage::Format_ARGB32);
+    uchar *const bits = argb.bits();
+    if (!bits)
+        return {};
+    const int w = argb.width(), h = argb.height();
+    constexpr int kBand = 64;
+    QImage band(w, std::min(kBand, h), QImage::Format_ARGB32);
+    if (band.isNull())
+        return {};
+    QImage canvas(bits, w, h, argb.bytesPerLine(), QImage::Format_RGB32);
+    QPainter p(&canvas);
+    for (int y = 0; y < h; y += kBand) {
+        const int n = std::min(kBand, h - y);
+        for (int i = 0; i < n; ++i)
+            std::memcpy(band.scanLine(i), canvas.constScanLine(y + i), size_t(w) * 4);
+        p.fillRect(0, y, w, n, Qt::white);
+        p.drawImage(QPoint(0, y), band, QRect(0, 0, w, n));
+    }
+    p.end();
+    return img::SharedPixelsAs(argb, QImage::Format_RGB32);
+}
 
 QString TagTamano(int32_t ancho, int32_t alto)
 {

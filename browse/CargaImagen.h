@@ -1,6 +1,7 @@
 #pragma once
 // The one procedure that loads an image file into an imaging control, and the size
 // convention (TagTamano) it leaves in the control's Tag: "W H", the natural size in twips.
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +21,11 @@ class PictureBox;
 bool CargaImagen(img::ImagingControl &ima, const QString &sRuta, tk::PictureBox &picAbreArchivo);
 // The same through frmMain.picAbreArchivo; defined with the main window.
 bool CargaImagen(img::ImagingControl &ima, const QString &sRuta);
+
+// A picture as the box shows it over its white, opaque (RGB32), in the picture's own pixels
+// when it holds them alone: no second, composed copy beside it (a GIF's logical screen may
+// declare 784 MB). Null when memory is short.
+QImage OverWhiteBox(QImage picture);
 
 // The TagTamano text for a size in twips: "1920 1440".
 QString TagTamano(int32_t ancho, int32_t alto);

@@ -1,6 +1,7 @@
 #include "browse/FolderScan.h"
 
 #include "imaging/codecs/Codecs.h"
+#include "platform/DiskNames.h"
 #include "shell/modMain_paths.h"
 
 #include <QFile>
@@ -60,7 +61,7 @@ bool RecorreCarpeta(const QString &sCarpeta, const std::function<bool(const QStr
             continue;
         if (!esArchivo(fd, e))
             continue;
-        if (!visit(QFile::decodeName(n)))
+        if (!visit(plat::nameFromDisk(n)))
             break;
     }
     ::closedir(dir);

@@ -1,5 +1,6 @@
 #include "browse/ThumbnailLoader.h"
 
+#include "browse/CargaImagen.h"
 #include "imaging/Engine.h"
 #include "imaging/codecs/Codecs.h"
 #include "shell/modMain_paths.h"
@@ -42,19 +43,6 @@ int64_t estimatedBytes(const QString &path, std::optional<QSize> size, QSize fit
 
 constexpr int64_t kPixelsScaledFirst = 1'000'000;
 
-// The file's picture as the image loader's picture box gives it: drawn over a white box of
-// its own size, so that transparent areas come out white.
-QImage overWhiteBox(const QImage &picture)
-{
-    QImage box(picture.size(), QImage::Format_RGB32);
-    if (box.isNull())
-        return box;
-    box.fill(Qt::white);
-    QPainter g(&box);
-    g.drawImage(0, 0, picture);
-    return box;
-}
-
 LoadedThumbnail loadWithSize(const ThumbnailRequest &p, const std::optional<QSize> &size)
 {
     LoadedThumbnail t;
@@ -85,7 +73,7 @@ LoadedThumbnail loadWithSize(const ThumbnailRequest &p, const std::optional<QSiz
     }
     if (box) {
         // What the work control holds after the box: opaque, 24 bits.
-        const QImage drawn = overWhiteBox(r.loaded.image);
+        const QImage drawn = OverWhiteBox(std::move(r.loaded.image));
         if (drawn.isNull())
             return t;
         FitLoaded(t, drawn, 24, false, p.bw, p.bh, p.tx, p.ty);

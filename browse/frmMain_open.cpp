@@ -7,6 +7,7 @@
 #include "edit/modDeshacer.h"
 #include "imaging/DecodeAhead.h"
 #include "shell/Globals.h"
+#include "shell/UnusableNames.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/modMenus.h"
@@ -127,7 +128,7 @@ void FrmMain::mnuToolsBorrarListaReciente_Click()
 
 void FrmMain::CargaYMuestraImagen(const QString &ruta)
 {
-    if (!CargaImagen(imaImagen, ruta))
+    if (RefuseUnusableName(ruta, Caption()) || !CargaImagen(imaImagen, ruta))
         return;
     Zoom = AjustarSiempre ? CalculaZoomAjuste() : 100;
     MuestraSeleccion();

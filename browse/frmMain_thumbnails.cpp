@@ -62,6 +62,15 @@ std::optional<tk::PaintHold> viewSwitchHold;
 // The following page decodes while the user looks at this one, on a few threads.
 int backgroundThreads(int threads) { return threads == 1 ? 1 : 4; }
 
+// A caption on one line: a line break in a name (Linux allows one) shows as the return symbol.
+QString OneLine(QString name)
+{
+    for (QChar &c : name)
+        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029))
+            c = QChar(0x23CE);
+    return name;
+}
+
 } // namespace
 
 std::vector<ThumbnailRequest> FrmMain::PageRequests(int32_t Pagina)
@@ -248,9 +257,8 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
             picThumbnails.setCurrentY(bh + y + 4 * ty + tA + ty);
             picThumbnails.Print(tamano);
         }
-        const QString nombre = RecortaTexto(picThumbnails, SacaNombre(UneRuta(CarpetaActual,
-                                                                               lisLista.ListItems()(int32_t(n)).Text())),
-                                            bw);
+        const QString nombre = RecortaTexto(
+                picThumbnails, OneLine(SacaNombre(UneRuta(CarpetaActual, lisLista.ListItems()(int32_t(n)).Text()))), bw);
         picThumbnails.setCurrentX(x + (bw - picThumbnails.TextWidth(nombre)) / 2);
         picThumbnails.setCurrentY(bh + y + 4 * ty);
         picThumbnails.Print(nombre);
@@ -300,7 +308,7 @@ void FrmMain::MarcaThumbnail(int32_t Pagina, int32_t Indice, bool Seleccionado)
     const float y =
             AjustaAPixel(float(fila - 1) * float(AltoCelda) * ty + (ty * float(AltoCelda) - hB) / 2, ty) + 60 * ty;
     const QString nombre =
-            RecortaTexto(picThumbnails, SacaNombre(lisLista.ListItems()(Indice).Text()), bw);
+            RecortaTexto(picThumbnails, OneLine(SacaNombre(lisLista.ListItems()(Indice).Text())), bw);
 
     picThumbnails.Line(x - 6 * tx, y + bh + 3 * ty, x + bw + 6 * tx - tx, y + bh + 3 * ty + tA + 3 * ty - ty,
                        picThumbnails.BackColor(), tk::PictureBox::BoxFilled);

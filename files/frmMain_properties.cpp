@@ -1,6 +1,7 @@
 // File > Properties: the Properties dialog for the current file.
 #include "files/frmProperties.h"
 #include "shell/Globals.h"
+#include "shell/UnusableNames.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
@@ -11,6 +12,8 @@ void FrmMain::mnuFileProperties_Click()
 {
     const QString ruta = SacaArchivoActual();
     if (ruta.isEmpty())
+        return;
+    if (RefuseUnusableName(ruta, QStringLiteral("Properties")))
         return;
     ArchivoDialogo = ruta;
     tk::DoEvents(tk::UserInput::Excluded);

@@ -4,6 +4,7 @@
 #include "files/frmTexto.h"
 #include "files/modRenombrar.h"
 #include "shell/Globals.h"
+#include "shell/UnusableNames.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
@@ -14,7 +15,7 @@
 void FrmMain::mnuFileRename_Click()
 {
     const QString ruta = SacaArchivoActual();
-    if (ruta.isEmpty())
+    if (ruta.isEmpty() || RefuseUnusableName(ruta, QStringLiteral("Rename")))
         return;
     if (ModoArchivo == AbiertoCarpeta && ModoVista == VistaListaImagen) {
         lisLista.StartLabelEdit();

@@ -2,12 +2,15 @@
 
 #include "platform/Trash.h"
 #include "shell/modMain.h"
+#include "shell/UnusableNames.h"
 #include "shell/modMain_paths.h"
 #include "toolkit/MsgBox.h"
 
 bool BorraArchivo(const QString &sArchivo, bool bConfirmar)
 {
     const QString titulo = QStringLiteral("Delete");
+    if (RefuseUnusableName(sArchivo, titulo))
+        return false;
     if (bConfirmar) {
         PunteroNormal();
         if (tk::MsgBox(QStringLiteral("Are you sure you want to move '") + SacaNombre(sArchivo) +

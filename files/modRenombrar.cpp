@@ -2,6 +2,7 @@
 
 #include "files/modGuardar.h"
 #include "platform/FileTransfer.h"
+#include "shell/UnusableNames.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "toolkit/MsgBox.h"
@@ -53,6 +54,8 @@ bool RenombraArchivo(const QString &sViejo, const QString &sNuevo)
 {
     if (sViejo == sNuevo)
         return true;
+    if (RefuseUnusableName(sViejo, QStringLiteral("Rename")))
+        return false;
     if (!ExisteArchivo(sViejo)) {
         Avisa(QStringLiteral("Can't find file"));
         return false;

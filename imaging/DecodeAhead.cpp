@@ -86,6 +86,18 @@ public:
         return decode(*e, l);
     }
 
+    void release(const QString& path)
+    {
+        std::lock_guard<std::mutex> l(m_);
+        std::shared_ptr<Entry> e = find(path);
+        if (!e || e->state == Entry::Decoding)
+            return;
+        e->result = LoadResult{};
+        e->bytes = 0;
+        e->state = Entry::Queued;
+        e->tooBig = true; // the worker leaves it for its next use
+    }
+
     void setBudget(qint64 b)
     {
         std::lock_guard<std::mutex> l(m_);
@@ -199,6 +211,7 @@ Cache& TheCache()
 
 void DecodeAhead::Want(const QStringList& paths) { TheCache().want(paths); }
 void DecodeAhead::Clear() { TheCache().want({}); }
+void DecodeAhead::Release(const QString& path) { TheCache().release(path); }
 std::optional<LoadResult> DecodeAhead::Use(const QString& path) { return TheCache().use(path); }
 void DecodeAhead::SetBudget(qint64 bytes) { TheCache().setBudget(bytes); }
 qint64 DecodeAhead::Budget() { return TheCache().budget(); }

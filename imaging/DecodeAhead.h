@@ -22,6 +22,9 @@ public:
     static void Want(const QStringList& paths);
     // Lets every picture go (the folder changed, nothing is shown).
     static void Clear();
+    // Lets the picture of one file go, for a user that is to change the pixels it took in
+    // place (no copy beside them); the file's next use decodes it again.
+    static void Release(const QString& path);
 
     // For LoadImageFile: the picture of a wanted file, waiting for a decode in flight. A
     // wanted file not decoded yet (or changed since) is decoded here, on the calling

@@ -47,7 +47,12 @@ void Engine::clear()
 
 bool Engine::readyToWrite()
 {
-    if (isNull() || processArea().isEmpty())
+    return !isNull() && !processArea().isEmpty() && ownPixels();
+}
+
+bool Engine::ownPixels()
+{
+    if (isNull())
         return false;
     if (image_.isDetached())
         return true;
@@ -78,9 +83,9 @@ QRect Engine::processArea() const
 
 bool Engine::flip()
 {
-    const QRect area = processArea();
-    if (isNull() || area.isEmpty())
+    if (!readyToWrite())
         return false;
+    const QRect area = processArea();
     uchar* const base = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
     const size_t bytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
@@ -101,10 +106,7 @@ bool Engine::flip()
 
 bool Engine::mirror()
 {
-    if (isNull() || processArea().isEmpty())
-        return false;
-    forEachAreaRow([w = processArea().width()](QRgb* row, int) { std::reverse(row, row + w); });
-    return true;
+    return forEachAreaRow([w = processArea().width()](QRgb* row, int) { std::reverse(row, row + w); });
 }
 
 std::optional<QRgb> Engine::pixel(int x, int y) const
@@ -116,7 +118,7 @@ std::optional<QRgb> Engine::pixel(int x, int y) const
 
 bool Engine::setPixel(int x, int y, QRgb colour)
 {
-    if (!image_.valid(x, y))
+    if (!image_.valid(x, y) || !ownPixels())
         return false;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = colour;
     return true;

@@ -95,9 +95,10 @@ public:
     bool setPixel(int x, int y, QRgb colour);
 
     // fn(QRgb* row, int y): row points at the processing area's left pixel of line y and
-    // holds processArea().width() pixels. Bands of rows run on all cores.
+    // holds processArea().width() pixels. Bands of rows run on all cores. False (nothing
+    // visited) for an empty area or when shared pixels cannot be given their own memory.
     template <class Fn>
-    void forEachAreaRow(Fn&& fn);
+    bool forEachAreaRow(Fn&& fn);
 
     // The point and colour operations (EngineColor.cpp), inside the processing area, alpha
     // kept. Each checks its arguments before it touches a pixel, so a refused call (false)
@@ -165,6 +166,8 @@ private:
     // pixels shared with a copy (the undo store) cannot be given their own memory, so a
     // failed allocation refuses the operation instead of emptying the picture.
     bool readyToWrite();
+    // The pixels made the engine's own, whatever the area: false without a picture or memory.
+    bool ownPixels();
     // The start of a filter or distortion: false (refused) for a value out of its range,
     // without a picture or with an empty area; true for a value that changes nothing; empty
     // when the operation is to go on and readyToWrite has made the pixels its own.
@@ -179,18 +182,22 @@ private:
 };
 
 template <class Fn>
-void Engine::forEachAreaRow(Fn&& fn)
+bool Engine::forEachAreaRow(Fn&& fn)
 {
     const QRect area = processArea();
     if (area.isEmpty())
-        return;
-    // Detach once here; the worker threads only compute row addresses.
+        return false;
+    // Detach once here, refusing when the copy cannot be had; the worker threads only compute
+    // row addresses.
+    if (!ownPixels())
+        return false;
     uchar* const base = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
     ForEachRowBand(area, [&](int from, int to) {
         for (int y = from; y < to; ++y)
             fn(reinterpret_cast<QRgb*>(base + stride * y) + area.left(), y);
     });
+    return true;
 }
 
 } // namespace img

@@ -4,18 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-// Each kernel twice: for processors with AVX2 and for the rest, picked once at start-up.
-// ThreadSanitizer's runtime is not up yet when the loader resolves the ifunc, so a TSan build
-// keeps one plain kernel.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ZINDORA_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define ZINDORA_THREAD_SANITIZER 1
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(ZINDORA_THREAD_SANITIZER)
+// Each kernel twice: for processors with AVX2 and for the rest, picked once at start-up. Only
+// with GCC: clang refuses the clones on a kernel kept out of line, and the ThreadSanitizer
+// runtime is not yet up when the loader resolves the clones' ifunc, so those builds take the
+// plain kernels.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define ROW_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define ROW_KERNEL

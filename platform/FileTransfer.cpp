@@ -24,7 +24,8 @@ FileTransferFaults g_faults;
 std::error_code lastError() { return {errno, std::generic_category()}; }
 std::error_code errorOf(std::errc e) { return std::make_error_code(e); }
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
+// Nothing for a name that leads to no file of its own (see DiskNames.h): every call refuses it.
+QByteArray native(const QString &path) { return path.isValidUtf16() ? QFile::encodeName(path) : QByteArray(); }
 
 QByteArray folderOf(const QByteArray &path)
 {

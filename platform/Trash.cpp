@@ -14,7 +14,8 @@ namespace plat {
 
 bool moveToTrash(const QString &path)
 {
-    if (path.isEmpty())
+    // A name that leads to no file of its own (see DiskNames.h) could only reach another one.
+    if (path.isEmpty() || !path.isValidUtf16())
         return false;
     const QString fileName = QFileInfo(path).fileName();
     if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))

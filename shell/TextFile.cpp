@@ -37,7 +37,8 @@ QString DecodeTextFile(const QByteArray &bytes)
         while (end < n && bytes.at(end) != '\r' && bytes.at(end) != '\n')
             ++end;
         const QByteArrayView line(bytes.constData() + start, end - start);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A U+FEFF that begins a line is text; only the file's own mark goes (below).
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString decoded = utf8.decode(line);
         text += utf8.hasError() ? QString::fromLatin1(line) : decoded;
         if (end >= n)

@@ -18,7 +18,8 @@ const CurrentFileList *g_currentFileList = nullptr;
 // up among the program's built-in resources instead of on disk.
 std::optional<struct stat> statPath(const QString &path)
 {
-    if (path.isEmpty() || path.contains(QChar(u'\0')))
+    // A name that leads to no file of its own (see platform/DiskNames.h) is no file's.
+    if (path.isEmpty() || path.contains(QChar(u'\0')) || !path.isValidUtf16())
         return std::nullopt;
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};

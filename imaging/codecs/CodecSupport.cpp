@@ -245,10 +245,12 @@ LoadResult LoadWithQt(const QByteArray& data, const char* format)
     if (!SizeAllowed(im.width(), im.height()))
         return Fail(LoadError::TooLarge);
     LoadResult r;
-    r.loaded.hasAlpha = im.hasAlphaChannel() && !IsOpaque(ToArgb32(im));
+    const bool alphaChannel = im.hasAlphaChannel();
     r.loaded.image = ToArgb32(im);
+    im = QImage();
     if (r.loaded.image.isNull())
         return Fail(LoadError::TooLarge);
+    r.loaded.hasAlpha = alphaChannel && !IsOpaque(r.loaded.image);
     return r;
 }
 

@@ -1,6 +1,7 @@
-// GIF through giflib: the first frame on the logical screen, its transparent colour kept as alpha.
-// The screen is allocated only as far as the frame reaches: a few bytes may declare a screen
-// of 14000 x 14000 around one pixel, and nothing would ever be drawn on the rest.
+// GIF through giflib: the first frame on the logical screen, its transparent colour kept as alpha,
+// the screen it does not cover transparent. A few bytes may declare a screen of 14000 x 14000
+// around one pixel: the screen is the shown picture itself, built once and drawn into, and one
+// beyond the pixel limit is refused.
 
 #include "imaging/codecs/CodecRegistry.h"
 #include "imaging/codecs/CodecSupport.h"
@@ -73,11 +74,11 @@ LoadResult Load(const QByteArray& data, QSize)
         const qint64 fw = d.Width, fh = d.Height, left = d.Left, top = d.Top;
         if (!SizeAllowed(fw, fh))
             return Fail(fw <= 0 || fh <= 0 ? LoadError::Corrupt : LoadError::TooLarge);
-        // The logical screen up to the frame's right and bottom edges; a screen too small for the
-        // frame (broken writers) grows to fit it.
-        const qint64 sw = left + fw, sh = top + fh;
+        // A screen too small for the frame (broken writers) grows to hold it.
+        const qint64 sw = std::max<qint64>(gif->SWidth, left + fw), sh = std::max<qint64>(gif->SHeight, top + fh);
         if (!SizeAllowed(sw, sh))
             return Fail(LoadError::TooLarge);
+        const bool covers = left == 0 && top == 0 && fw == sw && fh == sh;
         const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
         std::vector<QRgb> pal;
         if (map && map->Colors)
@@ -86,8 +87,7 @@ LoadResult Load(const QByteArray& data, QSize)
         auto im = NewImage(sw, sh);
         if (!im)
             return Fail(LoadError::TooLarge);
-        // Only the margin left and above the frame is not drawn by it.
-        if (left > 0 || top > 0)
+        if (!covers)
             im->fill(Qt::transparent);
         std::vector<GifPixelType> line(static_cast<size_t>(fw));
         // Interlaced frames arrive in four passes of rows.
@@ -110,7 +110,7 @@ LoadResult Load(const QByteArray& data, QSize)
         while ((1 << bits) < int(pal.size()) && bits < 8)
             ++bits;
         r.loaded.bitsPerPixel = bits <= 1 ? 1 : bits <= 4 ? 4 : 8;
-        r.loaded.hasAlpha = transparent >= 0 || left != 0 || top != 0;
+        r.loaded.hasAlpha = transparent >= 0 || !covers;
         return r;
     }
 }

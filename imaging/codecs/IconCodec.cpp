@@ -81,8 +81,27 @@ void ApplyAndMask(const QByteArray& data, QImage& image)
     }
 }
 
-LoadResult Load(const QByteArray& data, QSize)
+// The first image's bytes when it is a PNG (as large icons are stored), bounded by the data.
+std::optional<QByteArray> FirstPng(const QByteArray& data)
 {
+    ByteReader dir(data);
+    dir.skip(6 + 8);
+    const quint32 bytes = dir.u32le(), offset = dir.u32le();
+    if (!dir.ok() || offset > quint64(data.size()) || data.size() - offset < 8
+        || std::memcmp(data.constData() + offset, "\x89PNG", 4) != 0)
+        return std::nullopt;
+    return QByteArray::fromRawData(data.constData() + offset, std::min<qsizetype>(bytes, data.size() - offset));
+}
+
+LoadResult Load(const QByteArray& data, QSize fit)
+{
+    // Our own PNG reader decodes straight into the picture; Qt's icon reader would hold a second copy.
+    if (const std::optional<QByteArray> png = FirstPng(data)) {
+        LoadResult res = PngCodec().load(*png, fit);
+        if (res.ok())
+            res.loaded.bitsPerPixel = 32;
+        return res;
+    }
     ByteReader r(data);
     r.skip(2);
     const char* format = r.u16le() == 2 ? "cur" : "ico";

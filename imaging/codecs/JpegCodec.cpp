@@ -175,11 +175,12 @@ int ExifOrientation(const QByteArray& data)
         const int len = r.u16be();
         if (!r.ok() || len < 2)
             return 1;
-        const qsizetype start = r.pos();
+        const qsizetype start = r.pos(), end = start + len - 2;
+        // Every read of the block stays inside the segment, and the segment inside the data.
+        if (end > data.size())
+            return 1;
         if (marker == 0xE1 && len >= 2 + 6 + 8 && std::memcmp(data.constData() + start, "Exif\0\0", 6) == 0) {
-            const qsizetype tiff = start + 6, end = start + len - 2;
-            if (end > data.size())
-                return 1;
+            const qsizetype tiff = start + 6;
             ByteReader t(reinterpret_cast<const uchar*>(data.constData()) + tiff, end - tiff);
             const quint16 order = t.u16be();
             if (order != 0x4949 && order != 0x4D4D)

@@ -302,6 +302,14 @@ bool ReadGeneral(TIFF* t, const Layout& l, QImage& im)
     const int used = l.colours + (l.alpha ? 1 : 0);
     const uint64_t perPixel = separate ? 1 : l.spp;
     const uint64_t rowBytes = (uint64_t(tw) * perPixel * l.bps + 7) / 8;
+    // Many extra samples of 64 bits make rows larger than the picture's: a row is at most 16
+    // bytes a pixel, and the decoder's buffers fit in the decoding budget beside the picture.
+    if (rowBytes > std::max<uint64_t>(uint64_t(tw) * 16, 1u << 20))
+        return false;
+    const uint64_t pictureBytes = uint64_t(l.w) * l.h * 4;
+    auto withinBudget = [&](uint64_t working) {
+        return pictureBytes + working <= uint64_t(std::max<qint64>(MaxDecodedBytes(), 0));
+    };
     auto place = [&](QRgb* out, uint32_t cols, auto rawAt) {
         for (uint32_t x = 0; x < cols; ++x)
             out[x] = make([&](int c) { return rawAt(x, c); });
@@ -311,6 +319,8 @@ bool ReadGeneral(TIFF* t, const Layout& l, QImage& im)
         // hostile header may make larger than the picture.
         const tmsize_t lineSize = TIFFScanlineSize(t);
         if (lineSize <= 0 || uint64_t(lineSize) < rowBytes)
+            return false;
+        if (!withinBudget(uint64_t(lineSize)))
             return false;
         std::vector<uint8_t> line(static_cast<size_t>(lineSize));
         for (uint32_t y = 0; y < l.h; ++y) {
@@ -328,6 +338,8 @@ bool ReadGeneral(TIFF* t, const Layout& l, QImage& im)
         return false;
     // One decoded block per plane read (one for contiguous samples).
     const int planes = separate ? used : 1;
+    if (!withinBudget(uint64_t(blockSize) * uint64_t(planes)))
+        return false;
     std::vector<std::vector<uint8_t>> planeRows(static_cast<size_t>(planes));
     for (auto& plane : planeRows)
         plane.resize(static_cast<size_t>(blockSize));

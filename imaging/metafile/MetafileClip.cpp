@@ -34,7 +34,7 @@ QRegion Device::regionFromRectsUnbounded(const QList<QRectF>& rects, RegionSpace
             if (ir.isValid())
                 parts.emplace_back(ir);
         } else {
-            parts.push_back(RegionOfPolygon(m.map(QPolygonF(r.normalized()))));
+            parts.push_back(RegionOfPolygon(m.map(QPolygonF(r.normalized())), RegionWindow(target_)));
         }
     }
     return UniteAll(parts);

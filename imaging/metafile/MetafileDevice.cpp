@@ -799,13 +799,20 @@ void Device::selectClipPath(int mode)
 {
     if (!finishedPath_)
         return;
-    QPainterPath path = *finishedPath_;
-    path.setFillRule(s_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
-    QRegion r;
-    for (const QPolygonF& poly : path.toFillPolygons())
-        r = r.xored(RegionOfPolygon(poly));
+    // All the figures as one polygon, each joined to the next through their first points and
+    // back again at the end: the joins run both ways and cancel, so one scan of the polygon by
+    // the path's fill rule gives the region of the whole path.
+    const QList<QPolygonF> figures = finishedPath_->toSubpathPolygons();
     finishedPath_.reset();
-    combineTargetRegion(r, mode);
+    QPolygonF joined;
+    for (const QPolygonF& figure : figures)
+        if (!figure.isEmpty())
+            joined << figure << figure.first();
+    for (auto it = figures.rbegin(); it != figures.rend(); ++it)
+        if (!it->isEmpty())
+            joined << it->first();
+    const Qt::FillRule rule = s_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+    combineTargetRegion(RegionOfPolygon(joined, RegionWindow(target_), rule), mode);
 }
 
 } // namespace img::meta

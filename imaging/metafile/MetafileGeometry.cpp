@@ -164,13 +164,24 @@ int ClampInt(double v)
     return int(std::lround(std::clamp(v, -double(1 << 28), double(1 << 28))));
 }
 
-QRegion RegionOfPolygon(const QPolygonF& poly)
+QRegion RegionOfPolygon(const QPolygonF& poly, const QRectF& window, Qt::FillRule rule)
 {
+    // Qt's scan converter refuses a polygon taller than 100000 rows and then leaks its edge
+    // table; cut down to the window, none comes near that. Clipping keeps the winding inside.
+    const QPolygonF inside = ClipPolygon(poly, window);
     QPolygon ip;
-    ip.reserve(poly.size());
-    for (const QPointF& p : poly)
+    ip.reserve(inside.size());
+    for (const QPointF& p : inside)
         ip.append(QPoint(ClampInt(p.x()), ClampInt(p.y())));
-    return QRegion(ip, Qt::OddEvenFill);
+    return QRegion(ip, rule);
+}
+
+QRectF RegionWindow(const QRectF& target)
+{
+    QRectF w = target.adjusted(-4, -4, 4, 4);
+    w.setWidth(std::min(w.width(), kRegionReach));
+    w.setHeight(std::min(w.height(), kRegionReach));
+    return w;
 }
 
 QRegion UniteAll(std::vector<QRegion>& parts)

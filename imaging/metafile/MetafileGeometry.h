@@ -26,7 +26,11 @@ QPolygonF ClipPolygon(QPolygonF poly, const QRectF& r);
 std::optional<std::pair<QPointF, QPointF>> ClipSegment(QPointF a, QPointF b, const QRectF& r);
 QPainterPath ClipFigure(const QPainterPath& path, const QRectF& area, bool forStroke);
 int ClampInt(double v);
-QRegion RegionOfPolygon(const QPolygonF& poly);
+// The region a polygon covers within the window (which RegionWindow gives), by the fill rule.
+QRegion RegionOfPolygon(const QPolygonF& poly, const QRectF& window, Qt::FillRule rule = Qt::OddEvenFill);
+// Where a region matters: the target and a margin, no more than kRegionReach a side.
+constexpr double kRegionReach = 65536;
+QRectF RegionWindow(const QRectF& target);
 QRegion UniteAll(std::vector<QRegion>& parts);
 
 struct Rop3 {

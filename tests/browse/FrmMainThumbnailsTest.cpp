@@ -177,6 +177,20 @@ TEST_F(FrmMainThumbnailsTest, CellsShowThePictureAndAFailedFileOnlyItsName)
     EXPECT_TRUE(grabToPng(f->picThumbnails.widget(), png));
 }
 
+// A name with a line break stays on its own line: nothing of it reaches the size line's
+// band below (empty for a file that does not load), drawn or marked current.
+TEST_F(FrmMainThumbnailsTest, ANameWithALineBreakIsCaptionedOnOneLine)
+{
+    WriteText(dir, "first\nsecond.png", "not a picture");
+    openFolder();
+    enter();
+    const QColor blanco(255, 255, 255);
+    EXPECT_GT(countInNameBand(1, 1, blanco), 0);
+    EXPECT_EQ(countInNameBand(1, 1, blanco, 1), 0);
+    f->MarcaThumbnail(1, 1, true);
+    EXPECT_EQ(countInNameBand(1, 1, blanco, 1), 0);
+}
+
 TEST_F(FrmMainThumbnailsTest, PressMakesTheCellCurrentAndLoadsItsImage)
 {
     makeFolder(20);

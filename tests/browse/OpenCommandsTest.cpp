@@ -117,24 +117,27 @@ TEST_F(OpenCommandsTest, OpenFileKeepsNoSecondPicture)
     EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
 }
 
-// A few bytes that declare a huge picture: the GIF's empty screen is not allocated, and a
-// bitmap whose picture is over the machine's budget is refused as any unreadable file is.
-TEST_F(OpenCommandsTest, FilesDeclaringAHugePictureOpenSmallOrAreRefused)
+// A few bytes that declare a huge picture: a GIF's logical screen or a bitmap whose picture
+// is over the machine's budget is refused as any unreadable file is; within it, the screen opens.
+TEST_F(OpenCommandsTest, FilesDeclaringAHugePictureOpenOrAreRefused)
 {
     const qint64 budget = img::MaxDecodedBytes();
     img::SetMaxDecodedBytes(qint64(64) << 20);
-    const QString gif = zt::WriteText(dir, "screen.gif", zt::GifScreenBombBytes(14000));
+    const QString gif = zt::WriteText(dir, "screen.gif", zt::GifScreenBombBytes(1000));
     openFile(gif);
     ASSERT_TRUE(HayImagen);
-    EXPECT_EQ(f->imaImagen.Tag(), TagTamano(15, 15));
+    EXPECT_EQ(f->imaImagen.Tag(), TagTamano(1000 * 15, 1000 * 15));
 
-    const QString rle = zt::WriteText(dir, "huge.rle", zt::RleBombBytes(14000, 14000));
-    zt::expectOpen(rle);
-    zt::expectMsgBox("Can't open file", tk::vbOK);
-    f->mnuFileOpenFile_Click();
-    EXPECT_EQ(ArchivoActual, gif);
-    EXPECT_TRUE(HayImagen);
-    EXPECT_TRUE(f->imaMain.Picture().isNull());
+    for (const auto &[name, bytes] : {std::pair{"huge.gif", zt::GifScreenBombBytes(14000)},
+                                      std::pair{"huge.rle", zt::RleBombBytes(14000, 14000)}}) {
+        SCOPED_TRACE(name);
+        zt::expectOpen(zt::WriteText(dir, name, bytes));
+        zt::expectMsgBox("Can't open file", tk::vbOK);
+        f->mnuFileOpenFile_Click();
+        EXPECT_EQ(ArchivoActual, gif);
+        EXPECT_TRUE(HayImagen);
+        EXPECT_TRUE(f->imaMain.Picture().isNull());
+    }
     img::SetMaxDecodedBytes(budget);
 }
 

@@ -6,6 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+// A few hundred bytes may rightly declare a picture of 800 MB (a blank fax page, a run-length
+// bitmap that ends at once): decoding one takes seconds under the sanitizers, and the fuzzer
+// learns nothing from it. Pictures of up to 64 MB go through; the memory of larger ones is
+// measured by the bench's bombs.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    img::SetMaxDecodedBytes(qint64(64) << 20);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -1,6 +1,8 @@
 // Writes a small seed corpus for each fuzz target: MakeSeeds <folder> makes <folder>/<target>/*.
 #include "imaging/codecs/Codecs.h"
 #include "tests/imaging/CodecSamples.h"
+#include "tests/support/HostileFiles.h"
+#include "slideshow/SlideShowFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -91,5 +93,38 @@ int main(int argc, char** argv)
         "3031303000000000000300000001000000040203000000010002000000024e0000000002000500000003000001520000"
         "000000000030000000010000001e000000010000000000000001"));
     ok &= Put(root + "/fuzz_exif", "b24.tif", Saved(many, SaveFormat::Tif, 24, tmp.path()));
+    // The wrappers of the libraries: a JPEG as we write it and one turned by its EXIF tag, PNG
+    // with alpha and with a palette, GIF frames on a larger screen with a transparent colour.
+    const QByteArray jpeg = Saved(many, SaveFormat::Jpg, 24, tmp.path());
+    ok &= Put(root + "/fuzz_jpeg", "plain.jpg", jpeg);
+    {
+        // APP1 "Exif", a big-endian TIFF header and one entry: Orientation 6.
+        const QByteArray exif("\xff\xe1\x00\x22" "Exif\x00\x00" "MM\x00\x2a\x00\x00\x00\x08"
+                              "\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00" "\x00\x00\x00\x00", 36);
+        ok &= Put(root + "/fuzz_jpeg", "turned.jpg", jpeg.left(2) + exif + jpeg.mid(2));
+    }
+    QImage alpha = many;
+    alpha.setPixel(2, 2, qRgba(0, 0, 0, 0));
+    ok &= Put(root + "/fuzz_png", "alpha.png", Saved(alpha, SaveFormat::Png, 32, tmp.path()));
+    ok &= Put(root + "/fuzz_png", "few.png", Saved(few, SaveFormat::Png, 8, tmp.path()));
+    ok &= Put(root + "/fuzz_icon", "png.ico", zt::IconHoldingPng(Saved(alpha, SaveFormat::Png, 32, tmp.path())));
+    const std::vector<GifColorType> palette{{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {9, 9, 9}};
+    ok &= Put(root + "/fuzz_gif", "offset.gif",
+              zt::GifBytes(QSize(13, 9), QRect(3, 2, 6, 5), palette, [](int x, int y) { return (x + y) % 4; }, 3));
+    ok &= Put(root + "/fuzz_gif", "whole.gif", zt::GifBytes(QSize(7, 5), QRect(0, 0, 7, 5), palette, [](int x, int) { return x % 4; }));
+    // The program's own text files.
+    ok &= Put(root + "/fuzz_ini", "current.ini",
+              QByteArray("Zindora 6.2\r\n\r\nWindow\r\n10\r\n20\r\n640\r\n480\r\n0\r\n200\r\n\r\nFile\r\n1\r\n/tmp/a.png\r\n"));
+    ok &= Put(root + "/fuzz_ini", "oldest.ini", QByteArray("\xef\xbb\xbfZindora\n1\n2\r3\r\n/caf\xe9/b.jpg\n"));
+    SlideShowData show;
+    show.folder = QStringLiteral("/home/me/Fotos");
+    show.items = {{QStringLiteral("a.jpg"), true}, {QStringLiteral("b é.png"), false}};
+    show.repeat = show.automatic = true;
+    show.intervalText = QStringLiteral("2.5");
+    ok &= Put(root + "/fuzz_slideshow", "show.txt", SlideShowFileText(show, QLocale::c()));
+    ok &= Put(root + "/fuzz_registry", "registry.json",
+              QByteArray("{\"format\": \"zindora-registry\", \"version\": 1, \"keys\": ["
+                         "{\"key\": \"HKEY_CLASSES_ROOT\\\\.jpg\", \"values\": {\"\": \"Zindora.jpg\"}},"
+                         "{\"key\": \"HKEY_CURRENT_USER\\\\Software\\\\Zindora\", \"values\": {\"Dir\": \"/tmp\", \"n\": \"1\"}}]}"));
     return ok ? 0 : 1;
 }

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -536,6 +538,29 @@ TEST(ReadableExtensions, WindowsBitmapsIconsAndCursors)
     EXPECT_EQ(c.pixel(5, 5) | 0xFF000000u, Pattern(16, 16).pixel(5, 5));
 }
 
+// Large icons hold a PNG: it is read as a PNG file is, transparency and all.
+TEST(ReadableExtensions, IconHoldingAPng)
+{
+    QImage src = Pattern(300, 200);
+    src.setPixel(7, 3, qRgba(0, 0, 0, 0));
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(src.save(&buf, "PNG"));
+    const LoadResult r = LoadImageFile(WriteBytes("png.ico", zt::IconHoldingPng(png)));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.loaded.image, src);
+    EXPECT_TRUE(r.loaded.hasAlpha);
+    EXPECT_EQ(r.loaded.bitsPerPixel, 32);
+    const QByteArray cut = zt::IconHoldingPng(png.left(png.size() / 2));
+    EXPECT_FALSE(LoadImageFile(WriteBytes("cut.ico", cut)).ok());
+    const qint64 budget = MaxDecodedBytes();
+    SetMaxDecodedBytes(1000 * 1000 * 4);
+    EXPECT_EQ(LoadImageFile(WriteBytes("bomb.ico", zt::IconHoldingPng(zt::PngBombBytes(14000, 14000)))).error,
+              LoadError::TooLarge);
+    SetMaxDecodedBytes(budget);
+}
+
 // An icon of 8 x 2 pixels at the given depth (4, 8 or 24 bits), every pixel red, whose AND mask
 // makes the left half of the top row transparent.
 QByteArray MaskedIcon(int bits, bool cursor)
@@ -586,9 +611,9 @@ TEST(ReadableExtensions, GifFirstFrameWithTransparency)
     EXPECT_EQ(qAlpha(r.loaded.image.pixel(3, 0)), 0);
 }
 
-// The logical screen is allocated only as far as the frame reaches (a screen smaller than
-// the frame grows to hold it), so a few bytes cannot declare a huge empty picture.
-TEST(ReadableExtensions, GifScreenAllocatedOnlyAsFarAsTheFrameReaches)
+// The first frame on its logical screen: where the frame does not reach, the screen is
+// transparent; a screen smaller than the frame (broken writers) grows to hold it.
+TEST(ReadableExtensions, GifFrameOnItsLogicalScreen)
 {
     const struct {
         const char* name;
@@ -597,9 +622,10 @@ TEST(ReadableExtensions, GifScreenAllocatedOnlyAsFarAsTheFrameReaches)
         QSize size;
         bool alpha;
     } cases[] = {
-        {"bomb.gif", QSize(14000, 14000), QRect(0, 0, 1, 1), QSize(1, 1), false},
-        {"offset.gif", QSize(10, 10), QRect(2, 1, 3, 2), QSize(5, 3), true},
+        {"offset.gif", QSize(10, 10), QRect(2, 1, 3, 2), QSize(10, 10), true},
+        {"corner.gif", QSize(10, 10), QRect(0, 0, 3, 2), QSize(10, 10), true},
         {"small.gif", QSize(3, 2), QRect(0, 0, 5, 4), QSize(5, 4), false},
+        {"whole.gif", QSize(5, 4), QRect(0, 0, 5, 4), QSize(5, 4), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -607,14 +633,49 @@ TEST(ReadableExtensions, GifScreenAllocatedOnlyAsFarAsTheFrameReaches)
             zt::GifBytes(c.screen, c.frame, {{255, 0, 0}, {0, 0, 255}}, [](int, int) { return 1; });
         const LoadResult r = LoadImageFile(WriteBytes(c.name, bytes));
         ASSERT_TRUE(r.ok());
-        EXPECT_EQ(r.loaded.image.size(), c.size);
+        const QImage& im = r.loaded.image;
+        EXPECT_EQ(im.size(), c.size);
         EXPECT_EQ(r.loaded.hasAlpha, c.alpha);
-        EXPECT_EQ(r.loaded.image.pixel(c.frame.left(), c.frame.top()), qRgb(0, 0, 255));
-        if (c.alpha) {
-            EXPECT_EQ(qAlpha(r.loaded.image.pixel(0, 0)), 0);
-        }
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                ASSERT_EQ(im.pixel(x, y), c.frame.contains(x, y) ? qRgb(0, 0, 255) : qRgba(0, 0, 0, 0)) << x << "," << y;
     }
+}
+
+// gifsicle's crop with an offset: a 60 x 40 frame on a 97 x 61 screen, shown as other readers do.
+TEST(ReadableExtensions, GifCroppedFrameAtAnOffsetKeepsTheScreen)
+{
+    const LoadResult r = LoadImageFile(QStringLiteral(ZINDORA_REGRESSION_SAMPLES "/gif-frame-at-offset-97x61.gif"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.loaded.image.size(), QSize(97, 61));
+    EXPECT_TRUE(r.loaded.hasAlpha);
+    const QRect frame(10, 10, 50, 30);
+    int drawn = 0;
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 97; ++x)
+            if (qAlpha(r.loaded.image.pixel(x, y)) != 0) {
+                ++drawn;
+                ASSERT_TRUE(frame.contains(x, y)) << x << "," << y;
+            }
+    EXPECT_GT(drawn, 0);
+}
+
+// A few bytes declaring a huge screen get it only within the limits.
+TEST(ReadableExtensions, GifScreenOverTheLimitsIsRefused)
+{
     EXPECT_LT(zt::GifScreenBombBytes(14000).size(), 40);
+    const QByteArray overPixels =
+        zt::GifBytes(QSize(65535, 65535), QRect(0, 0, 1, 1), {{255, 0, 0}, {0, 0, 255}}, [](int, int) { return 1; });
+    EXPECT_EQ(LoadImageFile(WriteBytes("pixels.gif", overPixels)).error, LoadError::TooLarge);
+    const qint64 budget = MaxDecodedBytes();
+    SetMaxDecodedBytes(1000 * 1000 * 4);
+    EXPECT_EQ(LoadImageFile(WriteBytes("bomb.gif", zt::GifScreenBombBytes(14000))).error, LoadError::TooLarge);
+    const LoadResult fits = LoadImageFile(WriteBytes("fits.gif", zt::GifScreenBombBytes(1000)));
+    SetMaxDecodedBytes(budget);
+    ASSERT_TRUE(fits.ok());
+    EXPECT_EQ(fits.loaded.image.size(), QSize(1000, 1000));
+    EXPECT_EQ(fits.loaded.image.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(qAlpha(fits.loaded.image.pixel(999, 999)), 0);
 }
 
 // A decoded picture over the budget taken from the machine's memory fails like one over
@@ -1222,8 +1283,9 @@ TEST(ReadableExtensions, ListNamesEveryOpenedExtensionButMetafiles)
 
 namespace {
 
-// Every file in tests/imaging/samples, fed to the reader its extension names (and to the
-// metafile player): a clean failure or a real picture within the limit, never a crash or a hang.
+// Every file in tests/imaging/samples, fed to the reader its extension names (and drawn by the
+// metafile player): a clean failure or a real picture within the limit, never a crash, a hang
+// or a leak.
 TEST(RegressionSamples, EveryFoundFileLoadsOrFailsCleanly)
 {
     const QDir dir(QStringLiteral(ZINDORA_REGRESSION_SAMPLES));
@@ -1232,13 +1294,20 @@ TEST(RegressionSamples, EveryFoundFileLoadsOrFailsCleanly)
     for (const QFileInfo& f : files) {
         QFile file(f.filePath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        const QByteArray bytes = file.readAll();
+        const QByteArray read = file.readAll();
+        // The bytes in a block of exactly their size, so that AddressSanitizer sees a read past the end.
+        const auto exact = std::make_unique<char[]>(size_t(read.size()));
+        std::memcpy(exact.get(), read.constData(), size_t(read.size()));
+        const QByteArray bytes = QByteArray::fromRawData(exact.get(), read.size());
         const LoadResult r = LoadImageData(bytes, f.suffix());
         EXPECT_EQ(r.ok(), !r.loaded.image.isNull()) << f.fileName().toStdString();
         if (r.ok()) {
             EXPECT_LE(qint64(r.loaded.image.width()) * r.loaded.image.height(), kMaxPixels);
         }
-        (void)img::Metafile::FromData(bytes);
+        if (const auto mf = img::Metafile::FromData(bytes)) {
+            EXPECT_FALSE(mf->Render(mf->naturalSizePixels().boundedTo(QSize(160, 160))).isNull())
+                << f.fileName().toStdString();
+        }
     }
 }
 

@@ -160,6 +160,27 @@ TEST_F(DecodeAhead, ClearingAndFilesNotWantedKeepNothing)
     EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
 }
 
+// A picture released by the load that took it is that load's alone (it may change it in
+// place); the next load of the file decodes it again.
+TEST_F(DecodeAhead, AReleasedPictureBelongsToItsLoadAlone)
+{
+    const QString a = WriteOld("a.bmp", Qt::red);
+    img::DecodeAhead::Want({a});
+    img::DecodeAhead::WaitIdle();
+    img::LoadResult first = img::LoadImageFile(a);
+    ASSERT_TRUE(first.ok());
+    EXPECT_FALSE(first.loaded.image.isDetached());
+    img::DecodeAhead::Release(a);
+    EXPECT_TRUE(first.loaded.image.isDetached());
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
+    img::DecodeAhead::WaitIdle();
+    const img::LoadResult second = img::LoadImageFile(a);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(Colour(second), qRgb(255, 0, 0));
+    EXPECT_NE(second.loaded.image.constBits(), first.loaded.image.constBits());
+    img::DecodeAhead::Release(QStringLiteral("/not/wanted.bmp"));
+}
+
 // A file that does not decode fails the same way with and without the cache.
 TEST_F(DecodeAhead, AFileThatDoesNotDecodeFailsAsItWouldAnyway)
 {

@@ -1,11 +1,15 @@
 #include "imaging/Engine.h"
 #include "tests/imaging/EngineImages.h"
+#include "tests/support/FreshProcess.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -189,6 +193,51 @@ TEST(Engine, RotateInsideAnAreaLeavesTheRestAlone)
         EXPECT_EQ(Differences(e.image(), source, area, false), 0) << degrees;
         EXPECT_GT(Differences(e.image(), source, area, true), 0) << degrees;
     }
+}
+
+// Pixels shared with a kept copy (the undo store) whose own copy cannot be allocated: every
+// writing operation is refused and the picture stays as it was. The allocator is limited in a
+// process of its own; the picture lives outside it, in a mapping of its own.
+TEST(Engine, WritesAreRefusedWhenSharedPixelsCannotBeCopied)
+{
+#ifndef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the allocation limit is AddressSanitizer's";
+#else
+    const QByteArray options = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", options + ":allocator_may_return_null=1:max_allocation_size_mb=16");
+    const bool parent = zt::RunInFreshProcess();
+    qputenv("ASAN_OPTIONS", options);
+    if (parent)
+        return;
+    constexpr int w = 3000, h = 2000;
+    constexpr size_t bytes = size_t(w) * h * 4;
+    void* const memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    QImage kept(static_cast<uchar*>(memory), w, h, w * 4, img::Engine::kFormat);
+    kept.fill(qRgb(10, 20, 30));
+    kept.setPixel(0, 0, qRgb(1, 2, 3));
+    ASSERT_TRUE(QImage(w, h, img::Engine::kFormat).isNull()) << "the limit is not in force";
+    const struct {
+        const char* name;
+        std::function<bool(img::Engine&)> run;
+    } cases[] = {
+        {"flip", [](img::Engine& e) { return e.flip(); }},
+        {"mirror", [](img::Engine& e) { return e.mirror(); }},
+        {"setPixel", [](img::Engine& e) { return e.setPixel(5, 5, qRgb(255, 0, 0)); }},
+        {"negate", [](img::Engine& e) { return e.negate(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        img::Engine e;
+        e.setImage(kept, 24, false);
+        EXPECT_FALSE(c.run(e));
+        ASSERT_FALSE(e.isNull());
+        EXPECT_EQ(e.image().constBits(), kept.constBits());
+        EXPECT_EQ(e.pixel(0, 0), qRgb(1, 2, 3));
+        EXPECT_EQ(e.pixel(5, 5), qRgb(10, 20, 30));
+    }
+    munmap(memory, bytes);
+#endif
 }
 
 TEST(Engine, FlipAndMirrorStayInsideTheArea)

@@ -245,6 +245,47 @@ TEST(Metafile, PathsAreFilledAndStroked)
     EXPECT_TRUE(Near(image.pixel(80, 80), Qt::white));
 }
 
+// SelectClipPath makes the path's inside the clip by the fill mode: two nested squares leave
+// a ring (alternate) or the whole outer square (winding); a figure reaching far past the
+// picture clips only by its part inside it.
+TEST(Metafile, ClipPathFollowsTheFillMode)
+{
+    const struct {
+        const char* name;
+        int fillMode;
+        std::vector<QList<QPoint>> figures;
+        std::vector<std::pair<QPoint, QColor>> expected;
+    } cases[] = {
+        {"alternate", 1, {{{8, 8}, {88, 8}, {88, 88}, {8, 88}}, {{32, 32}, {64, 32}, {64, 64}, {32, 64}}},
+         {{{16, 16}, Qt::red}, {{48, 48}, Qt::white}, {{4, 4}, Qt::white}, {{92, 50}, Qt::white}}},
+        {"winding", 2, {{{8, 8}, {88, 8}, {88, 88}, {8, 88}}, {{32, 32}, {64, 32}, {64, 64}, {32, 64}}},
+         {{{16, 16}, Qt::red}, {{48, 48}, Qt::red}, {{4, 4}, Qt::white}, {{92, 50}, Qt::white}}},
+        {"far", 1, {{{0, 0}, {48, 0}, {48, 400000}}},
+         {{{10, 10}, Qt::red}, {{40, 90}, Qt::red}, {{60, 60}, Qt::white}, {{90, 90}, Qt::white}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Emf e;
+        e.brush(1, 0, kRed).select(1).select(0x80000008);
+        e.ints(19, {c.fillMode});  // SetPolyFillMode
+        e.ints(59, {});            // BeginPath
+        for (const QList<QPoint>& figure : c.figures) {
+            e.moveTo(figure.first().x(), figure.first().y());
+            for (qsizetype i = 1; i < figure.size(); ++i)
+                e.lineTo(figure[i].x(), figure[i].y());
+            e.ints(61, {});  // CloseFigure
+        }
+        e.ints(60, {});    // EndPath
+        e.ints(67, {5});   // SelectClipPath, RGN_COPY
+        e.rectangle(-10, -10, 110, 110);
+        auto mf = Metafile::FromData(e.finish(QRect(QPoint(0, 0), QPoint(95, 95)), QRect(QPoint(0, 0), QPoint(2540, 2540))));
+        ASSERT_TRUE(mf.has_value());
+        const QImage image = mf->Render(QSize(96, 96));
+        for (const auto& [at, colour] : c.expected)
+            EXPECT_TRUE(Near(image.pixel(at), colour)) << at.x() << "," << at.y();
+    }
+}
+
 TEST(Metafile, HatchedBrushLeavesGapsAndOpaqueBackground)
 {
     for (int bkMode : {1, 2}) {

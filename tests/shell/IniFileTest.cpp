@@ -2,6 +2,7 @@
 #include "shell/Globals.h"
 #include "shell/modIni.h"
 #include "platform/AtomicFile.h"
+#include "shell/TextFile.h"
 #include "tests/support/Sandbox.h"
 #include "tests/support/TestFiles.h"
 
@@ -439,6 +440,19 @@ TEST_F(IniFile, OneLegacyLineLeavesTheUtf8LinesAlone)
     ApplyIniText(bytes);
     EXPECT_EQ(CarpetaActual, QString::fromUtf8("/fotos/a\u00f1o"));
     EXPECT_EQ(Recientes[0], QString::fromUtf8("/fotos/M\u00fcnchen"));
+}
+
+// Only the file's own byte-order mark is dropped: a path that begins with U+FEFF keeps it,
+// on every save and read after.
+TEST_F(IniFile, AByteOrderMarkIsDroppedOnlyAtTheStartOfTheFile)
+{
+    QStringList l = currentFile();
+    l[11] = "2";
+    l[12] = QString(QChar(0xFEFF)) + QStringLiteral("/fotos");
+    const QByteArray bytes = "\xEF\xBB\xBF" + joinCrLf(l);
+    EXPECT_EQ(ApplyIniText(bytes), IniLayout::Current);
+    EXPECT_EQ(CarpetaActual, l[12]);
+    EXPECT_EQ(SplitTextLines(DecodeTextFile(bytes))[12], l[12]);
 }
 
 TEST_F(IniFile, ATruncatedFileKeepsTheDefaultsOfItsMissingLines)

@@ -8,6 +8,7 @@
 #include "toolkit/Screen.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,6 +45,18 @@ class SandboxListener : public ::testing::EmptyTestEventListener {
         g_sandbox.reset();
     }
 };
+// A suppressions file LeakSanitizer cannot read turns any leak report into "failed to read
+// suppressions file": the file named in LSAN_OPTIONS must be there.
+class LeakSuppressionsCheck : public ::testing::Environment {
+    void SetUp() override
+    {
+        for (const QString &option : QString::fromLocal8Bit(qgetenv("LSAN_OPTIONS")).split(u':')) {
+            if (option.startsWith(QLatin1String("suppressions="))) {
+                EXPECT_TRUE(QFileInfo(option.mid(13)).isFile()) << "missing " << option.toStdString();
+            }
+        }
+    }
+};
 } // namespace
 
 Sandbox &currentSandbox()
@@ -63,5 +76,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new zt::SandboxListener);
+    ::testing::AddGlobalTestEnvironment(new zt::LeakSuppressionsCheck);
     return RUN_ALL_TESTS();
 }
