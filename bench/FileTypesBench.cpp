@@ -54,7 +54,7 @@ bool prepareStore(QTemporaryDir &home)
     if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(top).toJson(QJsonDocument::Compact)) < 0)
         return false;
     out.close();
-    SetDesktopFollower(DesktopFollower{[] {}, [](bool) {}});
+    SetDesktopFollower(DesktopFollower{[](const QString &) {}, [](bool) {}, {}});
     for (const QString &e : FileTypeExtensions())
         if (!EstaAsociado(e))
             return false;
