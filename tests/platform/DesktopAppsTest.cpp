@@ -134,8 +134,6 @@ TEST(DesktopAppsTest, DefaultsAreReadAndWrittenInTheUsersList)
 {
     if (RunInFreshProcess())
         return;
-    // The machine's own programs (an image viewer claiming image/gif) are kept out.
-    qputenv("XDG_DATA_DIRS", currentSandbox().dir(QStringLiteral("no-system-data")).toUtf8());
     OtherApplication("viewer.desktop");
     ASSERT_TRUE(plat::InstallDesktopEntry(entry(SandboxProgram(QStringLiteral("zindora")))));
     const QString list = currentSandbox().configHome() + "/mimeapps.list";
