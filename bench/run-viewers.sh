@@ -9,7 +9,7 @@ set -euo pipefail
 build=${1:?usage: run-viewers.sh <builddir> [rounds] [next] [programs]}
 rounds=${2:-5}
 next=${3:-39}   # Down from the first of the 40 photos to the last
-programs=${4:-zindora,feh,qimgv}
+programs=${4:-zindora,feh,qimgv$(command -v geeqie >/dev/null && echo ,geeqie)}
 tool=$build/bench/viewer_bench
 zindora=$build/app/zindora
 photos=${ZINDORA_VIEWER_PHOTOS:-/tmp/zindora-viewer-photos}
