@@ -157,6 +157,9 @@ private:
     // pixels shared with a copy (the undo store) cannot be given their own memory, so a
     // failed allocation refuses the operation instead of emptying the picture.
     bool readyToWrite();
+    // The pixels made this picture's own when shared (copied on all cores); false when the
+    // memory cannot be had.
+    bool ownPixels();
     // The start of a filter or distortion: false (refused) for a value out of its range,
     // without a picture or with an empty area; true for a value that changes nothing; empty
     // when the operation is to go on and readyToWrite has made the pixels its own.
@@ -176,6 +179,8 @@ void Engine::forEachAreaRow(Fn&& fn)
     if (area.isEmpty())
         return;
     // Detach once here; the worker threads only compute row addresses.
+    if (!ownPixels())
+        return;
     uchar* const base = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
     ForEachRowBand(area, [&](int from, int to) {
