@@ -1,5 +1,6 @@
 #include "imaging/ImagingControl.h"
 
+#include "tests/support/PaintCount.h"
 #include "tests/support/Sandbox.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Form.h"
@@ -553,20 +554,6 @@ TEST(ImagingControl, MouseEventsComeInTwipsAndClickFollowsTheRelease)
 
 namespace {
 
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // A Refresh draws again only what changed since the display was last painted whole: each change
 // of what is drawn paints once, a Refresh with nothing changed paints nothing.
 TEST(ImagingControl, RefreshPaintsOnlyWhatChanged)
@@ -582,7 +569,7 @@ TEST(ImagingControl, RefreshPaintsOnlyWhatChanged)
     ima.setFitToControl(true);
     QCoreApplication::processEvents();
     ima.Refresh();
-    PaintCounter counter;
+    zt::PaintCount counter;
     ima.widget()->installEventFilter(&counter);
     ima.Refresh();
     EXPECT_EQ(counter.paints, 0) << "nothing changed";
