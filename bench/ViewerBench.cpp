@@ -1,4 +1,4 @@
-// The real programs side by side under an X server (Xvfb): Zindora, feh and qimgv shown the
+// The real programs side by side under an X server (Xvfb): Zindora, feh, qimgv and geeqie shown the
 // same generated photographs, the screen watched for each picture. bench/run-viewers.sh starts
 // the server and runs this; the method is in bench/README.md.
 //
