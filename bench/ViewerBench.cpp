@@ -1,4 +1,4 @@
-// The real programs side by side under an X server (Xvfb): Zindora, feh and qimgv shown the
+// The real programs side by side under an X server (Xvfb): Zindora, feh, qimgv and geeqie shown the
 // same generated photographs, the screen watched for each picture. bench/run-viewers.sh starts
 // the server and runs this; the method is in bench/README.md.
 //
@@ -118,6 +118,30 @@ int WritePhotos(const QString &folder, int count, int w, int h)
     return 0;
 }
 
+// A 64 x 64 PNG of photo 0's hue alone in a folder, and a folder of 10,000 such files (links
+// of one file: the folder's entries are what is measured, not the disk).
+constexpr int kManyFiles = 10000;
+
+QString SmallFolder(const QString &root) { return root + QStringLiteral("/small"); }
+QString ManyFolder(const QString &root) { return root + QStringLiteral("/many"); }
+QString ManyName(int i) { return QStringLiteral("Img%1.png").arg(i + 1, 5, 10, QLatin1Char('0')); }
+
+bool WriteSmallFiles(const QString &root)
+{
+    const QString small = SmallFolder(root), many = ManyFolder(root);
+    QDir().mkpath(small);
+    QDir().mkpath(many);
+    const QString png = QDir(small).filePath(QStringLiteral("Small.png"));
+    if (!QFileInfo::exists(png) && !img::SaveImageFile(Photo(64, 64, 0), png, img::SaveFormat::Png, img::SaveOptions{}))
+        return false;
+    for (int i = 0; i < kManyFiles; ++i) {
+        const QString f = QDir(many).filePath(ManyName(i));
+        if (!QFileInfo::exists(f) && link(QFile::encodeName(png).constData(), QFile::encodeName(f).constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
 // ---- The screen
 
 using FakeKey = int (*)(Display *, unsigned int, Bool, unsigned long);
@@ -183,6 +207,24 @@ public:
         }
         return n;
     }
+    // The screen in blocks of 30 x 30 pixels, each the sum of its sampled pixels' channels: what
+    // changes when an edit keeps the hue (Mirror).
+    std::vector<int> blocks()
+    {
+        XShmGetImage(dpy_, DefaultRootWindow(dpy_), image_, 0, 0, AllPlanes);
+        const int bw = (w_ + kBlock - 1) / kBlock, bh = (h_ + kBlock - 1) / kBlock;
+        std::vector<int> b(size_t(bw) * size_t(bh), 0);
+        for (int y = 0; y < h_; y += kSampleStep) {
+            const auto *row = reinterpret_cast<const uint32_t *>(image_->data + size_t(y) * size_t(image_->bytes_per_line));
+            int *out = &b[size_t(y / kBlock) * size_t(bw)];
+            for (int x = 0; x < w_; x += kSampleStep) {
+                const uint32_t p = row[x];
+                out[x / kBlock] += int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+            }
+        }
+        return b;
+    }
+    static constexpr int kBlock = 30;
     // Where the coloured samples of the last grab lie, on average.
     int centreX() const { return cx_; }
     int centreY() const { return cy_; }
@@ -381,6 +423,56 @@ std::optional<double> WaitFor(Screen &screen, double t0, std::vector<int> target
     return arrival - t0;
 }
 
+// Watches the screen after a key until it differs from `before` and has settled (no block
+// moved by more than 1 % for 400 ms); the time (ms after t0) of the first grab after the last
+// one in which fewer than 90 % of the changed blocks were already at their settled value.
+std::optional<double> WaitForChange(Screen &screen, double t0, const std::vector<int> &before, double timeoutMs = 10000)
+{
+    const auto near = [](int a, int b) { return std::abs(a - b) <= std::max(200, std::abs(b) / 100); };
+    struct Grab {
+        double t;
+        std::vector<int> b;
+    };
+    std::vector<Grab> grabs;
+    double stableSince = -1;
+    for (;;) {
+        const double t = Now();
+        grabs.push_back({t, screen.blocks()});
+        const std::vector<int> &now = grabs.back().b;
+        bool changed = false, same = grabs.size() > 1;
+        for (size_t i = 0; i < now.size(); ++i) {
+            changed = changed || !near(now[i], before[i]);
+            if (grabs.size() > 1)
+                same = same && near(now[i], grabs[grabs.size() - 2].b[i]);
+        }
+        if (changed && same) {
+            if (stableSince < 0)
+                stableSince = t;
+            if (t - stableSince >= 400)
+                break;
+        } else {
+            stableSince = -1;
+        }
+        if (t - t0 > timeoutMs)
+            return std::nullopt;
+        Sleep(1);
+    }
+    const std::vector<int> &last = grabs.back().b;
+    std::vector<size_t> moved;
+    for (size_t i = 0; i < last.size(); ++i)
+        if (!near(last[i], before[i]))
+            moved.push_back(i);
+    double arrival = grabs.front().t;
+    for (size_t g = 0; g < grabs.size(); ++g) {
+        size_t there = 0;
+        for (size_t i : moved)
+            there += near(grabs[g].b[i], last[i]);
+        if (there < 0.9 * double(moved.size()))
+            arrival = g + 1 < grabs.size() ? grabs[g + 1].t : grabs[g].t;
+    }
+    return arrival - t0;
+}
+
 double Median(std::vector<double> v)
 {
     if (v.empty())
@@ -400,10 +492,29 @@ struct Viewer {
     // Turns to the next page of thumbnails; none: not timed.
     std::function<void(Screen &)> nextPage;
     std::function<void(Screen &)> openThumbnails = nullptr;
+    // The command line that shows a folder's first picture (and its list, where there is one).
+    std::function<std::vector<std::string>(const std::string &folder)> folderCommand = nullptr;
+};
+
+// Edits timed on a 24-megapixel photo: the key that leads to the command (untimed: a menu
+// opened), then the timed key with its modifiers.
+struct Edit {
+    const char *name;
+    std::vector<KeySym> menu;
+    KeySym key;
+    std::vector<KeySym> modifiers;
+};
+const Edit kEdits[] = {
+    {"Negative", {XK_Alt_L, XK_c}, XK_t, {}},
+    {"Undo", {}, XK_z, {XK_Control_L}},
+    {"Mirror", {XK_Alt_L, XK_i}, XK_m, {}},
+    {"Undo", {}, XK_z, {XK_Control_L}},
 };
 
 struct Figures {
     std::vector<double> start, startRss, next, browseRss, browsePeak, page, nextPage;
+    std::vector<double> small, smallRss, many;
+    std::map<std::string, std::vector<double>> edits;
     std::vector<int> pageCells, nextPageCells;
 };
 
@@ -418,10 +529,11 @@ void RemoveHome(const std::string &home) { QDir(QString::fromStdString(home)).re
 
 // The program started on the folder's first photo (Zindora on the folder), its window given
 // the whole screen, the pointer over the picture; no process when the photo never showed.
-Program OpenFilled(Screen &screen, const Viewer &v, const QString &folder, const std::string &home)
+Program OpenFilled(Screen &screen, const Viewer &v, const QString &folder, const std::string &home,
+                   bool onFolder = true)
 {
     const std::string first = QDir(folder).filePath(PhotoName(0)).toStdString();
-    Program p = Launch(v.command(v.name == "zindora" ? folder.toStdString() : first), home);
+    Program p = Launch(v.command(v.name == "zindora" && onFolder ? folder.toStdString() : first), home);
     if (!WaitFor(screen, Now(), {0})) {
         Stop(p);
         return p;
@@ -432,6 +544,57 @@ Program OpenFilled(Screen &screen, const Viewer &v, const QString &folder, const
     screen.pointerTo(screen.centreX(), screen.centreY());
     Sleep(500);
     return p;
+}
+
+// Started with a command line until photo 0 is on screen; its time in `to`.
+void TimeStart(Screen &screen, const std::vector<std::string> &argv, std::vector<double> &to,
+               std::vector<double> *rss = nullptr)
+{
+    const std::string home = FreshHome();
+    const double t0 = Now();
+    Program p = Launch(argv, home);
+    if (const auto t = WaitFor(screen, t0, {0})) {
+        to.push_back(*t);
+        if (rss) {
+            Sleep(600);
+            rss->push_back(MemoryMB(p.pid, "VmRSS:"));
+        }
+    }
+    Stop(p);
+    RemoveHome(home);
+}
+
+// The small PNG alone, then the first picture of the 10,000-file folder.
+void SmallRound(Screen &screen, const Viewer &v, const QString &root, Figures &fig)
+{
+    TimeStart(screen, v.command(QDir(SmallFolder(root)).filePath(QStringLiteral("Small.png")).toStdString()), fig.small,
+              &fig.smallRss);
+    const std::string many = ManyFolder(root).toStdString();
+    TimeStart(screen, v.folderCommand ? v.folderCommand(many) : v.command(many), fig.many);
+}
+
+// Zindora on photo 1 filling the screen: each edit from its key until the screen has changed.
+void EditRound(Screen &screen, const Viewer &v, const QString &folder, Figures &fig)
+{
+    const std::string home = FreshHome();
+    Program p = OpenFilled(screen, v, folder, home, false);
+    for (const Edit &e : kEdits) {
+        if (p.pid <= 0)
+            break;
+        if (!e.menu.empty()) {
+            screen.key(e.menu.back(), std::vector<KeySym>(e.menu.begin(), e.menu.end() - 1));
+            Sleep(300);
+        }
+        const std::vector<int> before = screen.blocks();
+        const double t0 = Now();
+        screen.key(e.key, e.modifiers);
+        if (const auto t = WaitForChange(screen, t0, before))
+            fig.edits[e.name].push_back(*t);
+        // The background work after an edit (the state left packed) is given its moment.
+        Sleep(700);
+    }
+    Stop(p);
+    RemoveHome(home);
 }
 
 void OneRound(Screen &screen, const Viewer &v, const QString &folder, int nextImages, Figures &fig)
@@ -518,22 +681,36 @@ int Run(const QString &folder, const std::string &zindora, int rounds, int nextI
         std::fprintf(stderr, "no X display (or no XTest) at DISPLAY\n");
         return 1;
     }
-    const std::string dir = folder.toStdString();
+    const auto parent = [](const std::string &p) { return QFileInfo(QString::fromStdString(p)).path().toStdString(); };
     std::vector<Viewer> viewers = {
         {"zindora", [zindora](const std::string &p) { return std::vector<std::string>{zindora, p}; }, XK_Down,
          // View > Thumbnails through the menu's mnemonics: the menu opened, then its item.
          [](Screen &s) { s.key(XK_t); }, [](Screen &s) { s.key(XK_Next); },
          [](Screen &s) { s.key(XK_v, {XK_Alt_L}); }},
         {"feh",
-         [dir](const std::string &p) {
+         [parent](const std::string &p) {
              // Fitted to a full-screen-sized window like the others, the folder's files in order.
              return std::vector<std::string>{"feh", "--scale-down", "-g", "1920x1080", "-S", "filename",
-                                             "--start-at", p, dir};
+                                             "--start-at", p, parent(p)};
          },
-         XK_Right, nullptr, nullptr},
+         XK_Right, nullptr, nullptr, nullptr,
+         [](const std::string &d) {
+             return std::vector<std::string>{"feh", "--scale-down", "-g", "1920x1080", "-S", "filename", d};
+         }},
         {"qimgv", [](const std::string &p) { return std::vector<std::string>{"qimgv", p}; }, XK_Right,
          [](Screen &s) { s.key(XK_Return); }, nullptr},
+        {"geeqie", [](const std::string &p) { return std::vector<std::string>{"geeqie", p}; }, XK_space, nullptr,
+         nullptr},
     };
+    // geeqie only when installed.
+    if (std::system("command -v geeqie >/dev/null 2>&1") != 0)
+        viewers.pop_back();
+    const QString root = QFileInfo(folder).path() + QStringLiteral("/") + QFileInfo(folder).fileName() +
+                         QStringLiteral("-small");
+    if (!WriteSmallFiles(root)) {
+        std::fprintf(stderr, "could not write the small files into %s\n", qPrintable(root));
+        return 1;
+    }
     std::map<std::string, Figures> figures;
     for (int r = 0; r < rounds; ++r) {
         // Interleaved, each round starting with another program.
@@ -542,7 +719,10 @@ int Run(const QString &folder, const std::string &zindora, int rounds, int nextI
             if (!which.isEmpty() && !which.contains(QString::fromStdString(v.name)))
                 continue;
             std::fprintf(stderr, "round %d: %s\n", r + 1, v.name.c_str());
+            SmallRound(screen, v, root, figures[v.name]);
             OneRound(screen, v, folder, nextImages, figures[v.name]);
+            if (v.name == "zindora")
+                EditRound(screen, v, folder, figures[v.name]);
         }
     }
     std::printf("| program | cold start to image (ms) | RSS shown (MB) | next image (ms) | RSS browsing / peak (MB) "
@@ -571,6 +751,22 @@ int Run(const QString &folder, const std::string &zindora, int rounds, int nextI
                     text(Median(f.next)).c_str(), f.next.size(), text(Median(f.browseRss)).c_str(),
                     text(Median(f.browsePeak)).c_str(), text(Median(f.page)).c_str(), text(Median(cells)).c_str(),
                     text(Median(cell(f.page, f.pageCells)), 1).c_str(), text(Median(f.nextPage)).c_str());
+    }
+    std::printf("\n| program | start-up to a 64 x 64 PNG (ms) | RSS of it (MB) | 10,000-file folder to the first picture (ms) "
+                "| Negative (ms) | Mirror (ms) | Undo (ms) |\n|---|---|---|---|---|---|---|\n");
+    for (const Viewer &v : viewers) {
+        auto it = figures.find(v.name);
+        if (it == figures.end())
+            continue;
+        const Figures &f = it->second;
+        const auto edit = [&](const char *name) {
+            auto e = f.edits.find(name);
+            return e == f.edits.end() ? std::string("—")
+                                      : text(Median(e->second)) + " (" + std::to_string(e->second.size()) + ")";
+        };
+        std::printf("| %s | %s (%zu) | %s | %s (%zu) | %s | %s | %s |\n", v.name.c_str(), text(Median(f.small)).c_str(),
+                    f.small.size(), text(Median(f.smallRss)).c_str(), text(Median(f.many)).c_str(), f.many.size(),
+                    edit("Negative").c_str(), edit("Mirror").c_str(), edit("Undo").c_str());
     }
     return 0;
 }

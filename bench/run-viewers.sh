@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Zindora beside feh and qimgv under a virtual X server (Xvfb), on the same generated photos:
-# cold start to first image, next image, thumbnails, resident memory; then Zindora's peak memory on
+# Zindora beside feh, qimgv and (when installed) geeqie under a virtual X server (Xvfb), on the same generated photos:
+# start-up, a 10,000-file folder, cold start to first image, next image, thumbnails, edits, resident memory; then Zindora's peak memory on
 # files that declare a huge picture in a few bytes (bench/README.md).
 #   bench/run-viewers.sh <builddir> [rounds] [next images per round] [programs, comma separated]
 # The photos (40 of 6000 x 4000) are written once into $ZINDORA_VIEWER_PHOTOS
@@ -9,7 +9,7 @@ set -euo pipefail
 build=${1:?usage: run-viewers.sh <builddir> [rounds] [next] [programs]}
 rounds=${2:-5}
 next=${3:-39}   # Down from the first of the 40 photos to the last
-programs=${4:-zindora,feh,qimgv}
+programs=${4:-zindora,feh,qimgv$(command -v geeqie >/dev/null && echo ,geeqie)}
 tool=$build/bench/viewer_bench
 zindora=$build/app/zindora
 photos=${ZINDORA_VIEWER_PHOTOS:-/tmp/zindora-viewer-photos}

@@ -1,5 +1,9 @@
 #include "imaging/Engine.h"
 
+#include "imaging/codecs/CodecSupport.h"
+
+#include <QColorSpace>
+
 #include <algorithm>
 #include <cstring>
 
@@ -52,13 +56,32 @@ bool Engine::readyToWrite()
 
 bool Engine::ownPixels()
 {
-    if (isNull())
+    if (image_.isNull())
         return false;
     if (image_.isDetached())
         return true;
-    QImage own = image_.copy();
+    // The copy of a large picture shared with the undo store: its rows on all cores, so that
+    // the new memory's page faults are taken in parallel too.
+    QImage own = image_.format() == QImage::Format_ARGB32 ? codec::AllocateArgb32(image_.width(), image_.height())
+                                                           : QImage(image_.size(), image_.format());
     if (own.isNull())
         return false;
+    own.setColorTable(image_.colorTable());
+    own.setDotsPerMeterX(image_.dotsPerMeterX());
+    own.setDotsPerMeterY(image_.dotsPerMeterY());
+    own.setOffset(image_.offset());
+    own.setDevicePixelRatio(image_.devicePixelRatio());
+    own.setColorSpace(image_.colorSpace());
+    for (const QString& key : image_.textKeys())
+        own.setText(key, image_.text(key));
+    uchar* const to = own.bits();
+    const qsizetype toStride = own.bytesPerLine();
+    const size_t bytes = static_cast<size_t>(std::min(own.bytesPerLine(), image_.bytesPerLine()));
+    const QImage& from = image_;
+    ForEachRowBand(from.rect(), [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            std::memcpy(to + toStride * y, from.constScanLine(y), bytes);
+    });
     image_ = std::move(own);
     return true;
 }

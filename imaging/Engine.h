@@ -166,7 +166,8 @@ private:
     // pixels shared with a copy (the undo store) cannot be given their own memory, so a
     // failed allocation refuses the operation instead of emptying the picture.
     bool readyToWrite();
-    // The pixels made the engine's own, whatever the area: false without a picture or memory.
+    // The pixels made the engine's own, whatever the area (copied on all cores when shared):
+    // false without a picture or when the memory cannot be had.
     bool ownPixels();
     // The start of a filter or distortion: false (refused) for a value out of its range,
     // without a picture or with an empty area; true for a value that changes nothing; empty

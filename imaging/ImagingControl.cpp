@@ -34,6 +34,10 @@ protected:
     {
         QPainter p(this);
         owner_->PaintExposed(p, e->rect());
+        if (e->rect().contains(rect())) {
+            owner_->drawnCurrent_ = true;
+            owner_->drawnSize_ = size();
+        }
     }
 
 private:
@@ -144,6 +148,12 @@ void ImagingControl::finish(bool ok)
 void ImagingControl::pictureChanged()
 {
     levels_.reset();
+    lookChanged();
+}
+
+void ImagingControl::lookChanged()
+{
+    drawnCurrent_ = false;
     if (display_)
         display_->update();
 }
@@ -240,20 +250,22 @@ void ImagingControl::ZoomFactor(float factor)
     }
     zoom_ = factor;
     lastError_ = ImagingOk;
-    if (display_)
-        display_->update();
+    lookChanged();
 }
 
 void ImagingControl::setBackColor(int32_t colour)
 {
     tk::Control::setBackColor(colour);
-    if (display_)
-        display_->update();
+    lookChanged();
 }
 
 void ImagingControl::Refresh()
 {
     if (!display_)
+        return;
+    // Drawing the same pixels again (the selection's area set before an edit or an Undo, say)
+    // would cost a whole frame of a large picture for nothing.
+    if (drawnCurrent_ && drawnSize_ == display_->size() && display_->isVisible())
         return;
     display_->repaint();
     // Showing a child widget queues one more paint of all of it for later; the repaint has
@@ -266,8 +278,7 @@ void ImagingControl::Refresh()
 void ImagingControl::setFitToControl(bool fit)
 {
     fit_ = fit;
-    if (display_)
-        display_->update();
+    lookChanged();
 }
 
 void ImagingControl::PaintExposed(QPainter& painter, const QRect& exposed)

@@ -180,8 +180,14 @@ private:
     bool needPicture();
     void finish(bool ok);
     void pictureChanged();
+    // Something the paint draws has changed: the display is to be painted again.
+    void lookChanged();
 
     ImagingDisplay* display_ = nullptr;
+    // The display shows what the last whole paint drew at this size, nothing changed since:
+    // a Refresh then has nothing to draw.
+    bool drawnCurrent_ = false;
+    QSize drawnSize_;
     Engine engine_;
     ReducedLevels levels_;
     QString loadFileName_;

@@ -1,4 +1,5 @@
 #include "toolkit/Form.h"
+#include "toolkit/DeferredIcons.h"
 
 #include "toolkit/CommandButton.h"
 #include "toolkit/Internal.h"
@@ -46,6 +47,7 @@ class FormWindow : public QWidget {
 public:
     explicit FormWindow(Form *f) : QWidget(nullptr, Qt::Window), form_(f)
     {
+        DeferStandardIcons();
         bar_ = new QMenuBar(this);
         bar_->hide();
         client_ = new FormClient(f, this);

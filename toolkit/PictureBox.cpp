@@ -239,6 +239,28 @@ QPen PictureBox::pen(int32_t color) const
     return p;
 }
 
+// A filled box, or a solid one-pixel line along a row or a column, written straight into the
+// store: the same pixels the painter sets (both ends included), without a painter for each one,
+// which is most of the cost of a gradient drawn line by line.
+bool PictureBox::fillAxisAligned(QPoint a, QPoint b, LineKind kind, int32_t color)
+{
+    if (kind == Box || (kind == Plain && (drawWidth_ > 1 || drawStyle_ != vbSolid || a == b ||
+                                           (a.x() != b.x() && a.y() != b.y()))))
+        return false;
+    QImage &im = store();
+    if (im.format() != QImage::Format_RGB32)
+        return false;
+    const QRect r = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                          QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+                        .intersected(im.rect());
+    const QRgb value = ToQColor(color).rgb();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(im.scanLine(y));
+        std::fill(row + r.left(), row + r.right() + 1, value);
+    }
+    return true;
+}
+
 namespace {
 // Pixel coordinate of a value already in pixels, kept within what QPainter handles.
 int pix(float v)
@@ -270,7 +292,7 @@ void PictureBox::Line(float x1, float y1, float x2, float y2, int32_t color, Lin
         erase();
         return;
     }
-    {
+    if (!fillAxisAligned(a, b, kind, fill)) {
         QPainter g(&store());
         if (kind == BoxFilled) {
             g.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),

@@ -112,6 +112,7 @@ private:
     void erase();
     void layoutDocked();
     QPen pen(int32_t color) const;
+    bool fillAxisAligned(QPoint a, QPoint b, LineKind kind, int32_t color);
     PictureBoxWidget *box_ = nullptr;
     PictureCanvas *canvas_ = nullptr;
     QSize lastSize_;

@@ -25,9 +25,7 @@ protected:
     // programs that open pictures, text and folders.
     void desktop(const QByteArray &mimeapps)
     {
-        qputenv("XDG_DATA_DIRS", system().toUtf8());
-        // The system's MIME database stays: extensions still map to their types.
-        QFile::link(QStringLiteral("/usr/share/mime"), system() + "/mime");
+        OnlySandboxDesktop();
         for (const char *id : {"viewer.desktop", "files.desktop", "editor.desktop"})
             OtherApplication(QString::fromLatin1(id));
         if (!mimeapps.isNull())

@@ -293,3 +293,44 @@ TEST(Engine, ColoursCrossAsLongsWithRedInTheLowByte)
 }
 
 } // namespace
+
+namespace {
+
+// An edit on a picture shared with another holder (the undo store) gives the engine its own
+// copy, made on all cores: the other holder keeps the old pixels, the copy the picture's
+// resolution, offset and texts, and the edit is what it is on a picture of its own.
+TEST(Engine, AnEditOnASharedPictureLeavesTheSharerAsItWas)
+{
+    using Op = bool (*)(img::Engine &);
+    const std::pair<const char *, Op> ops[] = {
+        {"negate", [](img::Engine &e) { return e.negate(); }},
+        {"mirror", [](img::Engine &e) { return e.mirror(); }},
+        {"flip", [](img::Engine &e) { return e.flip(); }},
+        {"blur", [](img::Engine &e) { return e.blur(); }},
+    };
+    for (const auto &[name, op] : ops) {
+        // Large enough (over 16 MB) to take the copy's own mapping and several bands.
+        QImage shared = Pattern(2100, 2100);
+        shared.setDotsPerMeterX(4000);
+        shared.setDotsPerMeterY(5000);
+        shared.setOffset(QPoint(3, 4));
+        shared.setText(QStringLiteral("Comment"), QStringLiteral("kept"));
+        const QImage before = shared.copy();
+        img::Engine alone;
+        alone.setImage(before.copy(), 24, false);
+        ASSERT_TRUE(op(alone)) << name;
+
+        img::Engine e;
+        e.setImage(shared, 24, false);
+        ASSERT_TRUE(op(e)) << name;
+        EXPECT_NE(e.image().constBits(), shared.constBits()) << name;
+        EXPECT_EQ(shared, before) << name;
+        EXPECT_EQ(e.image(), alone.image()) << name;
+        EXPECT_EQ(e.image().dotsPerMeterX(), 4000) << name;
+        EXPECT_EQ(e.image().dotsPerMeterY(), 5000) << name;
+        EXPECT_EQ(e.image().offset(), QPoint(3, 4)) << name;
+        EXPECT_EQ(e.image().text(QStringLiteral("Comment")), QStringLiteral("kept")) << name;
+    }
+}
+
+} // namespace

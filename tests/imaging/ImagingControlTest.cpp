@@ -1,9 +1,11 @@
 #include "imaging/ImagingControl.h"
 
+#include "tests/support/PaintCount.h"
 #include "tests/support/Sandbox.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Form.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -546,6 +548,54 @@ TEST(ImagingControl, MouseEventsComeInTwipsAndClickFollowsTheRelease)
     EXPECT_EQ(log[1], "up 1 1 150 60");
     EXPECT_EQ(log[2], "click");
     EXPECT_TRUE(log.contains("dblclick"));
+}
+
+} // namespace
+
+namespace {
+
+// A Refresh draws again only what changed since the display was last painted whole: each change
+// of what is drawn paints once, a Refresh with nothing changed paints nothing.
+TEST(ImagingControl, RefreshPaintsOnlyWhatChanged)
+{
+    TestForm form;
+    img::ImagingControl& ima = form.ima;
+    form.Show();
+    QCoreApplication::processEvents();
+    ima.setVisible(true);
+    ima.Move(0, 0, 100 * 15, 80 * 15);
+    ASSERT_TRUE(ima.widget()->isVisible());
+    ima.setPicture(Pattern(300, 200));
+    ima.setFitToControl(true);
+    QCoreApplication::processEvents();
+    ima.Refresh();
+    zt::PaintCount counter;
+    ima.widget()->installEventFilter(&counter);
+    ima.Refresh();
+    EXPECT_EQ(counter.paints, 0) << "nothing changed";
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"picture", [&] { ima.setPicture(Pattern(200, 300)); }},
+        {"edit", [&] { ima.Negate(); }},
+        {"pixels", [&] {
+             int32_t c = tk::RGB(1, 2, 3);
+             ima.SetPixel(1, 1, c);
+             ima.CommitPixels();
+         }},
+        {"fit", [&] { ima.setFitToControl(false); }},
+        {"zoom", [&] { ima.ZoomFactor(0.5f); }},
+        {"back colour", [&] { ima.setBackColor(tk::RGB(0, 128, 0)); }},
+        {"size", [&] { ima.Move(0, 0, 90 * 15, 70 * 15); }},
+    };
+    for (const auto& [what, change] : changes) {
+        counter.paints = 0;
+        change();
+        ima.Refresh();
+        EXPECT_EQ(counter.paints, 1) << what;
+        ima.Refresh();
+        EXPECT_EQ(counter.paints, 1) << what << ", refreshed again";
+    }
+    form.Hide();
 }
 
 } // namespace

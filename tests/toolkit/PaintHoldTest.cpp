@@ -1,5 +1,6 @@
 // Holding a control's painting: nothing reaches the screen while held, one paint when the
 // last hold ends, and a flush shows what is drawn so far.
+#include "tests/support/PaintCount.h"
 #include "toolkit/Form.h"
 #include "toolkit/PaintHold.h"
 #include "toolkit/PictureBox.h"
@@ -22,19 +23,7 @@ public:
     }
 };
 
-// Counts the paints of a widget.
-class PaintCount : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
+using zt::PaintCount;
 
 TEST(PaintHold, RefreshesWhileHeldPaintNothingAndTheLastReleasePaintsOnce)
 {

@@ -5,6 +5,7 @@
 #include "toolkit/PictureBox.h"
 #include "toolkit/Shape.h"
 
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -253,3 +254,43 @@ TEST(PictureBox, AnOpaquePictureFillingTheBoxIsItsImageUntilDrawnOn)
 }
 
 } // namespace
+
+// Lines along a row or a column and filled boxes are written without a painter: the pixels must
+// be the painter's, ends, reversed ends and clipping at the edges included.
+TEST(PictureBox, RowAndColumnLinesSetThePaintersPixels)
+{
+    struct Case {
+        int x1, y1, x2, y2;
+        tk::PictureBox::LineKind kind;
+    };
+    const Case cases[] = {
+        {10, 20, 60, 20, tk::PictureBox::Plain},  {60, 21, 10, 21, tk::PictureBox::Plain},
+        {5, 3, 5, 80, tk::PictureBox::Plain},     {7, 80, 7, 3, tk::PictureBox::Plain},
+        {-20, 50, 150, 50, tk::PictureBox::Plain}, {40, -10, 40, 130, tk::PictureBox::Plain},
+        {0, 99, 100, 99, tk::PictureBox::Plain},  {99, 0, 99, 100, tk::PictureBox::Plain},
+        {10, 10, 30, 40, tk::PictureBox::BoxFilled}, {30, 40, 10, 10, tk::PictureBox::BoxFilled},
+        {-5, 90, 120, 130, tk::PictureBox::BoxFilled}, {12, 12, 12, 12, tk::PictureBox::BoxFilled},
+    };
+    for (const Case &c : cases) {
+        FrmPic f;
+        f.pic.setScaleMode(tk::vbPixels);
+        f.pic.Cls();
+        f.pic.Line(float(c.x1), float(c.y1), float(c.x2), float(c.y2), tk::RGB(200, 30, 90), c.kind);
+        QImage want(100, 100, QImage::Format_RGB32);
+        want.fill(Qt::white);
+        {
+            QPainter g(&want);
+            if (c.kind == tk::PictureBox::BoxFilled) {
+                g.fillRect(QRect(QPoint(std::min(c.x1, c.x2), std::min(c.y1, c.y2)),
+                                 QPoint(std::max(c.x1, c.x2), std::max(c.y1, c.y2))),
+                           QColor(200, 30, 90));
+            } else {
+                QPen pen(QColor(200, 30, 90));
+                pen.setWidth(1);
+                g.setPen(pen);
+                g.drawLine(QPoint(c.x1, c.y1), QPoint(c.x2, c.y2));
+            }
+        }
+        EXPECT_EQ(f.pic.Image(), want) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2 << " kind " << c.kind;
+    }
+}
