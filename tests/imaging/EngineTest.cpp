@@ -204,12 +204,14 @@ TEST(Engine, WritesAreRefusedWhenSharedPixelsCannotBeCopied)
     GTEST_SKIP() << "the allocation limit is AddressSanitizer's";
 #else
     const QByteArray options = qgetenv("ASAN_OPTIONS");
-    qputenv("ASAN_OPTIONS", options + ":allocator_may_return_null=1:max_allocation_size_mb=16");
+    qputenv("ASAN_OPTIONS", options + ":allocator_may_return_null=1:max_allocation_size_mb=8");
     const bool parent = zt::RunInFreshProcess();
     qputenv("ASAN_OPTIONS", options);
     if (parent)
         return;
-    constexpr int w = 3000, h = 2000;
+    // 12 MB: below the size whose copy is mapped on its own, so the copy goes through the
+    // allocator whose limit the child sets.
+    constexpr int w = 2000, h = 1500;
     constexpr size_t bytes = size_t(w) * h * 4;
     void* const memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
