@@ -597,6 +597,43 @@ void EditRound(Screen &screen, const Viewer &v, const QString &folder, Figures &
     RemoveHome(home);
 }
 
+// Thumbnails, started again on the first photo so that the view opens at page 1: the
+// view entered with the key that shows it, timed until every thumbnail it shows has
+// settled, then the next page.
+void ThumbnailsRound(Screen &screen, const Viewer &v, const QString &folder, Figures &fig)
+{
+    const std::string home = FreshHome();
+    Program p = OpenFilled(screen, v, folder, home);
+    if (p.pid > 0) {
+        std::vector<int> shown;
+        if (v.openThumbnails) {
+            v.openThumbnails(screen);
+            Sleep(300);
+        }
+        const double t0 = Now();
+        v.thumbnails(screen);
+        if (const auto t = WaitFor(screen, t0, {}, 20000, &shown)) {
+            fig.page.push_back(*t);
+            fig.pageCells.push_back(int(shown.size()));
+        }
+        if (v.nextPage) {
+            Sleep(500);
+            const double t1 = Now();
+            v.nextPage(screen);
+            // The next page holds the photos after the ones shown.
+            std::vector<int> after;
+            for (size_t k = shown.size(); k < std::min<size_t>(2 * shown.size(), kHues); ++k)
+                after.push_back(int(k));
+            if (const auto t = WaitFor(screen, t1, after, 20000, &shown)) {
+                fig.nextPage.push_back(*t);
+                fig.nextPageCells.push_back(int(shown.size()));
+            }
+        }
+    }
+    Stop(p);
+    RemoveHome(home);
+}
+
 void OneRound(Screen &screen, const Viewer &v, const QString &folder, int nextImages, Figures &fig)
 {
     const std::string first = QDir(folder).filePath(PhotoName(0)).toStdString();
@@ -637,50 +674,30 @@ void OneRound(Screen &screen, const Viewer &v, const QString &folder, int nextIm
         Stop(p);
         RemoveHome(home);
     }
-    if (!v.thumbnails)
-        return;
-    // Thumbnails, started again on the first photo so that the view opens at page 1: the
-    // view entered with the key that shows it, timed until every thumbnail it shows has
-    // settled, then the next page.
-    const std::string home = FreshHome();
-    Program p = OpenFilled(screen, v, folder, home);
-    if (p.pid > 0) {
-        std::vector<int> shown;
-        if (v.openThumbnails) {
-            v.openThumbnails(screen);
-            Sleep(300);
-        }
-        const double t0 = Now();
-        v.thumbnails(screen);
-        if (const auto t = WaitFor(screen, t0, {}, 20000, &shown)) {
-            fig.page.push_back(*t);
-            fig.pageCells.push_back(int(shown.size()));
-        }
-        if (v.nextPage) {
-            Sleep(500);
-            const double t1 = Now();
-            v.nextPage(screen);
-            // The next page holds the photos after the ones shown.
-            std::vector<int> after;
-            for (size_t k = shown.size(); k < std::min<size_t>(2 * shown.size(), kHues); ++k)
-                after.push_back(int(k));
-            if (const auto t = WaitFor(screen, t1, after, 20000, &shown)) {
-                fig.nextPage.push_back(*t);
-                fig.nextPageCells.push_back(int(shown.size()));
-            }
-        }
-    }
-    Stop(p);
-    RemoveHome(home);
+    if (v.thumbnails)
+        ThumbnailsRound(screen, v, folder, fig);
 }
 
-int Run(const QString &folder, const std::string &zindora, int rounds, int nextImages, const QStringList &which)
+bool OpenScreen(Screen &screen)
 {
-    Screen screen;
-    if (!screen.open()) {
-        std::fprintf(stderr, "no X display (or no XTest) at DISPLAY\n");
-        return 1;
-    }
+    if (screen.open())
+        return true;
+    std::fprintf(stderr, "no X display (or no XTest) at DISPLAY\n");
+    return false;
+}
+
+// Each page's time over the cells it showed.
+std::vector<double> PerCell(const std::vector<double> &t, const std::vector<int> &cells)
+{
+    std::vector<double> per;
+    for (size_t i = 0; i < t.size(); ++i)
+        per.push_back(t[i] / std::max(1, cells[i]));
+    return per;
+}
+
+// The programs compared, with their keys; geeqie only when installed.
+std::vector<Viewer> Viewers(const std::string &zindora)
+{
     const auto parent = [](const std::string &p) { return QFileInfo(QString::fromStdString(p)).path().toStdString(); };
     std::vector<Viewer> viewers = {
         {"zindora", [zindora](const std::string &p) { return std::vector<std::string>{zindora, p}; }, XK_Down,
@@ -705,6 +722,15 @@ int Run(const QString &folder, const std::string &zindora, int rounds, int nextI
     // geeqie only when installed.
     if (std::system("command -v geeqie >/dev/null 2>&1") != 0)
         viewers.pop_back();
+    return viewers;
+}
+
+int Run(const QString &folder, const std::string &zindora, int rounds, int nextImages, const QStringList &which)
+{
+    Screen screen;
+    if (!OpenScreen(screen))
+        return 1;
+    const std::vector<Viewer> viewers = Viewers(zindora);
     const QString root = QFileInfo(folder).path() + QStringLiteral("/") + QFileInfo(folder).fileName() +
                          QStringLiteral("-small");
     if (!WriteSmallFiles(root)) {
@@ -727,12 +753,6 @@ int Run(const QString &folder, const std::string &zindora, int rounds, int nextI
     }
     std::printf("| program | cold start to image (ms) | RSS shown (MB) | next image (ms) | RSS browsing / peak (MB) "
                 "| thumbnails view (ms, cells) | per cell (ms) | next page (ms) |\n|---|---|---|---|---|---|---|---|\n");
-    auto cell = [](const std::vector<double> &t, const std::vector<int> &cells) {
-        std::vector<double> per;
-        for (size_t i = 0; i < t.size(); ++i)
-            per.push_back(t[i] / std::max(1, cells[i]));
-        return per;
-    };
     auto text = [](double v, int digits = 0) {
         if (std::isnan(v))
             return std::string("—");
@@ -750,7 +770,7 @@ int Run(const QString &folder, const std::string &zindora, int rounds, int nextI
                     text(Median(f.start)).c_str(), f.start.size(), text(Median(f.startRss)).c_str(),
                     text(Median(f.next)).c_str(), f.next.size(), text(Median(f.browseRss)).c_str(),
                     text(Median(f.browsePeak)).c_str(), text(Median(f.page)).c_str(), text(Median(cells)).c_str(),
-                    text(Median(cell(f.page, f.pageCells)), 1).c_str(), text(Median(f.nextPage)).c_str());
+                    text(Median(PerCell(f.page, f.pageCells)), 1).c_str(), text(Median(f.nextPage)).c_str());
     }
     std::printf("\n| program | start-up to a 64 x 64 PNG (ms) | RSS of it (MB) | 10,000-file folder to the first picture (ms) "
                 "| Negative (ms) | Mirror (ms) | Undo (ms) |\n|---|---|---|---|---|---|---|\n");
@@ -767,6 +787,38 @@ int Run(const QString &folder, const std::string &zindora, int rounds, int nextI
         std::printf("| %s | %s (%zu) | %s | %s (%zu) | %s | %s | %s |\n", v.name.c_str(), text(Median(f.small)).c_str(),
                     f.small.size(), text(Median(f.smallRss)).c_str(), text(Median(f.many)).c_str(), f.many.size(),
                     edit("Negative").c_str(), edit("Mirror").c_str(), edit("Undo").c_str());
+    }
+    return 0;
+}
+
+// The thumbnails view alone, on several folders (photos of several sizes), the programs
+// with such a view interleaved, each round starting with another one.
+int RunThumbnails(const QStringList &folders, const std::string &zindora, int rounds)
+{
+    Screen screen;
+    if (!OpenScreen(screen))
+        return 1;
+    std::vector<Viewer> viewers;
+    for (Viewer &v : Viewers(zindora))
+        if (v.thumbnails)
+            viewers.push_back(std::move(v));
+    std::map<std::pair<int, std::string>, Figures> figures;
+    for (int r = 0; r < rounds; ++r)
+        for (int f = 0; f < int(folders.size()); ++f)
+            for (size_t i = 0; i < viewers.size(); ++i) {
+                const Viewer &v = viewers[(i + size_t(r) + size_t(f)) % viewers.size()];
+                std::fprintf(stderr, "round %d: %s, %s\n", r + 1, v.name.c_str(), qPrintable(folders[f]));
+                ThumbnailsRound(screen, v, folders[f], figures[{f, v.name}]);
+            }
+    std::printf("| photos | program | thumbnails view (ms, cells) | per cell (ms) |\n|---|---|---|---|\n");
+    for (int f = 0; f < int(folders.size()); ++f) {
+        const QSize size = img::ReadImageSize(QDir(folders[f]).filePath(PhotoName(0))).value_or(QSize());
+        for (const Viewer &v : viewers) {
+            const Figures &fig = figures[{f, v.name}];
+            const std::vector<double> cells(fig.pageCells.begin(), fig.pageCells.end());
+            std::printf("| %d x %d | %s | %.0f (%.0f; %zu) | %.2f |\n", size.width(), size.height(), v.name.c_str(),
+                        Median(fig.page), Median(cells), fig.page.size(), Median(PerCell(fig.page, fig.pageCells)));
+        }
     }
     return 0;
 }
@@ -844,10 +896,17 @@ int main(int argc, char **argv)
         const QStringList which = a.size() > 5 ? QString::fromStdString(a[5]).split(u',') : QStringList();
         return Run(QString::fromStdString(a[1]), a[2], rounds, next, which);
     }
+    if (a.size() >= 4 && a[0] == "thumbs") {
+        QStringList folders;
+        for (size_t i = 3; i < a.size(); ++i)
+            folders.push_back(QString::fromStdString(a[i]));
+        return RunThumbnails(folders, a[1], std::stoi(a[2]));
+    }
     if (a.size() == 3 && a[0] == "bombs")
         return Bombs(QString::fromStdString(a[1]), a[2]);
     std::fprintf(stderr, "usage: viewer_bench photos <folder> [count] [width height]\n"
                          "       viewer_bench run <folder> <zindora> [rounds] [next images] [viewers]\n"
+                         "       viewer_bench thumbs <zindora> <rounds> <folder>...\n"
                          "       viewer_bench bombs <folder> <zindora>\n");
     return 2;
 }

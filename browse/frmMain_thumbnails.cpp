@@ -137,59 +137,78 @@ void FrmMain::mnuViewThumbnails_Click()
     PunteroNormal();
 }
 
-void FrmMain::PintaThumbnails(int32_t Pagina)
+namespace {
+
+// A page's measures in twips: the canvas and the box each thumbnail is fitted in.
+struct PageFrame {
+    float tx = 0, ty = 0;
+    float width = 0, height = 0;
+    float boxW = 0, boxH = 0;
+};
+
+// Cell and thumbnail sizes for the present screen; the canvas sized to four by three cells
+// under the paging bar and cleared to the view's background.
+PageFrame layOutCanvas(FrmMain &f)
 {
-    Ocupado = true;
     LeeTwipsPorPixel();
-    const float tx = TwipsPorPixelX, ty = TwipsPorPixelY;
-    const GeometriaThumbnails g = GeometriaDeFactor(CalculaFactorPantalla());
-    AnchoCelda = g.AnchoCelda;
-    AltoCelda = g.AltoCelda;
-    AnchoThumb = g.AnchoThumb;
-    AltoThumb = g.AltoThumb;
-    const float W = tx * float(AnchoCelda) * 4;
-    const float H = 60 * ty + ty * float(AltoCelda) * 3;
+    PageFrame p;
+    p.tx = TwipsPorPixelX;
+    p.ty = TwipsPorPixelY;
+    const GeometriaThumbnails g = GeometriaDeFactor(f.CalculaFactorPantalla());
+    f.AnchoCelda = g.AnchoCelda;
+    f.AltoCelda = g.AltoCelda;
+    f.AnchoThumb = g.AnchoThumb;
+    f.AltoThumb = g.AltoThumb;
+    p.width = p.tx * float(f.AnchoCelda) * 4;
+    p.height = 60 * p.ty + p.ty * float(f.AltoCelda) * 3;
+    p.boxW = p.tx * float(f.AnchoThumb);
+    p.boxH = p.ty * float(f.AltoThumb);
+    return p;
+}
 
-    // The page reaches the screen in one update, once its cells are drawn; while a file is
-    // slow to come (kSlowFileMs), the cells drawn so far are shown.
-    tk::PaintHold pageHold(picFondoThumbnails);
-    picFondoThumbnails.setBackColor(ColorFondoThumbnails);
-    picThumbnails.setBackColor(ColorFondoThumbnails);
-    picPagina.setBackColor(ColorFondoThumbnails);
-    picThumbnails.setWidth(W);
-    picThumbnails.setHeight(H);
-    picThumbnails.Line(0, 0, W, H, picThumbnails.BackColor(), tk::PictureBox::BoxFilled);
-    picThumbnails.Refresh();
+void clearCanvas(FrmMain &f, const PageFrame &p)
+{
+    f.picFondoThumbnails.setBackColor(ColorFondoThumbnails);
+    f.picThumbnails.setBackColor(ColorFondoThumbnails);
+    f.picPagina.setBackColor(ColorFondoThumbnails);
+    f.picThumbnails.setWidth(p.width);
+    f.picThumbnails.setHeight(p.height);
+    f.picThumbnails.Line(0, 0, p.width, p.height, f.picThumbnails.BackColor(), tk::PictureBox::BoxFilled);
+    f.picThumbnails.Refresh();
+}
 
-    const int32_t paginas = CuentaPaginas();
-    picPagina.Move(0, 0, W, 60 * ty);
-    picPagina.Cls();
+// The paging bar: five buttons of one size, greyed where they cannot act, then the page
+// label on their text line.
+void paintPagingBar(FrmMain &f, int32_t Pagina, const PageFrame &p)
+{
+    const int32_t paginas = f.CuentaPaginas();
+    f.picPagina.Move(0, 0, p.width, 60 * p.ty);
+    f.picPagina.Cls();
     const int32_t colorTexto = CalculaColorTextoThumbnails();
-    lblPagina.setForeColor(colorTexto);
-    picThumbnails.setForeColor(colorTexto);
+    f.lblPagina.setForeColor(colorTexto);
+    f.picThumbnails.setForeColor(colorTexto);
 
-    // The paging bar: five buttons of one size, then the page label on their text line.
     float wMax = 0;
     for (int i = 0; i < 5; ++i) {
-        const float w = picBoton[i].TextWidth(QString::fromLatin1(kCaptionsBoton[i]));
+        const float w = f.picBoton[i].TextWidth(QString::fromLatin1(kCaptionsBoton[i]));
         if (w > wMax)
             wMax = w;
     }
-    const float hT = picBoton[0].TextHeight(QString::fromLatin1(kCaptionsBoton[0]));
-    const bool activo[5] = {PaginaActual > 1, PaginaActual > 1, PaginaActual < paginas, PaginaActual < paginas,
-                            paginas > 1};
+    const float hT = f.picBoton[0].TextHeight(QString::fromLatin1(kCaptionsBoton[0]));
+    const bool activo[5] = {PaginaActual > 1, PaginaActual > 1, PaginaActual < paginas,
+                            PaginaActual < paginas, paginas > 1};
     float xb = 120;
-    const float yb = (picPagina.ScaleHeight() - (hT + 120)) / 2;
+    const float yb = (f.picPagina.ScaleHeight() - (hT + 120)) / 2;
     float yT = 0;
     for (int i = 0; i < 5; ++i) {
-        tk::PictureBox &b = picBoton[i];
+        tk::PictureBox &b = f.picBoton[i];
         const QString caption = QString::fromLatin1(kCaptionsBoton[i]);
         b.Move(xb, yb - 60, wMax + 180, hT + 120);
         b.setBackColor(CalculaColorBoton(ColorFondoThumbnails));
         b.Cls();
         b.Refresh();
-        b.setCurrentX(AjustaAPixel((b.ScaleWidth() - b.TextWidth(caption)) / 2, tx));
-        yT = AjustaAPixel((b.ScaleHeight() - b.TextHeight(caption)) / 2, ty);
+        b.setCurrentX(AjustaAPixel((b.ScaleWidth() - b.TextWidth(caption)) / 2, p.tx));
+        yT = AjustaAPixel((b.ScaleHeight() - b.TextHeight(caption)) / 2, p.ty);
         b.setCurrentY(yT);
         b.setForeColor(activo[i] ? kTextoActivo : kTextoApagado);
         b.Print(caption);
@@ -197,11 +216,105 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
         xb = xb + wMax + 240;
     }
     xb = xb + 480;
-    lblPagina.Move(xb, picBoton[0].Top() + yT);
-    lblPagina.setCaption(QStringLiteral("Page ") + tk::FormatGrouped(Pagina) + QStringLiteral(" of ") +
-                         tk::FormatGrouped(paginas));
-    lblPagina.Refresh();
+    f.lblPagina.Move(xb, f.picBoton[0].Top() + yT);
+    f.lblPagina.setCaption(QStringLiteral("Page ") + tk::FormatGrouped(Pagina) + QStringLiteral(" of ") +
+                           tk::FormatGrouped(paginas));
+    f.lblPagina.Refresh();
+}
 
+// The page's decodes: those started when the page was decided, or started now.
+std::unique_ptr<ThumbnailPageLoader> pageDecodes(const std::vector<ThumbnailRequest> &requests, int threads)
+{
+    std::unique_ptr<ThumbnailPageLoader> loader = takePage(requests);
+    if (!loader)
+        loader = std::make_unique<ThumbnailPageLoader>(requests, threads);
+    return loader;
+}
+
+// The page after Pagina starts decoding while this one is looked at.
+void startFollowingPage(FrmMain &f, int32_t Pagina)
+{
+    decidedPage.reset();
+    if (Pagina < f.CuentaPaginas())
+        followingPage = std::make_unique<ThumbnailPageLoader>(f.PageRequests(Pagina + 1),
+                                                              backgroundThreads(f.HilosThumbnails));
+    else
+        followingPage.reset();
+}
+
+// The top left corner of cell k's thumbnail box, whole pixels; the box and its two caption
+// lines are centred in the cell.
+struct CellOrigin {
+    float x = 0, y = 0;
+};
+
+CellOrigin cellBoxOrigin(const FrmMain &f, const PageFrame &p, int k, float lineHeight)
+{
+    const int r = k / 4 + 1, c = k % 4 + 1;
+    const float x = AjustaAPixel(float(c - 1) * float(f.AnchoCelda) * p.tx + (p.tx * float(f.AnchoCelda) - p.boxW) / 2,
+                                 p.tx);
+    const float hB = p.boxH + 3 * p.ty + 2 * lineHeight + p.ty;
+    const float y = AjustaAPixel(float(r - 1) * float(f.AltoCelda) * p.ty + (p.ty * float(f.AltoCelda) - hB) / 2, p.ty) +
+                    60 * p.ty;
+    return {x, y};
+}
+
+// A file the workers leave to the interface thread is loaded through the hidden image control.
+LoadedThumbnail loadThroughImageControl(FrmMain &f, const QString &path, const PageFrame &p)
+{
+    LoadedThumbnail t;
+    if (CargaImagen(f.imaMain, path)) {
+        t.W0 = tk::CLng(f.imaMain.ImageWidth());
+        t.H0 = tk::CLng(f.imaMain.ImageHeight());
+        FitLoaded(t, f.imaMain.Picture(), f.imaMain.BitsPerPixel(), f.imaMain.engine().hasAlpha(), p.boxW, p.boxH,
+                  p.tx, p.ty);
+    }
+    return t;
+}
+
+// Prints text centred under the thumbnail box at height y, cut to the box's width.
+void printCentred(FrmMain &f, const QString &text, float x, float y, const PageFrame &p)
+{
+    const QString cut = RecortaTexto(f.picThumbnails, text, p.boxW);
+    f.picThumbnails.setCurrentX(x + (p.boxW - f.picThumbnails.TextWidth(cut)) / 2);
+    f.picThumbnails.setCurrentY(y);
+    f.picThumbnails.Print(cut);
+}
+
+// One cell: the picture centred in its box and the picture's size under it (when the file
+// loaded), then the file's name. Returns the picture drawn, if any.
+QImage paintCell(FrmMain &f, const LoadedThumbnail &t, const QString &name, CellOrigin at, const PageFrame &p,
+                 float lineHeight)
+{
+    const float x = at.x, y = at.y;
+    QImage drawn;
+    if (t.loaded) {
+        if (t.W0 > 0 && t.H0 > 0 && !t.picture.isNull()) {
+            const float w = float(t.fit.w) * p.tx, h = float(t.fit.h) * p.ty;
+            f.picThumbnails.PaintPicture(t.picture, x + (p.boxW - w) / 2, y + (p.boxH - h) / 2, w, h);
+            drawn = t.picture;
+        }
+        const QString tamano = tk::FormatGrouped(tk::IntDiv(t.W0, p.tx).value_or(0)) + QStringLiteral(" x ") +
+                               tk::FormatGrouped(tk::IntDiv(t.H0, p.ty).value_or(0));
+        printCentred(f, tamano, x, p.boxH + y + 4 * p.ty + lineHeight + p.ty, p);
+    }
+    printCentred(f, name, x, p.boxH + y + 4 * p.ty, p);
+    f.picThumbnails.Refresh();
+    return drawn;
+}
+
+} // namespace
+
+void FrmMain::PintaThumbnails(int32_t Pagina)
+{
+    Ocupado = true;
+    const PageFrame frame = layOutCanvas(*this);
+
+    // The page reaches the screen in one update, once its cells are drawn; while a file is
+    // slow to come (kSlowFileMs), the cells drawn so far are shown.
+    tk::PaintHold pageHold(picFondoThumbnails);
+    clearCanvas(*this, frame);
+    paintPagingBar(*this, Pagina, frame);
     picPagina.setVisible(true);
     picThumbnails.setVisible(true);
     picPagina.Refresh();
@@ -211,19 +324,13 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
 
     // The page's files are decoded together on worker threads (started already when the
     // page was decided); the cells are painted here, in order, each as its file is ready.
-    const float bw = tx * float(AnchoThumb);
-    const float bh = ty * float(AltoThumb);
     const int64_t primero = (int64_t(Pagina) - 1) * kPorPagina + 1;
     const std::vector<ThumbnailRequest> pedidos = PageRequests(Pagina);
-    std::unique_ptr<ThumbnailPageLoader> carga = takePage(pedidos);
-    if (!carga)
-        carga = std::make_unique<ThumbnailPageLoader>(pedidos, HilosThumbnails);
-
+    const std::unique_ptr<ThumbnailPageLoader> carga = pageDecodes(pedidos, HilosThumbnails);
     const float tA = picThumbnails.TextHeight(QStringLiteral("A"));
     QImage ultima;
     for (int k = 0; k < kPorPagina; ++k) {
         const int64_t n = primero + k;
-        const int r = k / 4 + 1, c = k % 4 + 1;
         if (!carga->ReadyWithin(size_t(k), kSlowFileMs)) {
             viewSwitchHold.reset();
             pageHold.Flush();
@@ -231,38 +338,12 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
         LoadedThumbnail t = carga->Wait(size_t(k));
         if (n < 1 || n > lisLista.ListItems().Count() || pedidos[size_t(k)].path.isEmpty())
             continue;
-        const QString ruta = pedidos[size_t(k)].path;
-        const float x = AjustaAPixel(float(c - 1) * float(AnchoCelda) * tx + (tx * float(AnchoCelda) - bw) / 2, tx);
-        const float hB = bh + 3 * ty + 2 * tA + ty;
-        const float y = AjustaAPixel(float(r - 1) * float(AltoCelda) * ty + (ty * float(AltoCelda) - hB) / 2, ty) +
-                        60 * ty;
-        if (t.onInterfaceThread) {
-            t = LoadedThumbnail();
-            if (CargaImagen(imaMain, ruta)) {
-                t.W0 = tk::CLng(imaMain.ImageWidth());
-                t.H0 = tk::CLng(imaMain.ImageHeight());
-                FitLoaded(t, imaMain.Picture(), imaMain.BitsPerPixel(), imaMain.engine().hasAlpha(), bw, bh, tx, ty);
-            }
-        }
-        if (t.loaded) {
-            if (t.W0 > 0 && t.H0 > 0 && !t.picture.isNull()) {
-                const float w = float(t.fit.w) * tx, h = float(t.fit.h) * ty;
-                picThumbnails.PaintPicture(t.picture, x + (bw - w) / 2, y + (bh - h) / 2, w, h);
-                ultima = t.picture;
-            }
-            QString tamano = tk::FormatGrouped(tk::IntDiv(t.W0, tx).value_or(0)) + QStringLiteral(" x ") +
-                             tk::FormatGrouped(tk::IntDiv(t.H0, ty).value_or(0));
-            tamano = RecortaTexto(picThumbnails, tamano, bw);
-            picThumbnails.setCurrentX(x + (bw - picThumbnails.TextWidth(tamano)) / 2);
-            picThumbnails.setCurrentY(bh + y + 4 * ty + tA + ty);
-            picThumbnails.Print(tamano);
-        }
-        const QString nombre = RecortaTexto(
-                picThumbnails, OneLine(SacaNombre(UneRuta(CarpetaActual, lisLista.ListItems()(int32_t(n)).Text()))), bw);
-        picThumbnails.setCurrentX(x + (bw - picThumbnails.TextWidth(nombre)) / 2);
-        picThumbnails.setCurrentY(bh + y + 4 * ty);
-        picThumbnails.Print(nombre);
-        picThumbnails.Refresh();
+        if (t.onInterfaceThread)
+            t = loadThroughImageControl(*this, pedidos[size_t(k)].path, frame);
+        const QString nombre = OneLine(SacaNombre(UneRuta(CarpetaActual, lisLista.ListItems()(int32_t(n)).Text())));
+        const QImage drawn = paintCell(*this, t, nombre, cellBoxOrigin(*this, frame, k, tA), frame, tA);
+        if (!drawn.isNull())
+            ultima = drawn;
     }
     // The hidden control ends holding the page's last picture, as after loading each in turn.
     if (!ultima.isNull())
@@ -274,12 +355,7 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
     picThumbnails.Refresh();
     pageHold.Release();
     PintaEstado(QString());
-    decidedPage.reset();
-    if (Pagina < CuentaPaginas())
-        followingPage = std::make_unique<ThumbnailPageLoader>(PageRequests(Pagina + 1),
-                                                              backgroundThreads(HilosThumbnails));
-    else
-        followingPage.reset();
+    startFollowingPage(*this, Pagina);
 }
 
 void FrmMain::DropPageDecodes()
