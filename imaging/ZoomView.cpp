@@ -79,6 +79,44 @@ QImage HalveImage(const QImage& source)
     return out;
 }
 
+namespace {
+
+// Rows [from, to) of out, each pixel the rounded mean of a kFactor x kFactor block of src wholly
+// inside its rows (the last row repeated below the picture): two channels at a time in 16-bit
+// lanes, where 256 values of 255 and the rounding stay below 65536.
+template <int kFactor>
+void ReduceBlocks(const QImage& src, uchar* outBase, qsizetype outStride, int w, int from, int to)
+{
+    constexpr int kShift = kFactor == 4 ? 4 : kFactor == 8 ? 6 : 8;
+    static_assert(kFactor * kFactor == 1 << kShift);
+    constexpr quint32 kHalf = quint32(kFactor * kFactor / 2) * 0x10001u;
+    std::vector<quint32> rb(static_cast<size_t>(w)), ag(static_cast<size_t>(w));
+    for (int y = from; y < to; ++y) {
+        std::fill(rb.begin(), rb.end(), kHalf);
+        std::fill(ag.begin(), ag.end(), kHalf);
+        for (int k = 0; k < kFactor; ++k) {
+            const int sy = std::min(y * kFactor + k, src.height() - 1);
+            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+            for (int x = 0; x < w; ++x) {
+                const QRgb* p = row + x * kFactor;
+                quint32 a = 0, b = 0;
+                for (int j = 0; j < kFactor; ++j) {
+                    a += p[j] & 0xFF00FFu;
+                    b += (p[j] >> 8) & 0xFF00FFu;
+                }
+                rb[static_cast<size_t>(x)] += a;
+                ag[static_cast<size_t>(x)] += b;
+            }
+        }
+        QRgb* o = reinterpret_cast<QRgb*>(outBase + outStride * y);
+        for (int x = 0; x < w; ++x)
+            o[x] = QRgb(((rb[static_cast<size_t>(x)] >> kShift) & 0xFF00FFu) |
+                        (((ag[static_cast<size_t>(x)] >> kShift) & 0xFF00FFu) << 8));
+    }
+}
+
+} // namespace
+
 QImage ReduceImage(const QImage& source, int factor)
 {
     if (factor == 2)
@@ -104,31 +142,11 @@ QImage ReduceImage(const QImage& source, int factor)
     // The work is the source's pixels, however few the output rows.
     const long long work = static_cast<long long>(w) * factor * h * factor;
     if (shift >= 0 && factor <= 16 && src.width() >= factor) {
-        // Blocks wholly inside the rows, at most 16 x 16: two channels at a time in 16-bit
-        // lanes (256 values of 255 and the rounding stay below 65536), the same means.
-        const quint32 half = quint32(area / 2) * 0x10001u;
         ForEachRowBand(QRect(0, 0, w, h), work, [&](int from, int to) {
-            std::vector<quint32> rb(static_cast<size_t>(w)), ag(static_cast<size_t>(w));
-            for (int y = from; y < to; ++y) {
-                std::fill(rb.begin(), rb.end(), half);
-                std::fill(ag.begin(), ag.end(), half);
-                for (int k = 0; k < factor; ++k) {
-                    const int sy = std::min(y * factor + k, src.height() - 1);
-                    const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-                    for (int x = 0; x < w; ++x) {
-                        const QRgb* p = row + x * factor;
-                        quint32 a = 0, b = 0;
-                        for (int j = 0; j < factor; ++j) {
-                            a += p[j] & 0xFF00FFu;
-                            b += (p[j] >> 8) & 0xFF00FFu;
-                        }
-                        rb[size_t(x)] += a;
-                        ag[size_t(x)] += b;
-                    }
-                }
-                QRgb* o = reinterpret_cast<QRgb*>(outBase + outStride * y);
-                for (int x = 0; x < w; ++x)
-                    o[x] = QRgb(((rb[size_t(x)] >> shift) & 0xFF00FFu) | (((ag[size_t(x)] >> shift) & 0xFF00FFu) << 8));
+            switch (factor) {
+            case 4: ReduceBlocks<4>(src, outBase, outStride, w, from, to); break;
+            case 8: ReduceBlocks<8>(src, outBase, outStride, w, from, to); break;
+            default: ReduceBlocks<16>(src, outBase, outStride, w, from, to); break;
             }
         });
         return out;
