@@ -1,5 +1,7 @@
 #include "imaging/Engine.h"
 
+#include "imaging/MirrorRow.h"
+
 #include "imaging/codecs/CodecSupport.h"
 
 #include <QColorSpace>
@@ -54,18 +56,14 @@ bool Engine::readyToWrite()
     return !isNull() && !processArea().isEmpty() && ownPixels();
 }
 
-bool Engine::ownPixels()
+QImage Engine::blankCopy() const
 {
-    if (image_.isNull())
-        return false;
-    if (image_.isDetached())
-        return true;
-    // The copy of a large picture shared with the undo store: its rows on all cores, so that
-    // the new memory's page faults are taken in parallel too.
+    // The copy of a large picture is written on all cores, so that the new memory's page
+    // faults are taken in parallel too.
     QImage own = image_.format() == QImage::Format_ARGB32 ? codec::AllocateArgb32(image_.width(), image_.height())
                                                            : QImage(image_.size(), image_.format());
     if (own.isNull())
-        return false;
+        return own;
     own.setColorTable(image_.colorTable());
     own.setDotsPerMeterX(image_.dotsPerMeterX());
     own.setDotsPerMeterY(image_.dotsPerMeterY());
@@ -74,6 +72,18 @@ bool Engine::ownPixels()
     own.setColorSpace(image_.colorSpace());
     for (const QString& key : image_.textKeys())
         own.setText(key, image_.text(key));
+    return own;
+}
+
+bool Engine::ownPixels()
+{
+    if (image_.isNull())
+        return false;
+    if (image_.isDetached())
+        return true;
+    QImage own = blankCopy();
+    if (own.isNull())
+        return false;
     uchar* const to = own.bits();
     const qsizetype toStride = own.bytesPerLine();
     const size_t bytes = static_cast<size_t>(std::min(own.bytesPerLine(), image_.bytesPerLine()));
@@ -129,7 +139,7 @@ bool Engine::flip()
 
 bool Engine::mirror()
 {
-    return forEachAreaRow([w = processArea().width()](QRgb* row, int) { std::reverse(row, row + w); });
+    return mapAreaRows([w = processArea().width()](const QRgb* from, QRgb* to) { MirrorRow(from, to, w); });
 }
 
 std::optional<QRgb> Engine::pixel(int x, int y) const

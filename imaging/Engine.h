@@ -7,6 +7,7 @@
 #include <QRgb>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -169,6 +170,15 @@ private:
     // The pixels made the engine's own, whatever the area (copied on all cores when shared):
     // false without a picture or when the memory cannot be had.
     bool ownPixels();
+    // A blank picture of the same size, format and properties, for a copy made row by row.
+    QImage blankCopy() const;
+    // fn(from, to) writes the processing area's part of one row into to from from. On pixels
+    // already the engine's own from is to (the row changed in place); on pixels shared with
+    // the undo store the copy is made in the same pass (the rows outside the area copied as
+    // they are), so the picture is read once. Rows on all cores; false without a picture,
+    // with an empty area or when the memory cannot be had.
+    template <class Fn>
+    bool mapAreaRows(Fn&& fn);
     // The start of a filter or distortion: false (refused) for a value out of its range,
     // without a picture or with an empty area; true for a value that changes nothing; empty
     // when the operation is to go on and readyToWrite has made the pixels its own.
@@ -181,6 +191,40 @@ private:
     QRect requestedArea_;
     bool hasArea_ = false;
 };
+
+template <class Fn>
+bool Engine::mapAreaRows(Fn&& fn)
+{
+    const QRect area = processArea();
+    if (image_.isNull() || area.isEmpty())
+        return false;
+    if (image_.isDetached())
+        return forEachAreaRow([&fn](QRgb* row, int) { fn(const_cast<const QRgb*>(row), row); });
+    QImage own = blankCopy();
+    if (own.isNull())
+        return false;
+    uchar* const to = own.bits();
+    const qsizetype toStride = own.bytesPerLine();
+    const QImage& from = image_;
+    const size_t rowBytes = static_cast<size_t>(from.width()) * sizeof(QRgb);
+    const size_t leftBytes = static_cast<size_t>(area.left()) * sizeof(QRgb);
+    const size_t rightFrom = static_cast<size_t>(area.right() + 1) * sizeof(QRgb);
+    ForEachRowBand(from.rect(), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const uchar* s = from.constScanLine(y);
+            uchar* d = to + toStride * y;
+            if (y < area.top() || y > area.bottom()) {
+                std::memcpy(d, s, rowBytes);
+                continue;
+            }
+            std::memcpy(d, s, leftBytes);
+            fn(reinterpret_cast<const QRgb*>(s + leftBytes), reinterpret_cast<QRgb*>(d + leftBytes));
+            std::memcpy(d + rightFrom, s + rightFrom, rowBytes - rightFrom);
+        }
+    });
+    image_ = std::move(own);
+    return true;
+}
 
 template <class Fn>
 bool Engine::forEachAreaRow(Fn&& fn)

@@ -556,14 +556,11 @@ bool Engine::adjustRgb(int mode, int red, int green, int blue)
 
 bool Engine::negate()
 {
-    if (!readyToWrite())
-        return false;
     const int w = processArea().width();
-    forEachAreaRow([w](QRgb* row, int) {
+    return mapAreaRows([w](const QRgb* from, QRgb* to) {
         for (int x = 0; x < w; ++x)
-            row[x] ^= kRgbMask;
+            to[x] = from[x] ^ kRgbMask;
     });
-    return true;
 }
 
 bool Engine::equalize()

@@ -145,6 +145,19 @@ void ImagingControl::finish(bool ok)
         pictureChanged();
 }
 
+void ImagingControl::finishTurned(bool ok, bool mirror)
+{
+    setResult(ok);
+    if (!ok)
+        return;
+    // The whole picture turned: its reduced levels turn with it, which costs a fraction of
+    // building them again from the picture.
+    if (engine_.processArea() == engine_.bounds() && levels_.turn(engine_.image().size(), mirror))
+        lookChanged();
+    else
+        pictureChanged();
+}
+
 void ImagingControl::pictureChanged()
 {
     levels_.reset();
@@ -334,8 +347,8 @@ void ImagingControl::ProcessArea(bool limit, int32_t left, int32_t top, int32_t 
 
 // ---- Operations
 
-void ImagingControl::Flip() { if (needPicture()) finish(engine_.flip()); }
-void ImagingControl::Mirror() { if (needPicture()) finish(engine_.mirror()); }
+void ImagingControl::Flip() { if (needPicture()) finishTurned(engine_.flip(), false); }
+void ImagingControl::Mirror() { if (needPicture()) finishTurned(engine_.mirror(), true); }
 void ImagingControl::Negate() { if (needPicture()) finish(engine_.negate()); }
 void ImagingControl::Equalize() { if (needPicture()) finish(engine_.equalize()); }
 void ImagingControl::Blur() { if (needPicture()) finish(engine_.blur()); }

@@ -179,6 +179,8 @@ private:
     void setResult(bool ok, ImagingError failure = ImagingErrArgument);
     bool needPicture();
     void finish(bool ok);
+    // finish for a mirror (true) or a flip of the processing area.
+    void finishTurned(bool ok, bool mirror);
     void pictureChanged();
     // Something the paint draws has changed: the display is to be painted again.
     void lookChanged();

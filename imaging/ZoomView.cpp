@@ -1,11 +1,13 @@
 #include "imaging/ZoomView.h"
 
+#include "imaging/MirrorRow.h"
 #include "imaging/RowBands.h"
 #include "imaging/codecs/CodecSupport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace img {
@@ -77,6 +79,44 @@ QImage HalveImage(const QImage& source)
     return out;
 }
 
+namespace {
+
+// Rows [from, to) of out, each pixel the rounded mean of a kFactor x kFactor block of src wholly
+// inside its rows (the last row repeated below the picture): two channels at a time in 16-bit
+// lanes, where 256 values of 255 and the rounding stay below 65536.
+template <int kFactor>
+void ReduceBlocks(const QImage& src, uchar* outBase, qsizetype outStride, int w, int from, int to)
+{
+    constexpr int kShift = kFactor == 4 ? 4 : kFactor == 8 ? 6 : 8;
+    static_assert(kFactor * kFactor == 1 << kShift);
+    constexpr quint32 kHalf = quint32(kFactor * kFactor / 2) * 0x10001u;
+    std::vector<quint32> rb(static_cast<size_t>(w)), ag(static_cast<size_t>(w));
+    for (int y = from; y < to; ++y) {
+        std::fill(rb.begin(), rb.end(), kHalf);
+        std::fill(ag.begin(), ag.end(), kHalf);
+        for (int k = 0; k < kFactor; ++k) {
+            const int sy = std::min(y * kFactor + k, src.height() - 1);
+            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+            for (int x = 0; x < w; ++x) {
+                const QRgb* p = row + x * kFactor;
+                quint32 a = 0, b = 0;
+                for (int j = 0; j < kFactor; ++j) {
+                    a += p[j] & 0xFF00FFu;
+                    b += (p[j] >> 8) & 0xFF00FFu;
+                }
+                rb[static_cast<size_t>(x)] += a;
+                ag[static_cast<size_t>(x)] += b;
+            }
+        }
+        QRgb* o = reinterpret_cast<QRgb*>(outBase + outStride * y);
+        for (int x = 0; x < w; ++x)
+            o[x] = QRgb(((rb[static_cast<size_t>(x)] >> kShift) & 0xFF00FFu) |
+                        (((ag[static_cast<size_t>(x)] >> kShift) & 0xFF00FFu) << 8));
+    }
+}
+
+} // namespace
+
 QImage ReduceImage(const QImage& source, int factor)
 {
     if (factor == 2)
@@ -86,7 +126,7 @@ QImage ReduceImage(const QImage& source, int factor)
     const QImage src = source.format() == QImage::Format_ARGB32 ? source : source.convertToFormat(QImage::Format_ARGB32);
     const int w = std::max(1, src.width() / factor);
     const int h = std::max(1, src.height() / factor);
-    QImage out(w, h, QImage::Format_ARGB32);
+    QImage out = codec::AllocateArgb32(w, h);
     if (out.isNull())
         return {};
     uchar* const outBase = out.bits();
@@ -101,6 +141,16 @@ QImage ReduceImage(const QImage& source, int factor)
     };
     // The work is the source's pixels, however few the output rows.
     const long long work = static_cast<long long>(w) * factor * h * factor;
+    if (shift >= 0 && factor <= 16 && src.width() >= factor) {
+        ForEachRowBand(QRect(0, 0, w, h), work, [&](int from, int to) {
+            switch (factor) {
+            case 4: ReduceBlocks<4>(src, outBase, outStride, w, from, to); break;
+            case 8: ReduceBlocks<8>(src, outBase, outStride, w, from, to); break;
+            default: ReduceBlocks<16>(src, outBase, outStride, w, from, to); break;
+            }
+        });
+        return out;
+    }
     ForEachRowBand(QRect(0, 0, w, h), work, [&](int from, int to) {
         std::vector<uint64_t> sums(size_t(w) * 4);
         for (int y = from; y < to; ++y) {
@@ -168,6 +218,46 @@ const QImage& ReducedLevels::levelFor(const QImage& picture, double zoom)
         levels_[wanted - 1] = std::move(level);
     }
     return levels_[wanted - 1];
+}
+
+bool ReducedLevels::turn(QSize picture, bool mirror)
+{
+    const int side = mirror ? picture.width() : picture.height();
+    for (size_t i = 0; i < levels_.size(); ++i) {
+        const long long factor = 2LL << i;
+        if (!levels_[i].isNull() && (side < factor || side % factor != 0)) {
+            reset();
+            return false;
+        }
+    }
+    for (QImage& level : levels_) {
+        if (level.isNull())
+            continue;
+        const int w = level.width(), h = level.height();
+        uchar* const base = level.bits();
+        const qsizetype stride = level.bytesPerLine();
+        if (mirror) {
+            ForEachRowBand(level.rect(), [&](int from, int to) {
+                for (int y = from; y < to; ++y) {
+                    QRgb* row = reinterpret_cast<QRgb*>(base + stride * y);
+                    MirrorRow(row, row, w);
+                }
+            });
+        } else {
+            const size_t bytes = static_cast<size_t>(w) * sizeof(QRgb);
+            ForEachRowBand(QRect(0, 0, w, h / 2), [&](int from, int to) {
+                std::vector<uchar> tmp(bytes);
+                for (int y = from; y < to; ++y) {
+                    uchar* a = base + stride * y;
+                    uchar* b = base + stride * (h - 1 - y);
+                    std::memcpy(tmp.data(), a, bytes);
+                    std::memcpy(a, b, bytes);
+                    std::memcpy(b, tmp.data(), bytes);
+                }
+            });
+        }
+    }
+    return true;
 }
 
 qsizetype ReducedLevels::bytes() const

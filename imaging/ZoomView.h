@@ -35,6 +35,12 @@ public:
     // The level to draw from at this zoom (the picture itself above 50 %). Levels are built
     // the first time they are needed.
     const QImage& levelFor(const QImage& picture, double zoom);
+    // The built levels of picture (its size before and after: the operation keeps it) made
+    // those of the picture mirrored left to right (mirror) or flipped top to bottom, turned
+    // themselves instead of built again. That is exact when each level's blocks tile the
+    // picture along the axis turned (the side a multiple of the deepest level's factor);
+    // otherwise the levels are dropped, to be built when next needed. True when kept.
+    bool turn(QSize picture, bool mirror);
     // Bytes held by the built levels.
     qsizetype bytes() const;
 

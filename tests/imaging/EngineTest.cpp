@@ -1,4 +1,5 @@
 #include "imaging/Engine.h"
+#include "imaging/MirrorRow.h"
 #include "tests/imaging/EngineImages.h"
 #include "tests/support/FreshProcess.h"
 
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -333,6 +336,55 @@ TEST(Engine, AnEditOnASharedPictureLeavesTheSharerAsItWas)
         EXPECT_EQ(e.image().offset(), QPoint(3, 4)) << name;
         EXPECT_EQ(e.image().text(QStringLiteral("Comment")), QStringLiteral("kept")) << name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A row reversed in place or into another, at every width around the four-pixel blocks.
+TEST(Engine, MirrorRowReversesEveryWidthInPlaceAndCopying)
+{
+    for (int w = 0; w <= 21; ++w) {
+        std::vector<QRgb> row(static_cast<size_t>(w)), expected(row.size()), copy(row.size(), 0);
+        for (int x = 0; x < w; ++x)
+            row[static_cast<size_t>(x)] = qRgb(x, 2 * x, 255 - x);
+        std::reverse_copy(row.begin(), row.end(), expected.begin());
+        img::MirrorRow(row.data(), copy.data(), w);
+        EXPECT_EQ(copy, expected) << w;
+        img::MirrorRow(row.data(), row.data(), w);
+        EXPECT_EQ(row, expected) << w;
+    }
+}
+
+// An edit inside an area of a shared picture copies and changes it in one pass: the rows and
+// columns outside the area come out as they were, the area as on a picture of its own.
+TEST(Engine, AnEditInsideAnAreaOfASharedPictureCopiesTheRestAsItWas)
+{
+    using Op = bool (*)(img::Engine &);
+    const std::pair<const char *, Op> ops[] = {
+        {"negate", [](img::Engine &e) { return e.negate(); }},
+        {"mirror", [](img::Engine &e) { return e.mirror(); }},
+    };
+    const QRect areas[] = {QRect(0, 0, 1300, 900), QRect(7, 11, 1001, 513), QRect(1299, 0, 1, 900)};
+    for (const auto &[name, op] : ops)
+        for (const QRect &area : areas) {
+            const QImage shared = Pattern(1300, 900);
+            const QImage before = shared.copy();
+            img::Engine alone;
+            alone.setImage(before.copy(), 24, false);
+            alone.setProcessArea(area);
+            ASSERT_TRUE(op(alone)) << name;
+
+            img::Engine e;
+            e.setImage(shared, 24, false);
+            e.setProcessArea(area);
+            ASSERT_TRUE(op(e)) << name;
+            EXPECT_NE(e.image().constBits(), shared.constBits()) << name;
+            EXPECT_EQ(shared, before) << name;
+            EXPECT_EQ(e.image(), alone.image()) << name << " " << area.x();
+            EXPECT_EQ(Differences(e.image(), before, area, false), 0) << name << " " << area.x();
+        }
 }
 
 } // namespace

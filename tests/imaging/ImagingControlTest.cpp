@@ -599,3 +599,39 @@ TEST(ImagingControl, RefreshPaintsOnlyWhatChanged)
 }
 
 } // namespace
+
+namespace {
+
+// A mirror or flip of the whole picture turns the reduced level already drawn from instead of
+// building it again; what is seen is what a control given the turned picture shows.
+TEST(ImagingControl, AMirroredOrFlippedPictureShowsAsOneGivenTurned)
+{
+    QImage source(640, 480, QImage::Format_ARGB32);
+    unsigned seed = 5;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            source.setPixel(x, y, seed | 0xFF000000u);
+        }
+    for (const bool mirror : {true, false}) {
+        TestForm form;
+        img::ImagingControl& ima = form.ima;
+        ima.setPicture(source);
+        ima.ZoomFactor(0.2f);
+        ima.Move(0, 0, 130 * 15, 100 * 15);
+        (void)ima.widget()->grab();
+        if (mirror)
+            ima.Mirror();
+        else
+            ima.Flip();
+        ASSERT_EQ(ima.LastError(), 0);
+        const QImage shot = ima.widget()->grab().toImage();
+        TestForm other;
+        other.ima.setPicture(source.mirrored(mirror, !mirror));
+        other.ima.ZoomFactor(0.2f);
+        other.ima.Move(0, 0, 130 * 15, 100 * 15);
+        EXPECT_EQ(shot, other.ima.widget()->grab().toImage()) << mirror;
+    }
+}
+
+} // namespace

@@ -1,5 +1,8 @@
 #include "imaging/ZoomView.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,6 +141,85 @@ TEST(ZoomView, ReducedViewsDrawFromALevelAtMostTwiceTheirSize)
     EXPECT_GT(levels.bytes(), 0);
     levels.reset();
     EXPECT_EQ(levels.bytes(), 0);
+}
+
+} // namespace
+
+namespace {
+
+QImage Noise(QSize s, unsigned seed)
+{
+    QImage im(s, QImage::Format_ARGB32);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            im.setPixel(x, y, seed);
+        }
+    return im;
+}
+
+// Every power-of-two reduction is the rounded mean of its block, channel by channel, with the
+// last row repeated below the picture; a row shorter than the factor folds into one pixel.
+TEST(ZoomView, ReducingByAPowerOfTwoIsTheRoundedMeanOfEachBlock)
+{
+    const QSize sizes[] = {{64, 48}, {67, 45}, {3, 20}, {20, 3}, {600, 17}};
+    for (const int factor : {4, 8, 16})
+        for (const QSize &s : sizes) {
+            const QImage im = Noise(s, 7u + unsigned(factor));
+            const QImage out = img::ReduceImage(im, factor);
+            ASSERT_EQ(out.size(), QSize(std::max(1, s.width() / factor), std::max(1, s.height() / factor)));
+            for (int y = 0; y < out.height(); ++y)
+                for (int x = 0; x < out.width(); ++x) {
+                    int sum[4] = {};
+                    for (int k = 0; k < factor; ++k)
+                        for (int j = 0; j < factor; ++j) {
+                            const QRgb p = im.pixel(std::min(x * factor + j, s.width() - 1),
+                                                    std::min(y * factor + k, s.height() - 1));
+                            sum[0] += qRed(p);
+                            sum[1] += qGreen(p);
+                            sum[2] += qBlue(p);
+                            sum[3] += qAlpha(p);
+                        }
+                    const int a = factor * factor;
+                    auto m = [&](int i) { return (sum[i] + a / 2) / a; };
+                    ASSERT_EQ(out.pixel(x, y), qRgba(m(0), m(1), m(2), m(3)))
+                        << factor << " " << s.width() << "x" << s.height() << " at " << x << "," << y;
+                }
+        }
+}
+
+// Levels turned with their picture are the levels built again from the turned picture, when
+// the turned side is a multiple of the deepest level's factor; otherwise they are dropped.
+TEST(ZoomView, TurnedLevelsAreTheLevelsOfTheTurnedPicture)
+{
+    struct Case {
+        QSize size;
+        bool mirror;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{640, 480}, true, true},  {{640, 480}, false, true}, {{640, 483}, true, true},
+        {{643, 480}, false, true}, {{644, 480}, true, false}, {{640, 484}, false, false},
+    };
+    for (const Case &c : cases) {
+        const QImage picture = Noise(c.size, 11);
+        img::ReducedLevels levels;
+        // The half, then the eighth from it, then the quarter: levels built from one another.
+        levels.levelFor(picture, 0.5);
+        levels.levelFor(picture, 0.1);
+        levels.levelFor(picture, 0.2);
+        const qsizetype built = levels.bytes();
+        const QImage turned = picture.mirrored(c.mirror, !c.mirror);
+        EXPECT_EQ(levels.turn(picture.size(), c.mirror), c.kept) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(levels.bytes(), c.kept ? built : 0);
+        img::ReducedLevels fresh;
+        fresh.levelFor(turned, 0.5);
+        fresh.levelFor(turned, 0.1);
+        fresh.levelFor(turned, 0.2);
+        for (const double zoom : {0.5, 0.1, 0.2})
+            EXPECT_EQ(levels.levelFor(turned, zoom), fresh.levelFor(turned, zoom))
+                << c.size.width() << "x" << c.size.height() << " mirror " << c.mirror << " at " << zoom;
+    }
 }
 
 } // namespace
