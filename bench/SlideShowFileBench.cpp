@@ -2,6 +2,7 @@
 // worst case for the memory a line costs), and one of 100,000 ordinary names (2.4 MB), from
 // the file's bytes to the dialog's data. peak_MB is the growth of the process's peak
 // resident size during the read, file_MB the file's size.
+#include "bench/PeakMemory.h"
 #include "slideshow/SlideShowFile.h"
 
 #include <QLocale>
@@ -12,18 +13,6 @@
 #include <string>
 
 namespace {
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double ResidentMB(const char *key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::string(key).size())) / 1024.0;
-    return 0;
-}
 
 QByteArray ShowText(qint64 items, const QByteArray &line, const QByteArray &end)
 {
@@ -43,10 +32,10 @@ void BM_ReadSlideShowFile(benchmark::State &state)
     double peak = 0;
     size_t items = 0;
     for (auto _ : state) {
-        ResetPeak();
-        const double before = ResidentMB("VmRSS:");
+        bench::ResetPeak();
+        const double before = bench::ResidentMB("VmRSS:");
         const auto d = ParseSlideShowText(text, QLocale::c());
-        peak = std::max(peak, ResidentMB("VmHWM:") - before);
+        peak = std::max(peak, bench::ResidentMB("VmHWM:") - before);
         items = d ? d->items.size() : 0;
         benchmark::DoNotOptimize(items);
     }

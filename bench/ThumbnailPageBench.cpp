@@ -4,6 +4,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchPhotos.h"
 #include "bench/MainWindowBench.h"
+#include "bench/PeakMemory.h"
 #include "imaging/codecs/Codecs.h"
 
 #include <QDir>
@@ -37,31 +38,6 @@ QStringList Fotos()
     return rutas;
 }
 
-// The process's peak resident size is reset, so that what follows is measured on its own.
-void ReiniciaPico()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-double PicoMB()
-{
-    std::ifstream f("/proc/self/status");
-    std::string linea;
-    while (std::getline(f, linea))
-        if (linea.rfind("VmHWM:", 0) == 0)
-            return std::stod(linea.substr(6)) / 1024.0;
-    return 0;
-}
-
-double RssMB()
-{
-    std::ifstream f("/proc/self/status");
-    std::string linea;
-    while (std::getline(f, linea))
-        if (linea.rfind("VmRSS:", 0) == 0)
-            return std::stod(linea.substr(6)) / 1024.0;
-    return 0;
-}
-
 // The window's resident size before its first page.
 double g_rssInicio = 0;
 
@@ -81,7 +57,7 @@ FrmMain &Ventana()
         PaginaActual = 1;
         IndiceActual = 0;
         QCoreApplication::processEvents();
-        g_rssInicio = RssMB();
+        g_rssInicio = bench::ResidentMB("VmRSS:");
         f.PintaThumbnails(1);
         QCoreApplication::processEvents();
     }
@@ -94,13 +70,13 @@ void BM_PaginaThumbnails(benchmark::State &state)
     f.HilosThumbnails = int(state.range(0));
     if (f.lisLista.ListItems().Count() != kFotos)
         state.SkipWithError("the folder did not list");
-    ReiniciaPico();
-    const double antes = PicoMB();
+    bench::ResetPeak();
+    const double antes = bench::ResidentMB("VmHWM:");
     for (auto _ : state) {
         f.PintaThumbnails(1);
         QCoreApplication::processEvents();
     }
-    state.counters["peak_MB"] = PicoMB();
+    state.counters["peak_MB"] = bench::ResidentMB("VmHWM:");
     state.counters["rss_before_MB"] = antes;
     state.counters["rss_start_MB"] = g_rssInicio;
     state.counters["box_px"] = f.AnchoThumb;
