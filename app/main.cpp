@@ -49,7 +49,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zindora"));
     // Wayland compositors and task bars match the windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("zindora"));
-    QApplication::setWindowIcon(art::IconoPrograma());
+    QApplication::setWindowIcon(art::ProgramIcon());
     const CommandLine own = ParseCommandLine(app.arguments().mid(1));
     if (own.action == CommandLine::Action::BadOption)
         return print(stderr,

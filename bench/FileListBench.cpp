@@ -21,7 +21,7 @@
 
 namespace {
 
-QTemporaryDir &Raiz()
+QTemporaryDir &BenchRoot()
 {
     static QTemporaryDir dir;
     return dir;
@@ -34,7 +34,7 @@ QString Carpeta(int n)
     static std::map<int, QString> hechas;
     if (auto it = hechas.find(n); it != hechas.end())
         return it->second;
-    const QString d = Raiz().path() + QStringLiteral("/f%1").arg(n);
+    const QString d = BenchRoot().path() + QStringLiteral("/f%1").arg(n);
     QDir().mkpath(d);
     for (int i = 0; i < n; ++i) {
         QString name;
@@ -53,7 +53,7 @@ QString Carpeta(int n)
     return d;
 }
 
-FrmMain &Ventana()
+FrmMain &BenchWindow()
 {
     static bool listo = false;
     FrmMain &f = *frmMain;
@@ -86,14 +86,14 @@ void BM_ScanOnly(benchmark::State &state)
 {
     const QString d = Carpeta(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ArchivosDeCarpeta(d, true));
+        benchmark::DoNotOptimize(FolderFiles(d, true));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_LlenaLista(benchmark::State &state)
+void BM_FillList(benchmark::State &state)
 {
     const QString d = Carpeta(int(state.range(0)));
-    FrmMain &f = Ventana();
+    FrmMain &f = BenchWindow();
     CarpetaActual = d;
     for (auto _ : state) {
         f.LlenaLista();
@@ -107,13 +107,13 @@ void BM_LlenaLista(benchmark::State &state)
 
 BENCHMARK(BM_LsSortReference)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LlenaLista)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     qputenv("LC_ALL", "C");
     // The window reads and writes its settings in a folder of its own, not the user's.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Raiz().path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(Raiz().path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(BenchRoot().path() + QStringLiteral("/config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(BenchRoot().path() + QStringLiteral("/data")));
     return bench::RunWidgetBenchmarks(argc, argv);
 }

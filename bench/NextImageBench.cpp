@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kFotos = 6;
+constexpr int kPhotoCount = 6;
 
-FrmMain &Ventana()
+FrmMain &BenchWindow()
 {
     static bool listo = false;
     FrmMain &f = *frmMain;
@@ -34,11 +34,11 @@ FrmMain &Ventana()
 // the picture (the work in the background finishes).
 void BM_NextImage(benchmark::State &state)
 {
-    FrmMain &f = Ventana();
+    FrmMain &f = BenchWindow();
     const qint64 budget = img::DecodeAhead::Budget();
     img::DecodeAhead::SetBudget(state.range(0) ? budget : 0);
     const int n = f.lisLista.ListItems().Count();
-    if (n != kFotos)
+    if (n != kPhotoCount)
         state.SkipWithError("the folder did not list");
     int i = 1, paso = 1;
     for (auto _ : state) {
@@ -64,6 +64,6 @@ BENCHMARK(BM_NextImage)->Arg(1)->Arg(0)->ArgName("ahead")->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    bench::WritePhotos(kFotos);
+    bench::WritePhotos(kPhotoCount);
     return bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr int kAncho = 6000;
-constexpr int kAlto = 4000;
+constexpr int kBenchWidth = 6000;
+constexpr int kBenchHeight = 4000;
 
 void ShowPicture()
 {
-    bench::MainWindowWithPicture([] { return bench::PhotoLike(kAncho, kAlto); });
+    bench::MainWindowWithPicture([] { return bench::PhotoLike(kBenchWidth, kBenchHeight); });
 }
 
 // Two settings a user moves between, for the boxes in order.
@@ -70,7 +70,7 @@ void BM_Preview(benchmark::State &state, const Setting &s)
         flip = !flip;
         d.tmrPreview_Timer();
     }
-    state.counters["megapixels"] = double(kAncho) * kAlto / 1e6;
+    state.counters["megapixels"] = double(kBenchWidth) * kBenchHeight / 1e6;
     frmDiseno.Unload();
     tk::Form::DisposeUnloaded();
 }

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kFotos = 8;
+constexpr int kPhotoCount = 8;
 
-FrmSlideShow2 &Reproductor()
+FrmSlideShow2 &BenchPlayer()
 {
     static FrmSlideShow2 *p = [] {
         FrmMain &f = *frmMain;
@@ -52,15 +52,15 @@ FrmSlideShow2 &Reproductor()
 void BM_TickToNextPhoto(benchmark::State &state)
 {
     const bool anticipo = state.range(0) != 0;
-    FrmSlideShow2 &p = Reproductor();
-    if (p.NumImagenes < kFotos)
+    FrmSlideShow2 &p = BenchPlayer();
+    if (p.NumImagenes < kPhotoCount)
         state.SkipWithError("the folder did not list");
     std::vector<double> ms;
     QElapsedTimer reloj;
     for (auto _ : state) {
         state.PauseTiming();
         const QString siguiente = p.ListaImagenes[size_t((p.ImagenActual + 1) % p.NumImagenes)];
-        const SlideRequest pedido = p.PedidoDe(siguiente);
+        const SlideRequest pedido = p.RequestFor(siguiente);
         if (anticipo)
             p.Anticipo.Take(pedido); // ready, as the interval before the tick leaves time for
         else
@@ -85,8 +85,8 @@ void BM_TickToNextPhoto(benchmark::State &state)
 // (1/2, 3000 x 2000) and resampled to that size. It must fit well inside the interval.
 void BM_PrepareSlide(benchmark::State &state)
 {
-    FrmSlideShow2 &p = Reproductor();
-    const SlideRequest pedido = p.PedidoDe(p.ListaImagenes.front());
+    FrmSlideShow2 &p = BenchPlayer();
+    const SlideRequest pedido = p.RequestFor(p.ListaImagenes.front());
     for (auto _ : state) {
         const PreparedSlide s = PrepareSlide(pedido);
         if (!s.loaded)
@@ -103,7 +103,7 @@ BENCHMARK(BM_TickToNextPhoto)->Arg(1)->Arg(0)->ArgName("lookahead")->Unit(benchm
 
 int main(int argc, char **argv)
 {
-    bench::WritePhotos(kFotos); // before any thread of Qt's exists: the files are written by a forked child
+    bench::WritePhotos(kPhotoCount); // before any thread of Qt's exists: the files are written by a forked child
     // A 1920 x 1080 screen at 96 DPI, as the photos are shown on a desktop.
     static QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("screen.json"));

@@ -28,26 +28,26 @@ extern char **environ;
 
 namespace {
 
-constexpr int kFotos = 12;
+constexpr int kPhotoCount = 12;
 
 QString Carpeta() { return bench::PhotoFolder(); }
 
-QStringList Fotos()
+QStringList BenchPhotoFiles()
 {
-    static const QStringList rutas = bench::WritePhotos(kFotos);
+    static const QStringList rutas = bench::WritePhotos(kPhotoCount);
     return rutas;
 }
 
 // The window's resident size before its first page.
-double g_rssInicio = 0;
+double g_rssAtStart = 0;
 
-FrmMain &Ventana()
+FrmMain &BenchWindow()
 {
     static bool listo = false;
     FrmMain &f = *frmMain;
     if (!listo) {
         listo = true;
-        Fotos();
+        BenchPhotoFiles();
         bench::ShowMainWindow(f, 900);
         CarpetaActual = Carpeta();
         ModoArchivo = AbiertoCarpeta;
@@ -57,18 +57,18 @@ FrmMain &Ventana()
         PaginaActual = 1;
         IndiceActual = 0;
         QCoreApplication::processEvents();
-        g_rssInicio = bench::ResidentMB("VmRSS:");
+        g_rssAtStart = bench::ResidentMB("VmRSS:");
         f.PintaThumbnails(1);
         QCoreApplication::processEvents();
     }
     return f;
 }
 
-void BM_PaginaThumbnails(benchmark::State &state)
+void BM_ThumbnailPage(benchmark::State &state)
 {
-    FrmMain &f = Ventana();
-    f.HilosThumbnails = int(state.range(0));
-    if (f.lisLista.ListItems().Count() != kFotos)
+    FrmMain &f = BenchWindow();
+    f.ThumbnailThreads = int(state.range(0));
+    if (f.lisLista.ListItems().Count() != kPhotoCount)
         state.SkipWithError("the folder did not list");
     bench::ResetPeak();
     const double antes = bench::ResidentMB("VmHWM:");
@@ -78,20 +78,20 @@ void BM_PaginaThumbnails(benchmark::State &state)
     }
     state.counters["peak_MB"] = bench::ResidentMB("VmHWM:");
     state.counters["rss_before_MB"] = antes;
-    state.counters["rss_start_MB"] = g_rssInicio;
+    state.counters["rss_start_MB"] = g_rssAtStart;
     state.counters["box_px"] = f.AnchoThumb;
 }
 
 // vipsthumbnail, one process for the twelve files, to the same box (it shrinks JPEGs on load too).
 void BM_VipsThumbnail(benchmark::State &state)
 {
-    FrmMain &f = Ventana();
+    FrmMain &f = BenchWindow();
     const QByteArray tamano = QByteArray::number(f.AnchoThumb) + 'x' + QByteArray::number(f.AltoThumb);
     // Its thumbnails go to a folder of their own, outside the one the window lists.
     static QTemporaryDir salida;
     const QByteArray destino = QDir(salida.path()).filePath(QStringLiteral("%s.jpg")).toLocal8Bit();
     std::vector<QByteArray> args = {"vipsthumbnail", "--size", tamano, "-o", destino};
-    for (const QString &r : Fotos())
+    for (const QString &r : BenchPhotoFiles())
         args.push_back(r.toLocal8Bit());
     std::vector<char *> argv;
     for (QByteArray &a : args)
@@ -117,10 +117,10 @@ void BM_VipsThumbnail(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_VipsThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_PaginaThumbnails)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_ThumbnailPage)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 int main(int argc, char **argv)
 {
-    Fotos(); // before any thread of Qt's exists: the files are written by a forked child
+    BenchPhotoFiles(); // before any thread of Qt's exists: the files are written by a forked child
     return bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -15,33 +15,33 @@
 
 namespace {
 
-constexpr int kAncho = 6000;
-constexpr int kAlto = 4000;
+constexpr int kBenchWidth = 6000;
+constexpr int kBenchHeight = 4000;
 
 // Gradients, edges and grain that is different in each channel (sensor noise is), so that
 // packing gets no help the photograph would not give it.
-QImage Foto()
+QImage BenchPhoto()
 {
-    QImage im(kAncho, kAlto, QImage::Format_ARGB32);
+    QImage im(kBenchWidth, kBenchHeight, QImage::Format_ARGB32);
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> grano(-4, 4);
-    for (int y = 0; y < kAlto; ++y) {
+    for (int y = 0; y < kBenchHeight; ++y) {
         auto *row = reinterpret_cast<QRgb *>(im.scanLine(y));
-        for (int x = 0; x < kAncho; ++x) {
+        for (int x = 0; x < kBenchWidth; ++x) {
             const int band = ((x / 97) ^ (y / 61)) & 1 ? 40 : 0;
             const int tri = (x + y) % 511 > 255 ? 511 - (x + y) % 511 : (x + y) % 511;
-            row[x] = qRgb(std::clamp(x * 200 / kAncho + band + grano(rng), 0, 255),
-                          std::clamp(y * 180 / kAlto + 30 + grano(rng), 0, 255),
+            row[x] = qRgb(std::clamp(x * 200 / kBenchWidth + band + grano(rng), 0, 255),
+                          std::clamp(y * 180 / kBenchHeight + 30 + grano(rng), 0, 255),
                           std::clamp(tri / 2 + 60 + grano(rng), 0, 255));
         }
     }
     return im;
 }
 
-FrmMain &Ventana() { return bench::MainWindowWithPicture(Foto); }
+FrmMain &BenchWindow() { return bench::MainWindowWithPicture(BenchPhoto); }
 
 // Seven edits that keep the size and change every pixel's place.
-void Edita(FrmMain &f, int i)
+void ApplyBenchEdit(FrmMain &f, int i)
 {
     if (i % 2)
         f.imaImagen.Mirror();
@@ -50,19 +50,19 @@ void Edita(FrmMain &f, int i)
     AnadeDeshacer(f.imaImagen, i % 2 ? QStringLiteral("Mirror") : QStringLiteral("Flip"));
 }
 
-void LlenaPila(FrmMain &f)
+void FillUndoStack(FrmMain &f)
 {
     VaciaDeshacer();
     AnadeDeshacer(f.imaImagen, QString());
     for (int i = 1; i <= 7; ++i)
-        Edita(f, i);
+        ApplyBenchEdit(f, i);
 }
 
-void ContadoresMemoria(benchmark::State &state, FrmMain &f)
+void MemoryCounters(benchmark::State &state, FrmMain &f)
 {
     SettleUndoWork();
     const double imagen = static_cast<double>(f.imaImagen.Picture().sizeInBytes());
-    const double pila = static_cast<double>(MemoriaDeshacer(f.imaImagen.Picture()));
+    const double pila = static_cast<double>(UndoMemoryBytes(f.imaImagen.Picture()));
     state.counters["image_MB"] = imagen / 1e6;
     state.counters["stack_MB"] = pila / 1e6;
     state.counters["images_worth"] = pila / imagen;
@@ -72,8 +72,8 @@ void ContadoresMemoria(benchmark::State &state, FrmMain &f)
 // release of the one before it handed to the background.
 void BM_RecordEdit(benchmark::State &state)
 {
-    FrmMain &f = Ventana();
-    LlenaPila(f);
+    FrmMain &f = BenchWindow();
+    FillUndoStack(f);
     SettleUndoWork();
     for (auto _ : state) {
         state.PauseTiming();
@@ -82,15 +82,15 @@ void BM_RecordEdit(benchmark::State &state)
         state.ResumeTiming();
         AnadeDeshacer(f.imaImagen, QStringLiteral("Mirror"));
     }
-    ContadoresMemoria(state, f);
+    MemoryCounters(state, f);
 }
 
 // Edit > Undo of the edit just made, as the user meets it: an edit, a moment for the
 // background work, then the Undo timed with its repaint.
 void BM_UndoAfterEdit(benchmark::State &state)
 {
-    FrmMain &f = Ventana();
-    LlenaPila(f);
+    FrmMain &f = BenchWindow();
+    FillUndoStack(f);
     for (auto _ : state) {
         state.PauseTiming();
         f.imaImagen.Mirror();
@@ -101,15 +101,15 @@ void BM_UndoAfterEdit(benchmark::State &state)
         f.mnuEditUndo_Click();
         QCoreApplication::processEvents();
     }
-    ContadoresMemoria(state, f);
+    MemoryCounters(state, f);
 }
 
 // Edit > Undo from a full stack, one step straight after the other (no time for the
 // background work); at the bottom the stack is redone to the top untimed.
 void BM_Undo(benchmark::State &state)
 {
-    FrmMain &f = Ventana();
-    LlenaPila(f);
+    FrmMain &f = BenchWindow();
+    FillUndoStack(f);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         if (!PuedeDeshacer()) {
@@ -122,27 +122,27 @@ void BM_Undo(benchmark::State &state)
         f.mnuEditUndo_Click();
         QCoreApplication::processEvents();
     }
-    ContadoresMemoria(state, f);
+    MemoryCounters(state, f);
 }
 
 // The stack's memory with its eight states, at the top and after walking down and up.
 void BM_StackMemory(benchmark::State &state)
 {
-    FrmMain &f = Ventana();
+    FrmMain &f = BenchWindow();
     for (auto _ : state) {
-        LlenaPila(f);
+        FillUndoStack(f);
         for (int i = 0; i < 7; ++i)
             f.mnuEditUndo_Click();
         for (int i = 0; i < 3; ++i)
             f.mnuEditRedo_Click();
     }
-    ContadoresMemoria(state, f);
+    MemoryCounters(state, f);
 }
 
 // Packing and unpacking alone, on the same picture.
 void BM_Pack(benchmark::State &state)
 {
-    const QImage foto = Ventana().imaImagen.Picture();
+    const QImage foto = BenchWindow().imaImagen.Picture();
     UndoImage::Packed p;
     for (auto _ : state)
         benchmark::DoNotOptimize(UndoImage::PackPicture(foto, p));
@@ -155,7 +155,7 @@ void BM_Pack(benchmark::State &state)
 
 void BM_Unpack(benchmark::State &state)
 {
-    const QImage foto = Ventana().imaImagen.Picture();
+    const QImage foto = BenchWindow().imaImagen.Picture();
     UndoImage::Packed p;
     UndoImage::PackPicture(foto, p);
     for (auto _ : state)

@@ -12,21 +12,21 @@
 
 namespace {
 
-constexpr int kAncho = 6000;
-constexpr int kAlto = 4000;
+constexpr int kBenchWidth = 6000;
+constexpr int kBenchHeight = 4000;
 
-QImage Foto()
+QImage BenchPhoto()
 {
-    QImage img(kAncho, kAlto, QImage::Format_RGB32);
-    for (int y = 0; y < kAlto; ++y) {
+    QImage img(kBenchWidth, kBenchHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kBenchHeight; ++y) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < kAncho; ++x)
-            line[x] = qRgb((x * 255) / kAncho, (y * 255) / kAlto, ((x ^ y) & 0xFF));
+        for (int x = 0; x < kBenchWidth; ++x)
+            line[x] = qRgb((x * 255) / kBenchWidth, (y * 255) / kBenchHeight, ((x ^ y) & 0xFF));
     }
     return img;
 }
 
-FrmMain &Ventana()
+FrmMain &BenchWindow()
 {
     static bool listo = false;
     FrmMain &f = *frmMain;
@@ -35,39 +35,39 @@ FrmMain &Ventana()
         AjustarSiempre = false;
         ModoVista = VistaImagen;
         bench::ShowMainWindow(f);
-        bench::PutPicture(f, Foto());
+        bench::PutPicture(f, BenchPhoto());
         f.mnuViewOriginalSize_Click();
         QCoreApplication::processEvents();
     }
     return f;
 }
 
-void Pinta() { QCoreApplication::processEvents(); }
+void LetPaint() { QCoreApplication::processEvents(); }
 
-void PonZoom(FrmMain &f, int32_t z)
+void SetBenchZoom(FrmMain &f, int32_t z)
 {
-    f.AplicaZoom(z, FrmMain::PistaZoom::Ninguna);
-    Pinta();
+    f.AplicaZoom(z, FrmMain::ZoomHint::Ninguna);
+    LetPaint();
 }
 
 void BM_ZoomIn(benchmark::State &state)
 {
-    FrmMain &f = Ventana();
+    FrmMain &f = BenchWindow();
     const auto desde = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        PonZoom(f, desde);
+        SetBenchZoom(f, desde);
         state.ResumeTiming();
         f.mnuViewZoomIn_Click();
-        Pinta();
+        LetPaint();
     }
 }
 BENCHMARK(BM_ZoomIn)->Arg(10)->Arg(100)->Arg(980)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollPage(benchmark::State &state)
 {
-    FrmMain &f = Ventana();
-    PonZoom(f, static_cast<int32_t>(state.range(0)));
+    FrmMain &f = BenchWindow();
+    SetBenchZoom(f, static_cast<int32_t>(state.range(0)));
     tk::ScrollBar &bar = f.hscImagen.Visible() ? static_cast<tk::ScrollBar &>(f.hscImagen)
                                                : static_cast<tk::ScrollBar &>(f.vscImagen);
     for (auto _ : state) {
@@ -75,7 +75,7 @@ void BM_ScrollPage(benchmark::State &state)
         if (v > bar.Max())
             v = 0;
         bar.setValue(v);
-        Pinta();
+        LetPaint();
     }
 }
 // At 10 % the photo (600 x 400 pixels) fits the window and there is nothing to scroll.
@@ -83,15 +83,15 @@ BENCHMARK(BM_ScrollPage)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_SelectionDrag(benchmark::State &state)
 {
-    FrmMain &f = Ventana();
-    PonZoom(f, static_cast<int32_t>(state.range(0)));
+    FrmMain &f = BenchWindow();
+    SetBenchZoom(f, static_cast<int32_t>(state.range(0)));
     const float x0 = -f.imaImagen.Left() + 300, y0 = -f.imaImagen.Top() + 300;
     f.imaImagen_MouseDown(1, 0, x0, y0);
     int paso = 0;
     for (auto _ : state) {
         paso = (paso + 1) % 400;
         f.imaImagen_MouseMove(1, 0, x0 + 15.0f * paso * 2, y0 + 15.0f * paso);
-        Pinta();
+        LetPaint();
     }
     f.imaImagen_MouseUp(1, 0, x0, y0);
     f.QuitaSeleccion();

@@ -25,7 +25,7 @@ namespace {
 // leave to the metafile player (known by content, or by name) at its natural size,
 // transparent where it draws nothing. An opaque picture comes as RGB32 (its own pixels,
 // not copied): drawn over the white box it is the box's image as it stands.
-std::optional<QImage> LeeImagen(const QString &sRuta)
+std::optional<QImage> ReadPictureFile(const QString &sRuta)
 {
     img::LoadResult result = img::LoadImageFile(sRuta);
     if (result.ok() && !result.loaded.image.isNull()) {
@@ -51,7 +51,7 @@ std::optional<QImage> LeeImagen(const QString &sRuta)
 }
 
 // The box's whole inner area filled with its BackColor as a filled box.
-void LimpiaCaja(tk::PictureBox &caja)
+void ClearPictureBox(tk::PictureBox &caja)
 {
     caja.setBackColor(tk::RGB(255, 255, 255));
     caja.Line(0, 0, caja.ScaleWidth(), caja.ScaleHeight(), caja.BackColor(), tk::PictureBox::BoxFilled);
@@ -90,7 +90,7 @@ QString TagTamano(int32_t ancho, int32_t alto)
     return QString::number(ancho) + QLatin1Char(' ') + QString::number(alto);
 }
 
-void EscribeTagTamano(img::ImagingControl &ima)
+void WriteSizeTag(img::ImagingControl &ima)
 {
     ima.setTag(TagTamano(tk::CLng(ima.ImageWidth()), tk::CLng(ima.ImageHeight())));
 }
@@ -100,17 +100,17 @@ bool CargaImagen(img::ImagingControl &ima, const QString &sRuta, tk::PictureBox 
     bool error = false;
     if (img::LoadsThroughPictureBox(SacaExtension(sRuta))) {
         picAbreArchivo.setPicture(QImage());
-        LimpiaCaja(picAbreArchivo);
+        ClearPictureBox(picAbreArchivo);
         picAbreArchivo.Refresh();
-        if (const auto imagen = LeeImagen(sRuta))
+        if (const auto imagen = ReadPictureFile(sRuta))
             picAbreArchivo.setPicture(*imagen);
         else
             error = true;
         ima.setPicture(picAbreArchivo.Image());
-        EscribeTagTamano(ima);
+        WriteSizeTag(ima);
     } else {
         ima.setLoadFileName(sRuta);
-        EscribeTagTamano(ima);
+        WriteSizeTag(ima);
     }
     if (!error && ima.LastError() == 0)
         return true;
@@ -162,7 +162,7 @@ void RedibujaMetarchivo(img::ImagingControl &ima, const QString &sArchivo, tk::P
     picDespuesZoom.setPicture(QImage());
     picDespuesZoom.setWidth(escala < 1.0 ? static_cast<float>(anchoDibujo * tppX) : static_cast<float>(w));
     picDespuesZoom.setHeight(escala < 1.0 ? static_cast<float>(altoDibujo * tppY) : static_cast<float>(h));
-    LimpiaCaja(picDespuesZoom);
+    ClearPictureBox(picDespuesZoom);
     if (const auto meta = img::Metafile::Load(sArchivo)) {
         const QImage dibujo = meta->Render(QSize(anchoDibujo, altoDibujo), Qt::transparent);
         if (!dibujo.isNull()) {

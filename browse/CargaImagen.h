@@ -30,7 +30,7 @@ QImage OverWhiteBox(QImage picture);
 // The TagTamano text for a size in twips: "1920 1440".
 QString TagTamano(int32_t ancho, int32_t alto);
 // Rewrites ima's Tag from its ImageWidth and ImageHeight.
-void EscribeTagTamano(img::ImagingControl &ima);
+void WriteSizeTag(img::ImagingControl &ima);
 // The width (height) held in a control's TagTamano, twips; 0 when the Tag has no blank or
 // the part read is not a number. Read nothing but the Tag.
 float SacaAnchoImagen(const tk::Control &ima);

@@ -16,7 +16,7 @@ namespace {
 
 // A regular file, following a link; the entry's own type when the stream gives it, so that
 // most files need no stat at all.
-bool esArchivo(int dirFd, const struct dirent *e)
+bool isRegularFileEntry(int dirFd, const struct dirent *e)
 {
     if (e->d_type == DT_REG)
         return true;
@@ -30,7 +30,7 @@ bool esArchivo(int dirFd, const struct dirent *e)
 
 } // namespace
 
-const QStringList &ExtensionesImagen()
+const QStringList &ImageExtensions()
 {
     static const QStringList list = [] {
         QStringList l = img::ImageFileExtensions();
@@ -40,13 +40,13 @@ const QStringList &ExtensionesImagen()
     return list;
 }
 
-bool EsExtensionImagen(const QString &sExtension)
+bool IsImageExtension(const QString &sExtension)
 {
-    static const QSet<QString> set(ExtensionesImagen().begin(), ExtensionesImagen().end());
+    static const QSet<QString> set(ImageExtensions().begin(), ImageExtensions().end());
     return set.contains(sExtension);
 }
 
-bool RecorreCarpeta(const QString &sCarpeta, const std::function<bool(const QString &)> &visit)
+bool VisitFolderFiles(const QString &sCarpeta, const std::function<bool(const QString &)> &visit)
 {
     if (sCarpeta.isEmpty() || sCarpeta.contains(QChar(u'\0')))
         return false;
@@ -59,7 +59,7 @@ bool RecorreCarpeta(const QString &sCarpeta, const std::function<bool(const QStr
         const char *n = e->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
             continue;
-        if (!esArchivo(fd, e))
+        if (!isRegularFileEntry(fd, e))
             continue;
         if (!visit(plat::nameFromDisk(n)))
             break;
@@ -68,22 +68,22 @@ bool RecorreCarpeta(const QString &sCarpeta, const std::function<bool(const QStr
     return true;
 }
 
-QStringList ArchivosDeCarpeta(const QString &sCarpeta, bool soloImagenes)
+QStringList FolderFiles(const QString &sCarpeta, bool soloImagenes)
 {
     QStringList names;
-    RecorreCarpeta(sCarpeta, [&](const QString &n) {
-        if (!soloImagenes || EsExtensionImagen(SacaExtension(n)))
+    VisitFolderFiles(sCarpeta, [&](const QString &n) {
+        if (!soloImagenes || IsImageExtension(SacaExtension(n)))
             names.append(n);
         return true;
     });
     return names;
 }
 
-bool CarpetaTieneArchivos(const QString &sCarpeta, bool soloImagenes)
+bool FolderHasFiles(const QString &sCarpeta, bool soloImagenes)
 {
     bool found = false;
-    RecorreCarpeta(sCarpeta, [&](const QString &n) {
-        found = !soloImagenes || EsExtensionImagen(SacaExtension(n));
+    VisitFolderFiles(sCarpeta, [&](const QString &n) {
+        found = !soloImagenes || IsImageExtension(SacaExtension(n));
         return !found;
     });
     return found;

@@ -8,17 +8,17 @@
 
 // The 22 extensions the list shows while SoloImagenes is on, in lower case and sorted: those
 // the codec registry opens images by.
-const QStringList &ExtensionesImagen();
+const QStringList &ImageExtensions();
 // The extension (as SacaExtension returns it) is one of the 22.
-bool EsExtensionImagen(const QString &sExtension);
+bool IsImageExtension(const QString &sExtension);
 
 // Calls visit with the real name of every listable file of the folder, in the directory's
 // own order, until visit returns false. False when the folder could not be read.
-bool RecorreCarpeta(const QString &sCarpeta, const std::function<bool(const QString &)> &visit);
+bool VisitFolderFiles(const QString &sCarpeta, const std::function<bool(const QString &)> &visit);
 
 // The real names of the files LlenaLista lists: all of them, or with soloImagenes only
 // those with an image extension. Unsorted; empty when the folder cannot be read.
-QStringList ArchivosDeCarpeta(const QString &sCarpeta, bool soloImagenes);
+QStringList FolderFiles(const QString &sCarpeta, bool soloImagenes);
 
-// True at the first file that ArchivosDeCarpeta would list.
-bool CarpetaTieneArchivos(const QString &sCarpeta, bool soloImagenes);
+// True at the first file that FolderFiles would list.
+bool FolderHasFiles(const QString &sCarpeta, bool soloImagenes);

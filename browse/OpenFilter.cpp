@@ -4,12 +4,12 @@
 
 namespace {
 
-struct EntradaFiltro {
+struct FilterRow {
     const char *clave; // the DescribeTipo key
     const char *cola;  // what follows the description
 };
 
-constexpr EntradaFiltro kEntradas[] = {
+constexpr FilterRow kFilterEntries[] = {
     {"bmp", " (*.bmp)|*.bmp|"},
     {"cal", " (*.cal)|*.cal|"},
     {"cur", " (*.cur)|*.cur|"},
@@ -31,13 +31,13 @@ constexpr EntradaFiltro kEntradas[] = {
 
 } // namespace
 
-QString FiltroAbrirArchivo()
+QString OpenFileFilter()
 {
     QString f = QStringLiteral(
         "All image files|*.bmp;*.cal;*.cur;*.dcx;*.dib;*.emf;*.gif;*.ico;*.jpe;*.jpg;*.jpeg;*.jif;"
         "*.pbm;*.pcx;*.pgm;*.png;*.ppm;*.rle;*.tga;*.tif;*.wmf;*.wpg|"
         "All files|*.*|");
-    for (const EntradaFiltro &e : kEntradas)
+    for (const FilterRow &e : kFilterEntries)
         f += DescribeTipo(QLatin1String(e.clave)) + QLatin1String(e.cola);
     return f;
 }

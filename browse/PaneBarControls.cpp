@@ -5,7 +5,7 @@
 #include "toolkit/PictureBox.h"
 #include "toolkit/ScrollBar.h"
 
-PaneBarsInput EntradaBarras(const tk::PictureBox &fondo, const tk::Control &imagen, const tk::ScrollBar &vsc,
+PaneBarsInput PaneBarsInputOf(const tk::PictureBox &fondo, const tk::Control &imagen, const tk::ScrollBar &vsc,
                             const tk::ScrollBar &hsc)
 {
     PaneBarsInput in;
@@ -20,7 +20,7 @@ PaneBarsInput EntradaBarras(const tk::PictureBox &fondo, const tk::Control &imag
     return in;
 }
 
-bool PreparaBarra(tk::ScrollBar &bar, const BarPlan &p, bool horizontal, int32_t zoom)
+bool PrepareScrollBar(tk::ScrollBar &bar, const BarPlan &p, bool horizontal, int32_t zoom)
 {
     if (!p.shown) {
         bar.setVisible(false);
@@ -36,7 +36,7 @@ bool PreparaBarra(tk::ScrollBar &bar, const BarPlan &p, bool horizontal, int32_t
     return true;
 }
 
-void ColocaCuadro(tk::PictureBox &cuadro, const PaneBars &plan)
+void PlaceCornerBox(tk::PictureBox &cuadro, const PaneBars &plan)
 {
     if (plan.corner) {
         cuadro.Move(plan.cornerRect.Left, plan.cornerRect.Top, plan.cornerRect.Width, plan.cornerRect.Height);

@@ -13,13 +13,13 @@ class ScrollBar;
 
 // The plan's input common to both panes: the pane's and the shown image's sizes, the bars'
 // thickness and the twips per pixel read last.
-PaneBarsInput EntradaBarras(const tk::PictureBox &fondo, const tk::Control &imagen, const tk::ScrollBar &vsc,
+PaneBarsInput PaneBarsInputOf(const tk::PictureBox &fondo, const tk::Control &imagen, const tk::ScrollBar &vsc,
                             const tk::ScrollBar &hsc);
 
 // A bar the plan does not show is hidden (false). A shown one is moved where planned, set
 // back to 0, given its steps for `zoom` and the planned Max (true); showing it, and any
 // value of its own, are the caller's.
-bool PreparaBarra(tk::ScrollBar &bar, const BarPlan &p, bool horizontal, int32_t zoom);
+bool PrepareScrollBar(tk::ScrollBar &bar, const BarPlan &p, bool horizontal, int32_t zoom);
 
 // The box filling the corner between the two bars, shown only where the plan puts one.
-void ColocaCuadro(tk::PictureBox &cuadro, const PaneBars &plan);
+void PlaceCornerBox(tk::PictureBox &cuadro, const PaneBars &plan);

@@ -53,7 +53,7 @@ LoadedThumbnail loadWithSize(const ThumbnailRequest &p, const std::optional<QSiz
             return t;
         t.W0 = tk::CLng(double(size->width()) * p.tx);
         t.H0 = tk::CLng(double(size->height()) * p.ty);
-        const AjusteThumb a = AjustaThumb(t.W0, t.H0, p.bw, p.bh, p.tx, p.ty);
+        const ThumbnailFit a = FitThumbnail(t.W0, t.H0, p.bw, p.bh, p.tx, p.ty);
         if (a.w > 0 && a.h > 0)
             fit = QSize(a.w, a.h);
     }
@@ -91,7 +91,7 @@ void FitLoaded(LoadedThumbnail &t, const QImage &picture, int bitsPerPixel, bool
                float ty)
 {
     t.loaded = true;
-    t.fit = AjustaThumb(t.W0, t.H0, bw, bh, tx, ty);
+    t.fit = FitThumbnail(t.W0, t.H0, bw, bh, tx, ty);
     if (t.W0 <= 0 || t.H0 <= 0 || t.fit.w <= 0 || t.fit.h <= 0)
         return; // nothing shows in the box
     img::Engine engine;
@@ -216,7 +216,7 @@ void ThumbnailPageLoader::Work()
         const std::optional<QSize> size = img::ReadImageSize(request.path);
         QSize fit;
         if (size && size->width() > 0 && size->height() > 0) {
-            const AjusteThumb a = AjustaThumb(tk::CLng(double(size->width()) * request.tx),
+            const ThumbnailFit a = FitThumbnail(tk::CLng(double(size->width()) * request.tx),
                                               tk::CLng(double(size->height()) * request.ty), request.bw, request.bh,
                                               request.tx, request.ty);
             fit = QSize(a.w, a.h);

@@ -31,7 +31,7 @@ struct LoadedThumbnail {
     bool loaded = false;
     int32_t W0 = 0; // the picture at 100 %, twips (as ImageWidth and ImageHeight read)
     int32_t H0 = 0;
-    AjusteThumb fit;
+    ThumbnailFit fit;
     QImage picture; // what the cell draws: resampled to fit's size when it says so
     // Left to the interface thread, which loads it through the image loader.
     bool onInterfaceThread = false;

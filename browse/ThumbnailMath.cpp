@@ -10,9 +10,9 @@
 #include <cmath>
 
 namespace {
-constexpr int32_t kFilas = 3;
-constexpr int32_t kColumnas = 4;
-constexpr int32_t kPorPagina = kFilas * kColumnas;
+constexpr int32_t kThumbnailRows = 3;
+constexpr int32_t kThumbnailColumns = 4;
+constexpr int32_t kThumbnailsPerPage = kThumbnailRows * kThumbnailColumns;
 
 // floor of a Single product, kept in range for any factor.
 int32_t PisoDe(float x)
@@ -23,7 +23,7 @@ int32_t PisoDe(float x)
 }
 } // namespace
 
-float FactorPantallaDeAltura(float altoPixeles)
+float ScreenFactorForHeight(float altoPixeles)
 {
     float h = altoPixeles;
     if (!(h >= 600))
@@ -31,9 +31,9 @@ float FactorPantallaDeAltura(float altoPixeles)
     return tk::SngDiv(tk::SngSub(h, 117), 651);
 }
 
-GeometriaThumbnails GeometriaDeFactor(float f)
+ThumbnailGeometry GeometryForFactor(float f)
 {
-    GeometriaThumbnails g;
+    ThumbnailGeometry g;
     g.AnchoCelda = PisoDe(tk::SngMul(230, f));
     g.AltoCelda = PisoDe(tk::SngMul(180, f));
     g.AnchoThumb = PisoDe(tk::SngMul(130, f));
@@ -41,11 +41,11 @@ GeometriaThumbnails GeometriaDeFactor(float f)
     return g;
 }
 
-int32_t PaginasDeItems(int32_t nItems)
+int32_t PagesForItems(int32_t nItems)
 {
     if (nItems < 1)
         return 1;
-    return (nItems - 1) / kPorPagina + 1;
+    return (nItems - 1) / kThumbnailsPerPage + 1;
 }
 
 int32_t CalculaColorBoton(int32_t lColor)
@@ -59,7 +59,7 @@ int32_t CalculaColorBoton(int32_t lColor)
 
 int32_t CalculaColorTextoThumbnails() { return CalculaColorContraste(ColorFondoThumbnails); }
 
-float AjustaAPixel(float v, float t)
+float SnapToPixel(float v, float t)
 {
     const std::optional<int32_t> q = tk::IntDiv(v, t);
     if (!q)
@@ -67,9 +67,9 @@ float AjustaAPixel(float v, float t)
     return tk::SngMul(float(*q), t);
 }
 
-AjusteThumb AjustaThumb(int32_t W0, int32_t H0, float bw, float bh, float tx, float ty)
+ThumbnailFit FitThumbnail(int32_t W0, int32_t H0, float bw, float bh, float tx, float ty)
 {
-    AjusteThumb a;
+    ThumbnailFit a;
     if (W0 <= 0 || H0 <= 0)
         return a;
     const float sx = tk::SngDiv(bw, float(W0));
@@ -91,36 +91,36 @@ std::optional<ThumbnailCell> CellAtPoint(float X, float Y, float tx, float ty, i
         return std::nullopt;
     const double fila = std::floor(double(qy)) + 1;
     const double columna = std::floor(double(qx)) + 1;
-    if (fila < 1 || fila > kFilas || columna < 1 || columna > kColumnas)
+    if (fila < 1 || fila > kThumbnailRows || columna < 1 || columna > kThumbnailColumns)
         return std::nullopt;
     return ThumbnailCell{int32_t(fila), int32_t(columna)};
 }
 
-std::optional<int32_t> DestinoFlecha(int KeyCode, int32_t indiceActual, int32_t paginaActual, int32_t nItems)
+std::optional<int32_t> ArrowKeyTarget(int KeyCode, int32_t indiceActual, int32_t paginaActual, int32_t nItems)
 {
     if (indiceActual == 0)
         return std::nullopt;
-    const int64_t p = int64_t(indiceActual) - (int64_t(paginaActual) - 1) * kPorPagina;
-    if (p < 1 || p > kPorPagina)
+    const int64_t p = int64_t(indiceActual) - (int64_t(paginaActual) - 1) * kThumbnailsPerPage;
+    if (p < 1 || p > kThumbnailsPerPage)
         return std::nullopt;
-    const int32_t fila = int32_t((p - 1) / kColumnas) + 1;
-    const int32_t columna = int32_t((p - 1) % kColumnas) + 1;
+    const int32_t fila = int32_t((p - 1) / kThumbnailColumns) + 1;
+    const int32_t columna = int32_t((p - 1) % kThumbnailColumns) + 1;
     switch (KeyCode) {
     case tk::vbKeyLeft:
         if (columna > 1)
             return indiceActual - 1;
         break;
     case tk::vbKeyRight:
-        if (columna < kColumnas && indiceActual < nItems)
+        if (columna < kThumbnailColumns && indiceActual < nItems)
             return indiceActual + 1;
         break;
     case tk::vbKeyUp:
         if (fila > 1)
-            return indiceActual - kColumnas;
+            return indiceActual - kThumbnailColumns;
         break;
     case tk::vbKeyDown:
-        if (fila < kFilas && int64_t(indiceActual) + kColumnas <= nItems)
-            return indiceActual + kColumnas;
+        if (fila < kThumbnailRows && int64_t(indiceActual) + kThumbnailColumns <= nItems)
+            return indiceActual + kThumbnailColumns;
         break;
     default:
         break;
@@ -129,7 +129,7 @@ std::optional<int32_t> DestinoFlecha(int KeyCode, int32_t indiceActual, int32_t 
 }
 
 namespace {
-std::optional<int32_t> RangoBarra(float exceso, float t)
+std::optional<int32_t> ScrollBarRange(float exceso, float t)
 {
     const std::optional<int32_t> q = tk::IntDiv(exceso, t);
     if (!q || *q < -32768 || *q > 32767)
@@ -138,9 +138,9 @@ std::optional<int32_t> RangoBarra(float exceso, float t)
 }
 } // namespace
 
-BarrasThumbs CalculaBarrasThumbnails(float A, float B, float C, float D, float tv, float th, float tx, float ty)
+ThumbnailBars ThumbnailBarsFor(float A, float B, float C, float D, float tv, float th, float tx, float ty)
 {
-    BarrasThumbs b;
+    ThumbnailBars b;
     if (tk::SngMul(2, tv) > A || tk::SngMul(2, th) > B)
         return b;
     b.horizontal = C > A;
@@ -150,8 +150,8 @@ BarrasThumbs CalculaBarrasThumbnails(float A, float B, float C, float D, float t
     if (b.vertical && !b.horizontal && tk::SngAdd(C, tv) > A)
         b.horizontal = true;
     if (b.horizontal)
-        b.maxH = RangoBarra(b.vertical ? tk::SngSub(C, tk::SngSub(A, tv)) : tk::SngSub(C, A), tx);
+        b.maxH = ScrollBarRange(b.vertical ? tk::SngSub(C, tk::SngSub(A, tv)) : tk::SngSub(C, A), tx);
     if (b.vertical)
-        b.maxV = RangoBarra(b.horizontal ? tk::SngSub(D, tk::SngSub(B, th)) : tk::SngSub(D, B), ty);
+        b.maxV = ScrollBarRange(b.horizontal ? tk::SngSub(D, tk::SngSub(B, th)) : tk::SngSub(D, B), ty);
     return b;
 }

@@ -18,8 +18,8 @@
 #include <algorithm>
 
 namespace {
-constexpr float kAnchoCliente = 7320;
-constexpr float kAltoCliente = 6225;
+constexpr float kClientWidth = 7320;
+constexpr float kClientHeight = 6225;
 } // namespace
 
 FrmAbrirCarpeta::FrmAbrirCarpeta()
@@ -42,7 +42,7 @@ FrmAbrirCarpeta::FrmAbrirCarpeta()
 
 void FrmAbrirCarpeta::InitializeComponent()
 {
-    tk::DesignFixedDialog(*this, "frmAbrirCarpeta", "Open Folder", kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmAbrirCarpeta", "Open Folder", kClientWidth, kClientHeight);
 
     tk::Design(tabPestana, "tabPestana", {120, 120, 7095, 5535});
     tabPestana.Add(-1, QString(), QStringLiteral("Existing"));
@@ -102,7 +102,7 @@ void FrmAbrirCarpeta::Form_Load()
     PunteroEspera();
     LeeTwipsPorPixel();
     PonFuente(*this);
-    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
+    CentreOverMainWindow(*this, kClientWidth, kClientHeight);
 
     picPestana[0].setVisible(true);
     picPestana[1].setVisible(false);
@@ -118,7 +118,7 @@ float FrmAbrirCarpeta::anchoTexto(const QString &s) const
     return float(QFontMetricsF(Font()).horizontalAdvance(s)) * TwipsPorPixelX;
 }
 
-void FrmAbrirCarpeta::AjustaColumnaRecientes()
+void FrmAbrirCarpeta::FitRecentColumn()
 {
     float widest = 0;
     const tk::ListItemCollection &items = lisRecientes.ListItems();
@@ -139,7 +139,7 @@ void FrmAbrirCarpeta::EscribeLista()
             break;
         lisRecientes.ListItems().Add(-1, QString(), r);
     }
-    AjustaColumnaRecientes();
+    FitRecentColumn();
     if (tk::ListItem *sel = lisRecientes.SelectedItem()) {
         sel->setSelected(false);
         lisRecientes.setSelectedItem(nullptr);
@@ -161,10 +161,10 @@ void FrmAbrirCarpeta::txtCarpeta_GotFocus() { SeleccionaTexto(txtCarpeta); }
 
 bool FrmAbrirCarpeta::HayImagenes(const QString &sCarpeta) const
 {
-    return CarpetaTieneArchivos(sCarpeta, SoloImagenes);
+    return FolderHasFiles(sCarpeta, SoloImagenes);
 }
 
-void FrmAbrirCarpeta::EnfocaPestana()
+void FrmAbrirCarpeta::FocusCurrentTab()
 {
     if (enExistentes())
         txtCarpeta.SetFocus();
@@ -205,7 +205,7 @@ void FrmAbrirCarpeta::cmdAceptar_Click()
     AnadeReciente(carpeta);
     CarpetaElegida = carpeta;
     Cancelado = false;
-    EnfocaPestana();
+    FocusCurrentTab();
     Hide();
     Refresh();
     tk::DoEvents();
@@ -217,7 +217,7 @@ void FrmAbrirCarpeta::cmdCerrar_Click()
 {
     CarpetaElegida.clear();
     Cancelado = true;
-    EnfocaPestana();
+    FocusCurrentTab();
     Hide();
     Refresh();
     tk::DoEvents();
@@ -240,7 +240,7 @@ void FrmAbrirCarpeta::cmdBorrar_Click()
     s = std::min(s, lisRecientes.ListItems().Count());
     if (s > 0)
         lisRecientes.ListItems()(s).setSelected(true);
-    AjustaColumnaRecientes();
+    FitRecentColumn();
 }
 
 void FrmAbrirCarpeta::cmdBorrarTodo_Click()
@@ -263,12 +263,12 @@ void FrmAbrirCarpeta::tmrSalir_Timer()
 
 void FrmAbrirCarpeta::Form_KeyDown(int &KeyCode, int Shift)
 {
-    TeclasDialogo(KeyCode, Shift, QStringLiteral("Open Folder"), [this] { tmrSalir.setEnabled(true); });
+    DialogKeysOf(KeyCode, Shift, QStringLiteral("Open Folder"), [this] { tmrSalir.setEnabled(true); });
 }
 
 void FrmAbrirCarpeta::Form_KeyPress(int &KeyAscii)
 {
-    TragaIntroEscape(KeyAscii);
+    SwallowEnterEscape(KeyAscii);
 }
 
 void FrmAbrirCarpeta::Form_QueryUnload(int &Cancel, int UnloadMode)

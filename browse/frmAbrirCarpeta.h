@@ -28,7 +28,7 @@ public:
 private:
     // The page of the tab "Recent" is element 1, loaded here so that its controls, declared
     // below, can be built inside it.
-    [[maybe_unused]] bool paginaRecientes_ = picPestana.Load(1);
+    [[maybe_unused]] bool recentPageLoaded_ = picPestana.Load(1);
 
 public:
     // Page of the tab "Recent".
@@ -67,9 +67,9 @@ private:
     // "Existing" is tab 1.
     bool enExistentes() const;
     // The focus the next showing starts with: the tab's own box or list.
-    void EnfocaPestana();
+    void FocusCurrentTab();
     // Sets the recent list's column to its widest text.
-    void AjustaColumnaRecientes();
+    void FitRecentColumn();
     float anchoTexto(const QString &s) const;
 };
 

@@ -18,9 +18,9 @@
 #include <limits>
 
 namespace {
-constexpr float kGruesoBarra = 255;
+constexpr float kBarThickness = 255;
 
-bool CabeEnInteger(int32_t v)
+bool FitsInInteger(int32_t v)
 {
     return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
 }
@@ -52,13 +52,13 @@ void FrmFull::InitializeComponent()
     picFondo.setBackColor(tk::vbBlack);
     imaImagen.setName(QStringLiteral("imaImagen"));
     imaImagen.setVisible(false);
-    tk::Design(hscFull, "hscFull", {0, 0, 4800, kGruesoBarra});
+    tk::Design(hscFull, "hscFull", {0, 0, 4800, kBarThickness});
     hscFull.setVisible(false);
-    tk::Design(vscFull, "vscFull", {0, 0, kGruesoBarra, 3600});
+    tk::Design(vscFull, "vscFull", {0, 0, kBarThickness, 3600});
     vscFull.setVisible(false);
     picCuadro.setName(QStringLiteral("picCuadro"));
     picCuadro.setBorderStyle(0);
-    picCuadro.Move(0, 0, kGruesoBarra, kGruesoBarra);
+    picCuadro.Move(0, 0, kBarThickness, kBarThickness);
     picCuadro.setVisible(false);
 
     Timer1.setName(QStringLiteral("Timer1"));
@@ -72,7 +72,7 @@ void FrmFull::InitializeComponent()
 
 void FrmFull::Form_Load()
 {
-    CubrePantallaPrincipal(*this);
+    CoverMainScreen(*this);
     PuedeCerrar = false;
     Timer1.setEnabled(true);
     picFondo.setBackColor(ColorFondoPantallaCompleta);
@@ -95,12 +95,12 @@ void FrmFull::Form_Load()
                       SeleccionImagen.SelAlto};
     PixelRect p;
     // A rectangle the crop cannot take leaves the whole image shown.
-    if (SelectionPixels(sel, TwipsPorPixelX, TwipsPorPixelY, p) && CabeEnInteger(p.left) &&
-        CabeEnInteger(p.top) && CabeEnInteger(p.width) && CabeEnInteger(p.height))
+    if (SelectionPixels(sel, TwipsPorPixelX, TwipsPorPixelY, p) && FitsInInteger(p.left) &&
+        FitsInInteger(p.top) && FitsInInteger(p.width) && FitsInInteger(p.height))
         imaImagen.Crop(static_cast<int16_t>(p.left), static_cast<int16_t>(p.top),
                        static_cast<int16_t>(p.width), static_cast<int16_t>(p.height));
     imaImagen.Refresh();
-    EscribeTagTamano(imaImagen);
+    WriteSizeTag(imaImagen);
 }
 
 void FrmFull::Form_Resize() { ColocaImagen(); }
@@ -133,10 +133,10 @@ void FrmFull::ColocaImagen()
 
 void FrmFull::ColocaBarras()
 {
-    const PaneBars plan = PlanFullScreenBars(EntradaBarras(picFondo, imaImagen, vscFull, hscFull));
+    const PaneBars plan = PlanFullScreenBars(PaneBarsInputOf(picFondo, imaImagen, vscFull, hscFull));
 
     auto coloca = [](tk::ScrollBar &bar, const BarPlan &p, bool horizontal) {
-        if (PreparaBarra(bar, p, horizontal, 100))
+        if (PrepareScrollBar(bar, p, horizontal, 100))
             bar.setVisible(true);
     };
     if (!plan.anyBar) {
@@ -146,7 +146,7 @@ void FrmFull::ColocaBarras()
     } else {
         coloca(hscFull, plan.h, true);
         coloca(vscFull, plan.v, false);
-        ColocaCuadro(picCuadro, plan);
+        PlaceCornerBox(picCuadro, plan);
     }
     hscFull.Refresh();
     vscFull.Refresh();
@@ -177,18 +177,18 @@ void FrmFull::Form_KeyDown(int &KeyCode, int Shift)
     if (Shift != 0)
         return;
     if (PuedeCerrar)
-        Cierra();
+        CloseScreen();
 }
 
 void FrmFull::picFondo_Click()
 {
     if (PuedeCerrar)
-        Cierra();
+        CloseScreen();
 }
 
 void FrmFull::imaImagen_Click() { picFondo_Click(); }
 
-void FrmFull::Cierra()
+void FrmFull::CloseScreen()
 {
     Hide();
     Refresh();

@@ -40,7 +40,7 @@ public:
 
 private:
     void InitializeComponent();
-    void Cierra();
+    void CloseScreen();
 };
 
 inline tk::FormInstance<FrmFull> frmFull;

@@ -44,7 +44,7 @@ void FrmMain::Form_KeyDown(int &KeyCode, int Shift)
     }
     Ocupado = true;
     const std::optional<int32_t> destino =
-            DestinoFlecha(KeyCode, IndiceActual, PaginaActual, lisLista.ListItems().Count());
+            ArrowKeyTarget(KeyCode, IndiceActual, PaginaActual, lisLista.ListItems().Count());
     if (destino) {
         PunteroEspera();
         MarcaThumbnail(PaginaActual, IndiceActual, false);

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool tieneMinusculaAscii(const QString &s)
+bool hasAsciiLowercase(const QString &s)
 {
     return std::any_of(s.begin(), s.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
 }
@@ -27,9 +27,9 @@ bool tieneMinusculaAscii(const QString &s)
 // without kerning. Characters of scripts that need shaping, combining marks and those
 // outside the basic plane are measured with the whole text instead. A table of advances
 // keeps a folder of 100,000 names from costing 100,000 shapings.
-class MedidorTexto {
+class TextMeter {
 public:
-    explicit MedidorTexto(const QFont &font) : fm_(font) { avance_.fill(-1); }
+    explicit TextMeter(const QFont &font) : fm_(font) { avance_.fill(-1); }
     qreal ancho(const QString &s)
     {
         qreal w = 0;
@@ -87,12 +87,12 @@ void FrmMain::LlenaLista()
     lisLista.ColumnHeaders().Add(-1, QString(), QStringLiteral("File"), w);
     lisLista.setHideColumnHeaders(true);
 
-    const QStringList reales = ArchivosDeCarpeta(CarpetaActual, SoloImagenes);
+    const QStringList reales = FolderFiles(CarpetaActual, SoloImagenes);
     QStringList textos;
     textos.reserve(reales.size());
     // A name with a small letter is never in capitals only, and keeps its text as it is.
     for (const QString &n : reales)
-        textos.append(tieneMinusculaAscii(n) ? n : SacaNombre(n));
+        textos.append(hasAsciiLowercase(n) ? n : SacaNombre(n));
     lisLista.ListItems().AddBulk(textos, reales);
 
     AjustaColumna(QString());
@@ -109,7 +109,7 @@ void FrmMain::LlenaLista()
 void FrmMain::AjustaColumna(const QString &sNuevoNombre)
 {
     LeeTwipsPorPixel();
-    MedidorTexto medidor(Font());
+    TextMeter medidor(Font());
     const tk::ListItemCollection &items = lisLista.ListItems();
     int s = 0;
     qreal widest = 0;
@@ -172,7 +172,7 @@ void FrmMain::lisLista_ItemClick(tk::ListItem &)
 
     const QString ruta = UneRuta(CarpetaActual, RealName(*sel));
     imaImagen.ZoomFactor(1.0f);
-    CargaYMuestraImagen(ruta);
+    LoadAndShowImage(ruta);
 
     if (!ClicDesdeCodigo)
         ColocaControles();

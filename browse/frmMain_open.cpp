@@ -18,7 +18,7 @@ namespace {
 
 // What opening a file or a folder starts from: no picture, selection, undo states or loaded
 // item, at 100 %.
-void SinImagen(FrmMain &f)
+void ClearShownImage(FrmMain &f)
 {
     HayImagen = false;
     f.QuitaSeleccion();
@@ -38,7 +38,7 @@ void FrmMain::mnuFileOpenFile_Click()
     comMain.setCancelError(true);
     comMain.setDialogTitle(QStringLiteral("Open File"));
     comMain.setFileName(QString());
-    comMain.setFilter(FiltroAbrirArchivo());
+    comMain.setFilter(OpenFileFilter());
     comMain.setFilterIndex(1);
     comMain.setFlags(tk::cdlOFNFileMustExist | tk::cdlOFNHideReadOnly);
     const bool elegido = comMain.ShowOpen();
@@ -63,14 +63,14 @@ void FrmMain::mnuFileOpenFile_Click()
     ModoVista = VistaImagen;
     ActualizaMenus();
 
-    SinImagen(*this);
+    ClearShownImage(*this);
     ColocaControles();
 
     // The work control's test picture is the shown one's twin, kept by the look-ahead for the
     // load that follows; let go before that load, so that a file that must be read again is
     // never held twice.
     imaMain.setPicture(QImage());
-    CargaYMuestraImagen(ArchivoActual);
+    LoadAndShowImage(ArchivoActual);
     // One file is open: nothing else is worth decoding ahead.
     img::DecodeAhead::Clear();
 
@@ -98,7 +98,7 @@ void FrmMain::mnuFileOpenFolder_Click()
     ModoVista = VistaListaImagen;
     ActualizaMenus();
 
-    SinImagen(*this);
+    ClearShownImage(*this);
     imaImagen.Refresh();
 
     lisLista.ListItems().Clear();
@@ -126,7 +126,7 @@ void FrmMain::mnuToolsBorrarListaReciente_Click()
         frmAbrirCarpeta->EscribeLista();
 }
 
-void FrmMain::CargaYMuestraImagen(const QString &ruta)
+void FrmMain::LoadAndShowImage(const QString &ruta)
 {
     if (RefuseUnusableName(ruta, Caption()) || !CargaImagen(imaImagen, ruta))
         return;

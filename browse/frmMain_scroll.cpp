@@ -8,14 +8,14 @@
 
 namespace {
 
-BarBefore EstadoBarra(const tk::ScrollBar &b) { return {b.Visible(), b.Value(), b.Max()}; }
+BarBefore BarStateOf(const tk::ScrollBar &b) { return {b.Visible(), b.Value(), b.Max()}; }
 
 } // namespace
 
 void FrmMain::ColocaBarras()
 {
     LeeTwipsPorPixel();
-    PaneBarsInput in = EntradaBarras(picFondo, imaImagen, vscImagen, hscImagen);
+    PaneBarsInput in = PaneBarsInputOf(picFondo, imaImagen, vscImagen, hscImagen);
     in.hasImage = HayImagen;
     in.zoom = Zoom;
     in.position = ZoomCambiado             ? BarPosition::KeepRelative
@@ -25,8 +25,8 @@ void FrmMain::ColocaBarras()
     in.selY = SeleccionImagen.SelY;
     in.selW = SeleccionImagen.SelAncho;
     in.selH = SeleccionImagen.SelAlto;
-    in.h = EstadoBarra(hscImagen);
-    in.v = EstadoBarra(vscImagen);
+    in.h = BarStateOf(hscImagen);
+    in.v = BarStateOf(vscImagen);
     const PaneBars plan = PlanImagePaneBars(in);
 
     if (!plan.anyBar) {
@@ -40,7 +40,7 @@ void FrmMain::ColocaBarras()
     }
 
     auto coloca = [this](tk::ScrollBar &bar, const BarPlan &p, bool horizontal) {
-        if (!PreparaBarra(bar, p, horizontal, Zoom))
+        if (!PrepareScrollBar(bar, p, horizontal, Zoom))
             return;
         bar.setValue(p.value);
         // The image follows even when the value did not change.
@@ -53,7 +53,7 @@ void FrmMain::ColocaBarras()
     coloca(hscImagen, plan.h, true);
     coloca(vscImagen, plan.v, false);
 
-    ColocaCuadro(picCuadro, plan);
+    PlaceCornerBox(picCuadro, plan);
     hscImagen.Refresh();
     vscImagen.Refresh();
     picCuadro.Refresh();

@@ -19,7 +19,7 @@ namespace {
 
 // The outline is drawn in black over light pictures and in white over dark ones, judged
 // from a few pixels along the rectangle's edges.
-int32_t ColorContorno(const QImage &pic, const TipoSeleccion &s, float tx, float ty)
+int32_t OutlineColour(const QImage &pic, const TipoSeleccion &s, float tx, float ty)
 {
     if (pic.isNull() || !(tx > 0) || !(ty > 0))
         return tk::vbBlack;
@@ -27,12 +27,12 @@ int32_t ColorContorno(const QImage &pic, const TipoSeleccion &s, float tx, float
     const int t = std::clamp(static_cast<int>(s.SelY / ty), 0, pic.height() - 1);
     const int r = std::clamp(static_cast<int>((s.SelX + s.SelAncho) / tx) - 1, l, pic.width() - 1);
     const int b = std::clamp(static_cast<int>((s.SelY + s.SelAlto) / ty) - 1, t, pic.height() - 1);
-    constexpr int kMuestras = 8;
+    constexpr int kOutlineSamples = 8;
     long suma = 0;
     int n = 0;
-    for (int i = 0; i <= kMuestras; ++i) {
-        const int x = l + (r - l) * i / kMuestras;
-        const int y = t + (b - t) * i / kMuestras;
+    for (int i = 0; i <= kOutlineSamples; ++i) {
+        const int x = l + (r - l) * i / kOutlineSamples;
+        const int y = t + (b - t) * i / kOutlineSamples;
         for (const QPoint p : {QPoint(x, t), QPoint(x, b), QPoint(l, y), QPoint(r, y)}) {
             const QRgb c = pic.pixel(p);
             suma += (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
@@ -133,7 +133,7 @@ void FrmMain::MuestraSeleccion()
     shaSel.setBorderStyle(tk::vbBSDash);
     shaSel.setBorderWidth(1);
     shaSel.setFillStyle(tk::vbFSTransparent);
-    shaSel.setBorderColor(ColorContorno(imaImagen.Picture(), SeleccionImagen, TwipsPorPixelX,
+    shaSel.setBorderColor(OutlineColour(imaImagen.Picture(), SeleccionImagen, TwipsPorPixelX,
                                         TwipsPorPixelY));
     shaSel.setVisible(true);
 }
@@ -154,11 +154,11 @@ void FrmMain::tmrSel_Timer()
         return;
     LeeTwipsPorPixel();
     const QPoint p = picFondo.widget() ? picFondo.widget()->mapFromGlobal(QCursor::pos()) : QPoint();
-    AutoDesplazaSeleccion(TwipsPorPixelX * static_cast<float>(p.x()),
+    AutoScrollSelection(TwipsPorPixelX * static_cast<float>(p.x()),
                           TwipsPorPixelY * static_cast<float>(p.y()));
 }
 
-void FrmMain::AutoDesplazaSeleccion(float cx, float cy)
+void FrmMain::AutoScrollSelection(float cx, float cy)
 {
     if (!Seleccionando || !HaySeleccion)
         return;

@@ -22,16 +22,16 @@
 
 namespace {
 
-constexpr int32_t kPorPagina = 12;
+constexpr int32_t kThumbnailsPerPage = 12;
 // How long a page waits for one file before it shows the cells drawn so far.
 constexpr int kSlowFileMs = 150;
-const char *const kCaptionsBoton[5] = {"<< First", "< Previous", "Next >", "Last >>", "Go to Page..."};
-constexpr int32_t kTextoActivo = tk::RGB(255, 255, 255);
-constexpr int32_t kTextoApagado = tk::RGB(187, 187, 187);
+const char *const kPageButtonCaptions[5] = {"<< First", "< Previous", "Next >", "Last >>", "Go to Page..."};
+constexpr int32_t kActiveCaptionColour = tk::RGB(255, 255, 255);
+constexpr int32_t kDimmedCaptionColour = tk::RGB(187, 187, 187);
 
 // The view's commands repaint in the middle, but a key or click that comes meanwhile waits
 // for the command to end: run now, it would meet Ocupado and be lost.
-void ProcesaPendientes() { tk::DoEvents(tk::UserInput::Excluded); }
+void ProcessPendingPaints() { tk::DoEvents(tk::UserInput::Excluded); }
 
 // Pages whose files started decoding before their paint: the page just decided (while the
 // view is entered, or while the page's first item is loaded) and the page after the one
@@ -77,12 +77,12 @@ std::vector<ThumbnailRequest> FrmMain::PageRequests(int32_t Pagina)
 {
     LeeTwipsPorPixel();
     const float tx = TwipsPorPixelX, ty = TwipsPorPixelY;
-    const GeometriaThumbnails g = GeometriaDeFactor(CalculaFactorPantalla());
+    const ThumbnailGeometry g = GeometryForFactor(CalculaFactorPantalla());
     const float bw = tx * float(g.AnchoThumb);
     const float bh = ty * float(g.AltoThumb);
-    const int64_t primero = (int64_t(Pagina) - 1) * kPorPagina + 1;
-    std::vector<ThumbnailRequest> requests(kPorPagina);
-    for (int k = 0; k < kPorPagina; ++k) {
+    const int64_t primero = (int64_t(Pagina) - 1) * kThumbnailsPerPage + 1;
+    std::vector<ThumbnailRequest> requests(kThumbnailsPerPage);
+    for (int k = 0; k < kThumbnailsPerPage; ++k) {
         const int64_t n = primero + k;
         if (n >= 1 && n <= lisLista.ListItems().Count())
             requests[size_t(k)] =
@@ -95,10 +95,10 @@ float FrmMain::CalculaFactorPantalla()
 {
     LeeTwipsPorPixel();
     const float h = tk::SngDiv(tk::Screen::Height(), TwipsPorPixelY);
-    return FactorPantallaDeAltura(h);
+    return ScreenFactorForHeight(h);
 }
 
-int32_t FrmMain::CuentaPaginas() { return PaginasDeItems(lisLista.ListItems().Count()); }
+int32_t FrmMain::CuentaPaginas() { return PagesForItems(lisLista.ListItems().Count()); }
 
 void FrmMain::mnuViewThumbnails_Click()
 {
@@ -111,15 +111,15 @@ void FrmMain::mnuViewThumbnails_Click()
     ModoVista = VistaThumbnails;
     ActualizaMenus();
     if (const tk::ListItem *sel = lisLista.SelectedItem()) {
-        PaginaActual = (sel->Index() - 1) / kPorPagina + 1;
+        PaginaActual = (sel->Index() - 1) / kThumbnailsPerPage + 1;
         IndiceActual = sel->Index();
     } else {
         PaginaActual = 1;
         IndiceActual = 0;
     }
     // The page's files decode while the window is laid out for the view.
-    startDecidedPage(PageRequests(PaginaActual), HilosThumbnails);
-    const GeometriaThumbnails g = GeometriaDeFactor(CalculaFactorPantalla());
+    startDecidedPage(PageRequests(PaginaActual), ThumbnailThreads);
+    const ThumbnailGeometry g = GeometryForFactor(CalculaFactorPantalla());
     AnchoCelda = g.AnchoCelda;
     AltoCelda = g.AltoCelda;
     picThumbnails.setWidth(TwipsPorPixelX * float(AnchoCelda) * 4);
@@ -129,7 +129,7 @@ void FrmMain::mnuViewThumbnails_Click()
     PintaEstado(QString());
     viewSwitchHold.emplace(*this);
     ColocaControles();
-    ProcesaPendientes();
+    ProcessPendingPaints();
     PintaThumbnails(PaginaActual);
     viewSwitchHold.reset();
     if (ItemCargado != 0)
@@ -154,7 +154,7 @@ PageFrame layOutCanvas(FrmMain &f)
     PageFrame p;
     p.tx = TwipsPorPixelX;
     p.ty = TwipsPorPixelY;
-    const GeometriaThumbnails g = GeometriaDeFactor(f.CalculaFactorPantalla());
+    const ThumbnailGeometry g = GeometryForFactor(f.CalculaFactorPantalla());
     f.AnchoCelda = g.AnchoCelda;
     f.AltoCelda = g.AltoCelda;
     f.AnchoThumb = g.AnchoThumb;
@@ -190,11 +190,11 @@ void paintPagingBar(FrmMain &f, int32_t Pagina, const PageFrame &p)
 
     float wMax = 0;
     for (int i = 0; i < 5; ++i) {
-        const float w = f.picBoton[i].TextWidth(QString::fromLatin1(kCaptionsBoton[i]));
+        const float w = f.picBoton[i].TextWidth(QString::fromLatin1(kPageButtonCaptions[i]));
         if (w > wMax)
             wMax = w;
     }
-    const float hT = f.picBoton[0].TextHeight(QString::fromLatin1(kCaptionsBoton[0]));
+    const float hT = f.picBoton[0].TextHeight(QString::fromLatin1(kPageButtonCaptions[0]));
     const bool activo[5] = {PaginaActual > 1, PaginaActual > 1, PaginaActual < paginas,
                             PaginaActual < paginas, paginas > 1};
     float xb = 120;
@@ -202,15 +202,15 @@ void paintPagingBar(FrmMain &f, int32_t Pagina, const PageFrame &p)
     float yT = 0;
     for (int i = 0; i < 5; ++i) {
         tk::PictureBox &b = f.picBoton[i];
-        const QString caption = QString::fromLatin1(kCaptionsBoton[i]);
+        const QString caption = QString::fromLatin1(kPageButtonCaptions[i]);
         b.Move(xb, yb - 60, wMax + 180, hT + 120);
         b.setBackColor(CalculaColorBoton(ColorFondoThumbnails));
         b.Cls();
         b.Refresh();
-        b.setCurrentX(AjustaAPixel((b.ScaleWidth() - b.TextWidth(caption)) / 2, p.tx));
-        yT = AjustaAPixel((b.ScaleHeight() - b.TextHeight(caption)) / 2, p.ty);
+        b.setCurrentX(SnapToPixel((b.ScaleWidth() - b.TextWidth(caption)) / 2, p.tx));
+        yT = SnapToPixel((b.ScaleHeight() - b.TextHeight(caption)) / 2, p.ty);
         b.setCurrentY(yT);
-        b.setForeColor(activo[i] ? kTextoActivo : kTextoApagado);
+        b.setForeColor(activo[i] ? kActiveCaptionColour : kDimmedCaptionColour);
         b.Print(caption);
         b.setVisible(true);
         xb = xb + wMax + 240;
@@ -237,7 +237,7 @@ void startFollowingPage(FrmMain &f, int32_t Pagina)
     decidedPage.reset();
     if (Pagina < f.CuentaPaginas())
         followingPage = std::make_unique<ThumbnailPageLoader>(f.PageRequests(Pagina + 1),
-                                                              backgroundThreads(f.HilosThumbnails));
+                                                              backgroundThreads(f.ThumbnailThreads));
     else
         followingPage.reset();
 }
@@ -251,10 +251,10 @@ struct CellOrigin {
 CellOrigin cellBoxOrigin(const FrmMain &f, const PageFrame &p, int k, float lineHeight)
 {
     const int r = k / 4 + 1, c = k % 4 + 1;
-    const float x = AjustaAPixel(float(c - 1) * float(f.AnchoCelda) * p.tx + (p.tx * float(f.AnchoCelda) - p.boxW) / 2,
+    const float x = SnapToPixel(float(c - 1) * float(f.AnchoCelda) * p.tx + (p.tx * float(f.AnchoCelda) - p.boxW) / 2,
                                  p.tx);
     const float hB = p.boxH + 3 * p.ty + 2 * lineHeight + p.ty;
-    const float y = AjustaAPixel(float(r - 1) * float(f.AltoCelda) * p.ty + (p.ty * float(f.AltoCelda) - hB) / 2, p.ty) +
+    const float y = SnapToPixel(float(r - 1) * float(f.AltoCelda) * p.ty + (p.ty * float(f.AltoCelda) - hB) / 2, p.ty) +
                     60 * p.ty;
     return {x, y};
 }
@@ -319,17 +319,17 @@ void FrmMain::PintaThumbnails(int32_t Pagina)
     picThumbnails.setVisible(true);
     picPagina.Refresh();
     picThumbnails.Refresh();
-    ProcesaPendientes();
+    ProcessPendingPaints();
     ColocaBarrasThumbnails();
 
     // The page's files are decoded together on worker threads (started already when the
     // page was decided); the cells are painted here, in order, each as its file is ready.
-    const int64_t primero = (int64_t(Pagina) - 1) * kPorPagina + 1;
+    const int64_t primero = (int64_t(Pagina) - 1) * kThumbnailsPerPage + 1;
     const std::vector<ThumbnailRequest> pedidos = PageRequests(Pagina);
-    const std::unique_ptr<ThumbnailPageLoader> carga = pageDecodes(pedidos, HilosThumbnails);
+    const std::unique_ptr<ThumbnailPageLoader> carga = pageDecodes(pedidos, ThumbnailThreads);
     const float tA = picThumbnails.TextHeight(QStringLiteral("A"));
     QImage ultima;
-    for (int k = 0; k < kPorPagina; ++k) {
+    for (int k = 0; k < kThumbnailsPerPage; ++k) {
         const int64_t n = primero + k;
         if (!carga->ReadyWithin(size_t(k), kSlowFileMs)) {
             viewSwitchHold.reset();
@@ -370,7 +370,7 @@ void FrmMain::MarcaThumbnail(int32_t Pagina, int32_t Indice, bool Seleccionado)
     const float tx = TwipsPorPixelX, ty = TwipsPorPixelY;
     if (Indice > lisLista.ListItems().Count() || Indice < 1)
         return;
-    const int64_t m = (int64_t(Pagina) - 1) * kPorPagina + 1;
+    const int64_t m = (int64_t(Pagina) - 1) * kThumbnailsPerPage + 1;
     const int64_t d = int64_t(Indice) - m;
     const int64_t fila = (d >= 0 ? d / 4 : -((-d + 3) / 4)) + 1;
     const int64_t columna = d % 4 + 1;
@@ -379,10 +379,10 @@ void FrmMain::MarcaThumbnail(int32_t Pagina, int32_t Indice, bool Seleccionado)
     const float bw = tx * float(AnchoThumb), bh = ty * float(AltoThumb);
     const float tA = picThumbnails.TextHeight(QStringLiteral("A"));
     const float x =
-            AjustaAPixel(float(columna - 1) * float(AnchoCelda) * tx + (tx * float(AnchoCelda) - bw) / 2, tx);
+            SnapToPixel(float(columna - 1) * float(AnchoCelda) * tx + (tx * float(AnchoCelda) - bw) / 2, tx);
     const float hB = bh + 3 * ty + 2 * tA + ty;
     const float y =
-            AjustaAPixel(float(fila - 1) * float(AltoCelda) * ty + (ty * float(AltoCelda) - hB) / 2, ty) + 60 * ty;
+            SnapToPixel(float(fila - 1) * float(AltoCelda) * ty + (ty * float(AltoCelda) - hB) / 2, ty) + 60 * ty;
     const QString nombre =
             RecortaTexto(picThumbnails, OneLine(SacaNombre(lisLista.ListItems()(Indice).Text())), bw);
 
@@ -390,7 +390,7 @@ void FrmMain::MarcaThumbnail(int32_t Pagina, int32_t Indice, bool Seleccionado)
                        picThumbnails.BackColor(), tk::PictureBox::BoxFilled);
     const float ancho = picThumbnails.TextWidth(nombre);
     if (Seleccionado) {
-        float xt = AjustaAPixel(x + (bw - ancho) / 2, tx);
+        float xt = SnapToPixel(x + (bw - ancho) / 2, tx);
         if (xt < x)
             xt = x;
         float xr = xt + ancho - tx;
@@ -429,7 +429,7 @@ void FrmMain::MarcaThumbnail(int32_t Pagina, int32_t Indice, bool Seleccionado)
 void FrmMain::MuestraPagina()
 {
     const int32_t n = lisLista.ListItems().Count();
-    int64_t i = (int64_t(PaginaActual) - 1) * kPorPagina + 1;
+    int64_t i = (int64_t(PaginaActual) - 1) * kThumbnailsPerPage + 1;
     if (i < 1)
         i = 1;
     else if (i > n)
@@ -437,7 +437,7 @@ void FrmMain::MuestraPagina()
     IndiceActual = int32_t(i);
     // The page's files start decoding now, and the first item's full picture on the worker
     // beside them, so that the item click below waits for it rather than decoding here.
-    startDecidedPage(PageRequests(PaginaActual), HilosThumbnails);
+    startDecidedPage(PageRequests(PaginaActual), ThumbnailThreads);
     if (IndiceActual != 0)
         img::DecodeAhead::Want({UneRuta(CarpetaActual, itemName(IndiceActual).value_or(QString()))});
     if (IndiceActual == 0) {
@@ -485,11 +485,11 @@ void FrmMain::picBoton_Click(int Index)
         if (paginas <= 1)
             break;
         NumPaginas = paginas;
-        PideTexto(QStringLiteral("GoToPage"), QStringLiteral("Go to Page"),
+        AskForText(QStringLiteral("GoToPage"), QStringLiteral("Go to Page"),
                   QStringLiteral("&Page: (1 to ") + tk::FormatGrouped(NumPaginas) + QStringLiteral(")"),
                   QString::number(PaginaActual), this);
         imaImagen.Refresh();
-        ProcesaPendientes();
+        ProcessPendingPaints();
         if (!Cancelado && PaginaElegida >= 1 && PaginaElegida <= CuentaPaginas()) {
             PunteroEspera();
             PaginaActual = PaginaElegida;
@@ -525,7 +525,7 @@ void FrmMain::picThumbnails_MouseDown(int, int, float X, float Y)
     }
     IndiceActual = 0;
     PintaEstado(QString());
-    const int64_t i = (int64_t(PaginaActual) - 1) * kPorPagina + 1 + (celda->row - 1) * 4 + celda->column - 1;
+    const int64_t i = (int64_t(PaginaActual) - 1) * kThumbnailsPerPage + 1 + (celda->row - 1) * 4 + celda->column - 1;
     if (i >= 1 && i <= lisLista.ListItems().Count()) {
         IndiceActual = int32_t(i);
         MarcaThumbnail(PaginaActual, IndiceActual, true);
@@ -572,7 +572,7 @@ void FrmMain::ColocaBarrasThumbnails()
     const float A = picFondoThumbnails.ScaleWidth(), B = picFondoThumbnails.ScaleHeight();
     const float C = picThumbnails.Width(), D = picThumbnails.Height();
     const float tv = vscThumbnails.Width(), th = hscThumbnails.Height();
-    const BarrasThumbs b = CalculaBarrasThumbnails(A, B, C, D, tv, th, TwipsPorPixelX, TwipsPorPixelY);
+    const ThumbnailBars b = ThumbnailBarsFor(A, B, C, D, tv, th, TwipsPorPixelX, TwipsPorPixelY);
     if (!b.horizontal && !b.vertical) {
         hscThumbnails.setVisible(false);
         vscThumbnails.setVisible(false);

@@ -25,7 +25,7 @@ int32_t FrmMain::CalculaZoomSeleccion()
                          SeleccionImagen.SelAncho, SeleccionImagen.SelAlto);
 }
 
-void FrmMain::AplicaZoom(int32_t nuevo, PistaZoom pista)
+void FrmMain::AplicaZoom(int32_t nuevo, ZoomHint pista)
 {
     imaImagen.setVisible(false);
     Zoom = ClampZoom(nuevo);
@@ -34,9 +34,9 @@ void FrmMain::AplicaZoom(int32_t nuevo, PistaZoom pista)
         ReescalaSeleccion();
     MuestraSeleccion();
     PonArea();
-    if (pista == PistaZoom::Cambiado)
+    if (pista == ZoomHint::Cambiado)
         ZoomCambiado = true;
-    else if (pista == PistaZoom::Seleccion)
+    else if (pista == ZoomHint::Seleccion)
         ZoomSeleccionPendiente = true;
     ColocaControles();
 }
@@ -45,14 +45,14 @@ void FrmMain::mnuViewOriginalSize_Click()
 {
     if (!ImageShown())
         return;
-    AplicaZoom(100, PistaZoom::Ninguna);
+    AplicaZoom(100, ZoomHint::Ninguna);
 }
 
 void FrmMain::mnuViewFit_Click()
 {
     if (!ImageShown())
         return;
-    AplicaZoom(CalculaZoomAjuste(), PistaZoom::Ninguna);
+    AplicaZoom(CalculaZoomAjuste(), ZoomHint::Ninguna);
 }
 
 void FrmMain::mnuViewAlwaysFit_Click()
@@ -72,7 +72,7 @@ void FrmMain::mnuViewZoomIn_Click()
     if (!ImageShown())
         return;
     if (const auto z = ZoomInStep(Zoom))
-        AplicaZoom(*z, PistaZoom::Cambiado);
+        AplicaZoom(*z, ZoomHint::Cambiado);
 }
 
 void FrmMain::mnuViewZoomOut_Click()
@@ -80,7 +80,7 @@ void FrmMain::mnuViewZoomOut_Click()
     if (!ImageShown())
         return;
     if (const auto z = ZoomOutStep(Zoom))
-        AplicaZoom(*z, PistaZoom::Cambiado);
+        AplicaZoom(*z, ZoomHint::Cambiado);
 }
 
 void FrmMain::mnuViewZoomToSelection_Click()
@@ -93,7 +93,7 @@ void FrmMain::mnuViewZoomToSelection_Click()
                    QStringLiteral("Zoom to Selection"));
         return;
     }
-    AplicaZoom(CalculaZoomSeleccion(), PistaZoom::Seleccion);
+    AplicaZoom(CalculaZoomSeleccion(), ZoomHint::Seleccion);
 }
 
 void FrmMain::mnuViewZoom_Click()
@@ -109,5 +109,5 @@ void FrmMain::mnuViewZoom_Click()
     tk::DoEvents();
     if (Cancelado)
         return;
-    AplicaZoom(ZoomDialogo, PistaZoom::Cambiado);
+    AplicaZoom(ZoomDialogo, ZoomHint::Cambiado);
 }

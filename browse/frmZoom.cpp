@@ -8,8 +8,8 @@
 #include "toolkit/MsgBox.h"
 
 namespace {
-constexpr float kAnchoCliente = 2520;
-constexpr float kAltoCliente = 1800;
+constexpr float kClientWidth = 2520;
+constexpr float kClientHeight = 1800;
 const char *const kPresets[] = {"10%", "20%", "50%", "100%", "200%", "500%", "1000%"};
 } // namespace
 
@@ -28,7 +28,7 @@ FrmZoom::FrmZoom()
 
 void FrmZoom::InitializeComponent()
 {
-    tk::DesignFixedDialog(*this, "frmZoom", "Zoom", kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmZoom", "Zoom", kClientWidth, kClientHeight);
 
     tk::Design(Label1, "Label1", "&Zoom:", {120, 120, 450, 195});
     // The caption keeps its whole text in whatever font stands in for Tahoma.
@@ -48,7 +48,7 @@ void FrmZoom::Form_Load()
 {
     PunteroEspera();
     PonFuente(*this);
-    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
+    CentreOverMainWindow(*this, kClientWidth, kClientHeight);
     cboZoom.Clear();
     for (const char *p : kPresets)
         cboZoom.AddItem(QString::fromLatin1(p));
@@ -78,25 +78,25 @@ void FrmZoom::cmdAceptar_Click()
     }
     ZoomDialogo = *z;
     Cancelado = false;
-    Cierra();
+    CloseScreen();
 }
 
 void FrmZoom::cmdCancelar_Click()
 {
     Cancelado = true;
-    Cierra();
+    CloseScreen();
 }
 
-void FrmZoom::Cierra() { CierraDialogo(*this); }
+void FrmZoom::CloseScreen() { CloseDialog(*this); }
 
 void FrmZoom::Form_KeyDown(int &KeyCode, int Shift)
 {
-    TeclasDialogo(KeyCode, Shift, QStringLiteral("Zoom Functions"), [this] { cmdAceptar_Click(); });
+    DialogKeysOf(KeyCode, Shift, QStringLiteral("Zoom Functions"), [this] { cmdAceptar_Click(); });
 }
 
 void FrmZoom::Form_KeyPress(int &KeyAscii)
 {
-    TragaIntroEscape(KeyAscii);
+    SwallowEnterEscape(KeyAscii);
 }
 
 void FrmZoom::Form_QueryUnload(int &Cancel, int UnloadMode)

@@ -28,7 +28,7 @@ public:
 private:
     void InitializeComponent();
     // Hides, repaints, lets pending events run and unloads: the end of OK and Cancel.
-    void Cierra();
+    void CloseScreen();
 };
 
 inline tk::FormInstance<FrmZoom> frmZoom;

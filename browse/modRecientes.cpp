@@ -4,7 +4,7 @@
 #include "toolkit/MsgBox.h"
 #include "toolkit/Runtime.h"
 
-void PonRecientePrimero(std::array<QString, kMaxRecientes> &lista, const QString &sCarpeta)
+void PutRecentFirst(std::array<QString, kMaxRecientes> &lista, const QString &sCarpeta)
 {
     const QString t = tk::Trim(sCarpeta);
     if (t.isEmpty())
@@ -27,7 +27,7 @@ void AnadeReciente(const QString &sCarpeta)
 {
     if (!RecientesActivo)
         return;
-    PonRecientePrimero(Recientes, sCarpeta);
+    PutRecentFirst(Recientes, sCarpeta);
 }
 
 bool BorraRecientes(const QString &sTitulo)

@@ -11,7 +11,7 @@
 // an empty text.
 void AnadeReciente(const QString &sCarpeta);
 // The same on any list (RecientesActivo not read).
-void PonRecientePrimero(std::array<QString, kMaxRecientes> &lista, const QString &sCarpeta);
+void PutRecentFirst(std::array<QString, kMaxRecientes> &lista, const QString &sCarpeta);
 // Asks whether to clear the list (Yes/No, titled sTitulo) and empties it on Yes; true when
 // it was emptied.
 bool BorraRecientes(const QString &sTitulo);

@@ -14,7 +14,7 @@ void ResetViewForNewSize(FrmMain &f, bool removeSelection)
 
 void FollowNewSize(FrmMain &f)
 {
-    EscribeTagTamano(f.imaImagen);
+    WriteSizeTag(f.imaImagen);
     SizeControlToZoom(f.imaImagen, f.Zoom);
     f.imaImagen.Refresh();
 }

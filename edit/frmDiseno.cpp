@@ -21,21 +21,21 @@
 
 namespace {
 // Heights of the templates, which the generated controls keep; OK and Cancel.
-constexpr float kAltoTexto = 315;
-constexpr float kAltoSlider = 495;
-constexpr float kAltoCheck = 255;
-constexpr float kAltoOption = 255;
-constexpr float kAltoBoton = 375;
-constexpr float kAnchoAceptar = 855;
-constexpr float kAltoAceptar = 375;
+constexpr float kTextHeight = 315;
+constexpr float kSliderHeight = 495;
+constexpr float kCheckHeight = 255;
+constexpr float kOptionHeight = 255;
+constexpr float kButtonHeight = 375;
+constexpr float kOkWidth = 855;
+constexpr float kOkHeight = 375;
 // The preview box, its sunken frame and the picture inside it.
-constexpr float kLadoPreview = 1725;
+constexpr float kPreviewSide = 1725;
 constexpr float kMarcoPreview = 1710;
-constexpr float kBordePreview = 15;
-constexpr float kLadoImagenPreview = 1695;
+constexpr float kPreviewBorder = 15;
+constexpr float kPreviewImageSide = 1695;
 // Around OK and Cancel.
-constexpr float kMargen = 120;
-constexpr int kLargoTexto = 10;
+constexpr float kDesignMargin = 120;
+constexpr int kTextLength = 10;
 
 const QString kResize = QStringLiteral("Resize");
 } // namespace
@@ -75,27 +75,27 @@ void FrmDiseno::InitializeComponent()
     lblLetras[0].setName(QStringLiteral("lblLetras"));
     lblLetras[0].setAutoSize(true);
     lblLetras[0].setVisible(false);
-    tk::Design(txtTexto[0], "txtTexto", {0, 0, 975, kAltoTexto});
+    tk::Design(txtTexto[0], "txtTexto", {0, 0, 975, kTextHeight});
     txtTexto[0].setVisible(false);
-    tk::Design(sliControl[0], "sliControl", {0, 0, 1935, kAltoSlider});
+    tk::Design(sliControl[0], "sliControl", {0, 0, 1935, kSliderHeight});
     sliControl[0].setVisible(false);
-    tk::Design(cheCheck[0], "cheCheck", {0, 0, 1935, kAltoCheck});
+    tk::Design(cheCheck[0], "cheCheck", {0, 0, 1935, kCheckHeight});
     cheCheck[0].setVisible(false);
-    tk::Design(optOption[0], "optOption", {0, 0, 1935, kAltoOption});
+    tk::Design(optOption[0], "optOption", {0, 0, 1935, kOptionHeight});
     optOption[0].setVisible(false);
-    tk::Design(cmdBoton[0], "cmdBoton", {0, 0, kAnchoAceptar, kAltoBoton});
+    tk::Design(cmdBoton[0], "cmdBoton", {0, 0, kOkWidth, kButtonHeight});
     cmdBoton[0].setVisible(false);
 
-    tk::Design(cmdAceptar, "cmdAceptar", "OK", {0, 0, kAnchoAceptar, kAltoAceptar});
-    tk::Design(cmdCancelar, "cmdCancelar", "Cancel", {0, 0, kAnchoAceptar, kAltoAceptar});
+    tk::Design(cmdAceptar, "cmdAceptar", "OK", {0, 0, kOkWidth, kOkHeight});
+    tk::Design(cmdCancelar, "cmdCancelar", "Cancel", {0, 0, kOkWidth, kOkHeight});
     cmdCancelar.setCancel(true);
 
     picPreview.setName(QStringLiteral("picPreview"));
     picPreview.setBorderStyle(0);
     picPreview.setTabStop(false);
-    picPreview.Move(0, 0, kLadoPreview, kLadoPreview);
+    picPreview.Move(0, 0, kPreviewSide, kPreviewSide);
     picPreview.setVisible(false);
-    tk::Design(imaPreview, "imaPreview", {kBordePreview, kBordePreview, kLadoImagenPreview, kLadoImagenPreview});
+    tk::Design(imaPreview, "imaPreview", {kPreviewBorder, kPreviewBorder, kPreviewImageSide, kPreviewImageSide});
     // Whatever the shown image's size, the box shows all of it.
     imaPreview.setFitToControl(true);
 
@@ -118,8 +118,8 @@ void FrmDiseno::Form_Load()
     imaPreview.setBackColor(tk::RGB(255, 255, 255));
     picPreview.Line(0, 0, kMarcoPreview, 0, tk::vbButtonShadow);
     picPreview.Line(0, 0, 0, kMarcoPreview, tk::vbButtonShadow);
-    picPreview.Line(kMarcoPreview, 0, kMarcoPreview, kLadoPreview, tk::vb3DHighlight);
-    picPreview.Line(0, kMarcoPreview, kLadoPreview, kMarcoPreview, tk::vb3DHighlight);
+    picPreview.Line(kMarcoPreview, 0, kMarcoPreview, kPreviewSide, tk::vb3DHighlight);
+    picPreview.Line(0, kMarcoPreview, kPreviewSide, kMarcoPreview, tk::vb3DHighlight);
 
     Clase.clear();
     BuildFromDescription();
@@ -165,9 +165,9 @@ void FrmDiseno::BuildFromDescription()
             Move((tk::Screen::Width() - e.width) / 2, (tk::Screen::Height() - e.height) / 2, e.width, e.height);
             setCaption(e.text);
             const float ancho = ScaleWidth(), alto = ScaleHeight();
-            cmdCancelar.Move(ancho - cmdCancelar.Width() - kMargen, alto - cmdCancelar.Height() - kMargen);
-            cmdAceptar.Move(ancho - cmdAceptar.Width() - kMargen - cmdCancelar.Width() - kMargen,
-                            alto - cmdAceptar.Height() - kMargen);
+            cmdCancelar.Move(ancho - cmdCancelar.Width() - kDesignMargin, alto - cmdCancelar.Height() - kDesignMargin);
+            cmdAceptar.Move(ancho - cmdAceptar.Width() - kDesignMargin - cmdCancelar.Width() - kDesignMargin,
+                            alto - cmdAceptar.Height() - kDesignMargin);
             break;
         }
         case DesignKind::Label: {
@@ -186,7 +186,7 @@ void FrmDiseno::BuildFromDescription()
             txtTexto.Load(n);
             tk::TextBox &t = txtTexto[n];
             t.Move(e.x, e.y, e.width);
-            t.setMaxLength(kLargoTexto);
+            t.setMaxLength(kTextLength);
             t.setTabIndex(e.tabIndex);
             t.setTag(QString::number(e.link));
             t.setText(QString());
@@ -436,10 +436,10 @@ void FrmDiseno::Form_KeyDown(int &KeyCode, int Shift)
     const QString tema = SacaTemaAyuda();
     if (KeyCode == tk::vbKeyF1 && tema.isEmpty())
         return;
-    TeclasDialogo(KeyCode, Shift, tema, [this] { cmdAceptar_Click(); });
+    DialogKeysOf(KeyCode, Shift, tema, [this] { cmdAceptar_Click(); });
 }
 
-void FrmDiseno::Form_KeyPress(int &KeyAscii) { TragaIntroEscape(KeyAscii); }
+void FrmDiseno::Form_KeyPress(int &KeyAscii) { SwallowEnterEscape(KeyAscii); }
 
 QString FrmDiseno::SacaTemaAyuda() const { return HelpTopicOf(Clase); }
 
@@ -463,5 +463,5 @@ void CloseDesignDialog()
 {
     // The close box has unloaded the dialog already; frmDiseno-> would build it anew.
     if (frmDiseno.IsLoaded())
-        CierraDialogo(*frmDiseno);
+        CloseDialog(*frmDiseno);
 }

@@ -14,7 +14,7 @@ namespace {
 
 // The dialog of class clase, then the operation on the selection (or the whole image),
 // recorded as label; Cancel ends the command with nothing changed.
-void conValores(FrmMain &f, const QString &clase, const QString &label)
+void withValues(FrmMain &f, const QString &clase, const QString &label)
 {
     if (!ImageCommandAllowed())
         return;
@@ -31,28 +31,28 @@ void conValores(FrmMain &f, const QString &clase, const QString &label)
 
 } // namespace
 
-void FrmMain::mnuColorsBrightness_Click() { conValores(*this, QStringLiteral("Brightness"), QStringLiteral("Brightness")); }
-void FrmMain::mnuColorsContrast_Click() { conValores(*this, QStringLiteral("Contrast"), QStringLiteral("Contrast")); }
-void FrmMain::mnuColorsGamma_Click() { conValores(*this, QStringLiteral("Gamma"), QStringLiteral("Gamma")); }
+void FrmMain::mnuColorsBrightness_Click() { withValues(*this, QStringLiteral("Brightness"), QStringLiteral("Brightness")); }
+void FrmMain::mnuColorsContrast_Click() { withValues(*this, QStringLiteral("Contrast"), QStringLiteral("Contrast")); }
+void FrmMain::mnuColorsGamma_Click() { withValues(*this, QStringLiteral("Gamma"), QStringLiteral("Gamma")); }
 void FrmMain::mnuColorsHSL_Click()
 {
-    conValores(*this, QStringLiteral("Hsl"), QStringLiteral("Hue / Saturation / Luminance"));
+    withValues(*this, QStringLiteral("Hsl"), QStringLiteral("Hue / Saturation / Luminance"));
 }
-void FrmMain::mnuColorsRGB_Click() { conValores(*this, QStringLiteral("Rgb"), QStringLiteral("Red / Green / Blue")); }
-void FrmMain::mnuColorsSolarize_Click() { conValores(*this, QStringLiteral("Solarize"), QStringLiteral("Solarize")); }
-void FrmMain::mnuImageFiltersBlend_Click() { conValores(*this, QStringLiteral("Blend"), QStringLiteral("Blend")); }
-void FrmMain::mnuImageFiltersMosaic_Click() { conValores(*this, QStringLiteral("Mosaic"), QStringLiteral("Mosaic")); }
+void FrmMain::mnuColorsRGB_Click() { withValues(*this, QStringLiteral("Rgb"), QStringLiteral("Red / Green / Blue")); }
+void FrmMain::mnuColorsSolarize_Click() { withValues(*this, QStringLiteral("Solarize"), QStringLiteral("Solarize")); }
+void FrmMain::mnuImageFiltersBlend_Click() { withValues(*this, QStringLiteral("Blend"), QStringLiteral("Blend")); }
+void FrmMain::mnuImageFiltersMosaic_Click() { withValues(*this, QStringLiteral("Mosaic"), QStringLiteral("Mosaic")); }
 void FrmMain::mnuImageFiltersMotionBlur_Click()
 {
-    conValores(*this, QStringLiteral("MotionBlur"), QStringLiteral("Motion Blur"));
+    withValues(*this, QStringLiteral("MotionBlur"), QStringLiteral("Motion Blur"));
 }
-void FrmMain::mnuImageFiltersNoise_Click() { conValores(*this, QStringLiteral("Noise"), QStringLiteral("Noise")); }
-void FrmMain::mnuImageFiltersSharpen_Click() { conValores(*this, QStringLiteral("Sharpen"), QStringLiteral("Sharpen")); }
-void FrmMain::mnuImageFiltersSoften_Click() { conValores(*this, QStringLiteral("Soften"), QStringLiteral("Soften")); }
-void FrmMain::mnuImagePinch_Click() { conValores(*this, QStringLiteral("Pinch"), QStringLiteral("Pinch")); }
+void FrmMain::mnuImageFiltersNoise_Click() { withValues(*this, QStringLiteral("Noise"), QStringLiteral("Noise")); }
+void FrmMain::mnuImageFiltersSharpen_Click() { withValues(*this, QStringLiteral("Sharpen"), QStringLiteral("Sharpen")); }
+void FrmMain::mnuImageFiltersSoften_Click() { withValues(*this, QStringLiteral("Soften"), QStringLiteral("Soften")); }
+void FrmMain::mnuImagePinch_Click() { withValues(*this, QStringLiteral("Pinch"), QStringLiteral("Pinch")); }
 void FrmMain::mnuImagePerspective_Click()
 {
-    conValores(*this, QStringLiteral("Perspective"), QStringLiteral("Perspective"));
+    withValues(*this, QStringLiteral("Perspective"), QStringLiteral("Perspective"));
 }
-void FrmMain::mnuImageRipple_Click() { conValores(*this, QStringLiteral("Ripple"), QStringLiteral("Ripple")); }
-void FrmMain::mnuImageSwirl_Click() { conValores(*this, QStringLiteral("Swirl"), QStringLiteral("Swirl")); }
+void FrmMain::mnuImageRipple_Click() { withValues(*this, QStringLiteral("Ripple"), QStringLiteral("Ripple")); }
+void FrmMain::mnuImageSwirl_Click() { withValues(*this, QStringLiteral("Swirl"), QStringLiteral("Swirl")); }

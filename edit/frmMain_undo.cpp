@@ -11,14 +11,14 @@
 namespace {
 
 // The labels of the edits that change the picture's size.
-bool cambiaTamano(const QString &d)
+bool changesSize(const QString &d)
 {
     const QString l = d.toLower();
     return l == QLatin1String("crop") || l == QLatin1String("resize") || l == QLatin1String("rotate");
 }
 
 // Undo (paso -1) and Redo (paso +1).
-void pasoDeshacer(FrmMain &f, int32_t paso)
+void undoStep(FrmMain &f, int32_t paso)
 {
     if (!ImageShown() || !(paso < 0 ? PuedeDeshacer() : PuedeRehacer()))
         return;
@@ -27,14 +27,14 @@ void pasoDeshacer(FrmMain &f, int32_t paso)
     const QString d = PilaDeshacer[static_cast<size_t>(paso < 0 ? PosDeshacer : destino)].Descripcion;
     int bits = 24;
     bool alfa = false;
-    const QImage imagen = RestauraDeshacer(destino, bits, alfa);
+    const QImage imagen = RestoreUndoState(destino, bits, alfa);
     if (imagen.isNull()) {
         // The state cannot be brought back exactly: the image on screen stays as it is.
         PunteroNormal();
         return;
     }
     PosDeshacer = destino;
-    const bool tamano = cambiaTamano(d);
+    const bool tamano = changesSize(d);
 
     f.QuitaSeleccion();
     if (tamano)
@@ -49,9 +49,9 @@ void pasoDeshacer(FrmMain &f, int32_t paso)
 
 } // namespace
 
-void FrmMain::mnuEditUndo_Click() { pasoDeshacer(*this, -1); }
+void FrmMain::mnuEditUndo_Click() { undoStep(*this, -1); }
 
-void FrmMain::mnuEditRedo_Click() { pasoDeshacer(*this, +1); }
+void FrmMain::mnuEditRedo_Click() { undoStep(*this, +1); }
 
 void FrmMain::mnuEditCopy_Click()
 {

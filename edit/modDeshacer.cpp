@@ -7,15 +7,15 @@
 
 #include <algorithm>
 
-std::array<TipoEstadoDeshacer, kMaxDeshacer> PilaDeshacer;
+std::array<TipoEstadoDeshacer, kMaxUndoStates> PilaDeshacer;
 int32_t PosDeshacer = -1;
 int32_t CuentaDeshacer = 0;
 
 namespace {
-std::array<UndoImage, kMaxDeshacer> imagenes;
+std::array<UndoImage, kMaxUndoStates> imagenes;
 int64_t generacion = 0;
 
-bool ranuraValida(int32_t r) { return r >= 0 && r < kMaxDeshacer; }
+bool validSlot(int32_t r) { return r >= 0 && r < kMaxUndoStates; }
 
 // With entry `shown` on screen every other state keeps only its packed form, packed and let
 // go in the background; the shown state shares the viewer's pixels. An Undo unpacks its state
@@ -23,9 +23,9 @@ bool ranuraValida(int32_t r) { return r >= 0 && r < kMaxDeshacer; }
 // whole picture kept at hand for it.
 void arrangeStates(int32_t shown)
 {
-    for (int32_t i = 0; i < CuentaDeshacer && i < kMaxDeshacer; ++i) {
+    for (int32_t i = 0; i < CuentaDeshacer && i < kMaxUndoStates; ++i) {
         const int32_t r = PilaDeshacer[static_cast<size_t>(i)].Ranura;
-        if (i == shown || !ranuraValida(r))
+        if (i == shown || !validSlot(r))
             continue;
         UndoImage &u = imagenes[static_cast<size_t>(r)];
         if (u.IsEmpty())
@@ -35,28 +35,28 @@ void arrangeStates(int32_t shown)
 }
 
 // Entry i is in use and its slot holds an image.
-bool entradaGuardada(int32_t i)
+bool entrySaved(int32_t i)
 {
-    if (i < 0 || i >= CuentaDeshacer || i >= kMaxDeshacer)
+    if (i < 0 || i >= CuentaDeshacer || i >= kMaxUndoStates)
         return false;
     const int32_t r = PilaDeshacer[static_cast<size_t>(i)].Ranura;
-    return ranuraValida(r) && !imagenes[static_cast<size_t>(r)].IsEmpty();
+    return validSlot(r) && !imagenes[static_cast<size_t>(r)].IsEmpty();
 }
 } // namespace
 
-UndoImage &ImagenDeshacer(int32_t ranura)
+UndoImage &UndoImageAt(int32_t ranura)
 {
-    return imagenes[static_cast<size_t>(std::clamp(ranura, 0, kMaxDeshacer - 1))];
+    return imagenes[static_cast<size_t>(std::clamp(ranura, 0, kMaxUndoStates - 1))];
 }
 
-int64_t GeneracionDeshacer() { return generacion; }
+int64_t UndoGeneration() { return generacion; }
 
 void VaciaDeshacer()
 {
     CuentaDeshacer = 0;
     PosDeshacer = -1;
     ++generacion;
-    for (int i = 0; i < kMaxDeshacer; ++i) {
+    for (int i = 0; i < kMaxUndoStates; ++i) {
         imagenes[static_cast<size_t>(i)].Clear();
         if (tk::PictureBox *p = frmMain->picUndo.at(i))
             p->setPicture(QImage());
@@ -67,15 +67,15 @@ bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
 {
     // Slots of the undo chain are in use; a full stack is about to drop entry 0, and the
     // redoable states above the shown one are discarded by the new state.
-    std::array<bool, kMaxDeshacer> enUso{};
-    const int32_t desde = PosDeshacer == kMaxDeshacer - 1 ? 1 : 0;
-    for (int32_t i = desde; i <= PosDeshacer && i < kMaxDeshacer; ++i) {
+    std::array<bool, kMaxUndoStates> enUso{};
+    const int32_t desde = PosDeshacer == kMaxUndoStates - 1 ? 1 : 0;
+    for (int32_t i = desde; i <= PosDeshacer && i < kMaxUndoStates; ++i) {
         const int32_t r = PilaDeshacer[static_cast<size_t>(i)].Ranura;
-        if (ranuraValida(r))
+        if (validSlot(r))
             enUso[static_cast<size_t>(r)] = true;
     }
     int32_t ranura = -1;
-    for (int32_t r = 0; r < kMaxDeshacer; ++r)
+    for (int32_t r = 0; r < kMaxUndoStates; ++r)
         if (!enUso[static_cast<size_t>(r)]) {
             ranura = r;
             break;
@@ -94,10 +94,10 @@ bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
     // picture packs nothing.
     const bool guardada = slot.Keep(ima.Picture(), ima.BitsPerPixel(), ima.engine().hasAlpha());
 
-    if (PosDeshacer < kMaxDeshacer - 1) {
+    if (PosDeshacer < kMaxUndoStates - 1) {
         ++PosDeshacer;
     } else {
-        for (size_t i = 1; i < kMaxDeshacer; ++i)
+        for (size_t i = 1; i < kMaxUndoStates; ++i)
             PilaDeshacer[i - 1] = PilaDeshacer[i];
     }
     PilaDeshacer[static_cast<size_t>(PosDeshacer)] = {ranura, sDescripcion};
@@ -113,17 +113,17 @@ bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
     return guardada;
 }
 
-bool PuedeDeshacer() { return CuentaDeshacer > 0 && PosDeshacer > 0 && entradaGuardada(PosDeshacer - 1); }
+bool PuedeDeshacer() { return CuentaDeshacer > 0 && PosDeshacer > 0 && entrySaved(PosDeshacer - 1); }
 
 bool PuedeRehacer()
 {
     return CuentaDeshacer >= 1 && PosDeshacer >= 0 && PosDeshacer < CuentaDeshacer - 1 &&
-           entradaGuardada(PosDeshacer + 1);
+           entrySaved(PosDeshacer + 1);
 }
 
-QImage RestauraDeshacer(int32_t pos, int &bitsPerPixel, bool &hasAlpha)
+QImage RestoreUndoState(int32_t pos, int &bitsPerPixel, bool &hasAlpha)
 {
-    if (!entradaGuardada(pos))
+    if (!entrySaved(pos))
         return QImage();
     UndoImage &destino = imagenes[static_cast<size_t>(PilaDeshacer[static_cast<size_t>(pos)].Ranura)];
     const QImage imagen = destino.Restore();
@@ -137,7 +137,7 @@ QImage RestauraDeshacer(int32_t pos, int &bitsPerPixel, bool &hasAlpha)
 
 void SettleUndoWork() { UndoImage::SettleAll(); }
 
-size_t MemoriaDeshacer(const QImage &mostrada)
+size_t UndoMemoryBytes(const QImage &mostrada)
 {
     size_t total = 0;
     for (const UndoImage &u : imagenes) {

@@ -19,8 +19,8 @@ struct TipoEstadoDeshacer {
     QString Descripcion;  // the edit's label; empty for a base state
 };
 
-constexpr int32_t kMaxDeshacer = 8;
-extern std::array<TipoEstadoDeshacer, kMaxDeshacer> PilaDeshacer;
+constexpr int32_t kMaxUndoStates = 8;
+extern std::array<TipoEstadoDeshacer, kMaxUndoStates> PilaDeshacer;
 extern int32_t PosDeshacer;     // the state now shown, -1 when the stack is empty
 extern int32_t CuentaDeshacer;  // entries in use, 0 to 8
 
@@ -38,17 +38,17 @@ bool PuedeRehacer();
 void ActualizaDeshacer();
 
 // The image kept in slot ranura (0 to 7).
-UndoImage &ImagenDeshacer(int32_t ranura);
+UndoImage &UndoImageAt(int32_t ranura);
 // Undo and Redo's move to entry pos: its image restored exactly, with its depth and
 // whether it has see-through pixels. A null image when entry pos has none; nothing
 // changes then. PosDeshacer is the caller's to move. The state below pos is then kept
 // unpacked for the next Undo and the others packed only, in the background.
-QImage RestauraDeshacer(int32_t pos, int &bitsPerPixel, bool &hasAlpha);
+QImage RestoreUndoState(int32_t pos, int &bitsPerPixel, bool &hasAlpha);
 // Waits for the stack's background packing and unpacking (tests, measurements).
 void SettleUndoWork();
 // The memory the stack holds of its own: the packed states and any kept picture that is
 // not the shown one's own pixels.
-size_t MemoriaDeshacer(const QImage &mostrada);
+size_t UndoMemoryBytes(const QImage &mostrada);
 // Changes each time the stack is emptied, that is whenever the shown image is replaced
 // or taken away; what belongs to one shown image compares it.
-int64_t GeneracionDeshacer();
+int64_t UndoGeneration();

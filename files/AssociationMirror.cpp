@@ -38,7 +38,7 @@ QString desktopIcon()
     QByteArray png;
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
-    art::IconoPrograma().pixmap(kIconSide, kIconSide).toImage().save(&buf, "PNG");
+    art::ProgramIcon().pixmap(kIconSide, kIconSide).toImage().save(&buf, "PNG");
     QFile viejo;
     if (plat::OpenRegularFile(viejo, ruta) && viejo.readAll() == png)
         return ruta;

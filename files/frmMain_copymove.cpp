@@ -25,7 +25,7 @@ void avisa(const QString &texto, const QString &titulo)
 // the file would otherwise be replaced through the folder (and always so for root).
 bool transfiere(const QString &origen, const QString &destino, bool mover)
 {
-    if (EsSoloLectura(destino))
+    if (IsReadOnlyFile(destino))
         return false;
     return !(mover ? plat::moveFile(origen, destino) : plat::copyFile(origen, destino));
 }

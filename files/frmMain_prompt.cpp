@@ -11,7 +11,7 @@ bool FrmMain::PreguntaGuardar()
         (ModoArchivo == AbiertoCarpeta && ItemCargado == 0))
         return true;
     PunteroNormal();
-    const int respuesta = tk::MsgBox(QStringLiteral("'") + SacaNombre(RutaCargada()) +
+    const int respuesta = tk::MsgBox(QStringLiteral("'") + SacaNombre(LoadedPath()) +
                                          QStringLiteral("' has changed. Do you want to save changes?"),
                                      tk::vbYesNoCancel + tk::vbExclamation,
                                      QStringLiteral("Save Changes"));
@@ -24,5 +24,5 @@ bool FrmMain::PreguntaGuardar()
     Cancelado = false;
     // A save that was cancelled, failed or was refused leaves the edits unsaved: the caller
     // must not go on and throw them away.
-    return GuardaArchivo() && !Cancelado;
+    return SaveCurrentFile() && !Cancelado;
 }

@@ -21,7 +21,7 @@ void FrmMain::RelistKeepingItem(const QString &sourceName)
     ItemCargado = nombreCargado.isEmpty() ? 0 : FindItemByName(lisLista, nombreCargado);
     if (ModoVista == VistaThumbnails) {
         // Item n is on the last page of a list of n items.
-        PaginaActual = item ? PaginasDeItems(indice) : 1;
+        PaginaActual = item ? PagesForItems(indice) : 1;
         IndiceActual = item ? indice : 0;
         PintaThumbnails(PaginaActual);
     }

@@ -23,7 +23,7 @@ void FrmMain::mnuFileRename_Click()
     }
 
     ArchivoDialogo = ruta;
-    PideTexto(QStringLiteral("Rename"), QStringLiteral("Rename"), QStringLiteral("&New name:"), SacaNombre(ruta), this);
+    AskForText(QStringLiteral("Rename"), QStringLiteral("Rename"), QStringLiteral("&New name:"), SacaNombre(ruta), this);
     imaImagen.Refresh();
     tk::DoEvents(tk::UserInput::Excluded);
     if (Cancelado)
@@ -57,7 +57,7 @@ void FrmMain::lisLista_AfterLabelEdit(int &Cancel, QString &NewString)
     QuitaSeleccion();
     if (!EsNombreValido(NewString)) {
         PunteroNormal();
-        tk::MsgBox(MensajeNombreNoValido(), tk::vbOKOnly + tk::vbExclamation, Caption());
+        tk::MsgBox(InvalidNameMessage(), tk::vbOKOnly + tk::vbExclamation, Caption());
         Cancel = 1;
         return;
     }

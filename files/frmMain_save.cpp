@@ -22,7 +22,7 @@ bool mismaCarpeta(const QString &ruta, const QString &carpeta)
     return QDir::cleanPath(QFileInfo(ruta).absolutePath()) == QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
 }
 
-void avisaFallo(const QString &ruta, const QString &titulo)
+void reportFailure(const QString &ruta, const QString &titulo)
 {
     tk::MsgBox(QStringLiteral("Can't save file") + SacaAvisoSoloLectura(ruta, false), tk::vbOKOnly + tk::vbExclamation,
                titulo);
@@ -30,73 +30,73 @@ void avisaFallo(const QString &ruta, const QString &titulo)
 
 } // namespace
 
-QString FrmMain::RutaCargada() const
+QString FrmMain::LoadedPath() const
 {
     if (ModoArchivo == AbiertoArchivo)
         return ArchivoActual;
     if (ModoArchivo != AbiertoCarpeta || ItemCargado == 0)
         return QString();
-    if (!ArchivoFueraCarpeta.isEmpty() && GeneracionFueraCarpeta == GeneracionDeshacer())
-        return ArchivoFueraCarpeta;
+    if (!FileOutsideFolder.isEmpty() && GenerationOutsideFolder == UndoGeneration())
+        return FileOutsideFolder;
     const std::optional<QString> nombre = itemName(ItemCargado);
     return nombre ? UneRuta(CarpetaActual, *nombre) : QString();
 }
 
-void FrmMain::mnuFileSave_Click() { GuardaArchivo(); }
+void FrmMain::mnuFileSave_Click() { SaveCurrentFile(); }
 
-void FrmMain::mnuFileSaveAs_Click() { GuardaArchivoComo(); }
+void FrmMain::mnuFileSaveAs_Click() { SaveCurrentFileAs(); }
 
-bool FrmMain::GuardaArchivo()
+bool FrmMain::SaveCurrentFile()
 {
     if (ModoVista == VistaThumbnails || !HayImagen || ModoArchivo == AbiertoNada ||
         (ModoArchivo == AbiertoCarpeta && ItemCargado == 0))
         return false;
-    const QString ruta = RutaCargada();
+    const QString ruta = LoadedPath();
     // Besides the formats kept for reading only, a file whose extension names no format
     // the control writes (jfif, pnm, none at all) is given a name and a format first,
     // rather than failing.
     const QString ext = SacaExtension(ruta);
-    if (SoloGuardarComo(ext) || !img::SaveFormatForExtension(ext))
-        return GuardaArchivoComo();
+    if (SaveAsOnly(ext) || !img::SaveFormatForExtension(ext))
+        return SaveCurrentFileAs();
 
     PunteroEspera();
     QuitaSeleccion();
-    const bool guardado = GuardaImagen(imaImagen, ruta);
+    const bool guardado = SavePicture(imaImagen, ruta);
     imaImagen.Refresh();
     // A failed save changed nothing: laying out would throw a zoomed view back to its top left.
     if (guardado)
         ColocaControles();
     if (!guardado) {
         PunteroNormal();
-        avisaFallo(ruta, QStringLiteral("Save"));
+        reportFailure(ruta, QStringLiteral("Save"));
         return false;
     }
-    const bool fuera = !ArchivoFueraCarpeta.isEmpty() && GeneracionFueraCarpeta == GeneracionDeshacer();
+    const bool fuera = !FileOutsideFolder.isEmpty() && GenerationOutsideFolder == UndoGeneration();
     VaciaDeshacer();
     AnadeDeshacer(imaImagen, QString());
     // The file holds the edits now, whether or not the new base state could be kept.
     Modificado = 0;
     if (fuera)
-        GeneracionFueraCarpeta = GeneracionDeshacer();
+        GenerationOutsideFolder = UndoGeneration();
     PunteroNormal();
     return true;
 }
 
-bool FrmMain::GuardaArchivoComo()
+bool FrmMain::SaveCurrentFileAs()
 {
     if (!HayImagen || ModoArchivo == AbiertoNada)
         return false;
     if (ModoArchivo == AbiertoCarpeta && (ModoVista == VistaThumbnails || ItemCargado == 0))
         return false;
-    const QString anterior = RutaCargada();
+    const QString anterior = LoadedPath();
 
     comMain.setCancelError(true);
     comMain.setDialogTitle(QStringLiteral("Save As"));
-    comMain.setFilter(FiltroGuardar());
+    comMain.setFilter(SaveFilter());
     comMain.setFlags(tk::cdlOFNOverwritePrompt | tk::cdlOFNHideReadOnly);
     comMain.setDefaultExt(QString());
     comMain.setFileName(QuitaExtension(anterior));
-    comMain.setFilterIndex(IndiceFiltroGuardar(SacaExtension(anterior)));
+    comMain.setFilterIndex(SaveFilterIndex(SacaExtension(anterior)));
     const bool elegido = comMain.ShowSave();
     imaImagen.Refresh();
     tk::DoEvents(tk::UserInput::Excluded);
@@ -106,7 +106,7 @@ bool FrmMain::GuardaArchivoComo()
     }
 
     const QString dado = comMain.FileName();
-    const QString nueva = RutaConExtension(dado, comMain.FilterIndex());
+    const QString nueva = PathWithExtension(dado, comMain.FilterIndex());
     // The dialog asked about the name as typed; the name with its extension added is
     // another file, and replacing it needs its own question.
     if (nueva != dado && QFileInfo::exists(nueva) &&
@@ -118,10 +118,10 @@ bool FrmMain::GuardaArchivoComo()
 
     PunteroEspera();
     QuitaSeleccion();
-    if (!GuardaImagen(imaImagen, nueva)) {
+    if (!SavePicture(imaImagen, nueva)) {
         imaImagen.Refresh();
         PunteroNormal();
-        avisaFallo(nueva, QStringLiteral("Save As"));
+        reportFailure(nueva, QStringLiteral("Save As"));
         return false;
     }
     imaImagen.Refresh();
@@ -152,8 +152,8 @@ bool FrmMain::GuardaArchivoComo()
     VaciaDeshacer();
     AnadeDeshacer(imaImagen, QString());
     Modificado = 0;
-    ArchivoFueraCarpeta = fuera ? nueva : QString();
-    GeneracionFueraCarpeta = fuera ? GeneracionDeshacer() : -1;
+    FileOutsideFolder = fuera ? nueva : QString();
+    GenerationOutsideFolder = fuera ? UndoGeneration() : -1;
     PunteroNormal();
     return true;
 }

@@ -12,8 +12,8 @@
 #include <initializer_list>
 
 namespace {
-constexpr float kAnchoCliente = 7335;
-constexpr float kAltoCliente = 4125;
+constexpr float kClientWidth = 7335;
+constexpr float kClientHeight = 4125;
 constexpr int kPages = 5;
 // The settings file's defaults of the three background colours.
 constexpr int32_t kDefaultColours[3] = {tk::RGB(153, 153, 153), tk::RGB(51, 51, 51), tk::RGB(0, 0, 0)};
@@ -39,7 +39,7 @@ FrmOptions::FrmOptions()
 
 void FrmOptions::InitializeComponent()
 {
-    tk::DesignFixedDialog(*this, "frmOptions", "Options", kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmOptions", "Options", kClientWidth, kClientHeight);
 
     tk::Design(tabPestana, "tabPestana", {120, 120, 7095, 3375});
     for (const char *t : {"Start", "Open Folder", "View", "Background Colors", "General"})
@@ -114,7 +114,7 @@ void FrmOptions::InitializeComponent()
 void FrmOptions::Form_Load()
 {
     PonFuente(*this);
-    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
+    CentreOverMainWindow(*this, kClientWidth, kClientHeight);
     for (int i = 0; i < kPages; ++i)
         picPestana[i].setVisible(i == 0);
 
@@ -220,21 +220,21 @@ void FrmOptions::cmdAceptar_Click()
         frmAbrirCarpeta->EscribeLista();
     }
     Cancelado = false;
-    CierraDialogo(*this);
+    CloseDialog(*this);
 }
 
 void FrmOptions::cmdCancelar_Click()
 {
     Cancelado = true;
-    CierraDialogo(*this);
+    CloseDialog(*this);
 }
 
 void FrmOptions::Form_KeyDown(int &KeyCode, int Shift)
 {
-    TeclasDialogo(KeyCode, Shift, QStringLiteral("Options"), [this] { cmdAceptar_Click(); });
+    DialogKeysOf(KeyCode, Shift, QStringLiteral("Options"), [this] { cmdAceptar_Click(); });
 }
 
-void FrmOptions::Form_KeyPress(int &KeyAscii) { TragaIntroEscape(KeyAscii); }
+void FrmOptions::Form_KeyPress(int &KeyAscii) { SwallowEnterEscape(KeyAscii); }
 
 void FrmOptions::Form_QueryUnload(int &, int UnloadMode)
 {

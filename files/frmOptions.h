@@ -24,7 +24,7 @@ public:
 
 private:
     // The pages of tabs 2 to 5, loaded here so that their controls below are built in them.
-    [[maybe_unused]] bool paginas_ = picPestana.Load(1) && picPestana.Load(2) && picPestana.Load(3) &&
+    [[maybe_unused]] bool pagesLoaded_ = picPestana.Load(1) && picPestana.Load(2) && picPestana.Load(3) &&
                                      picPestana.Load(4);
 
 public:

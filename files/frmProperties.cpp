@@ -16,8 +16,8 @@
 #include <algorithm>
 
 namespace {
-constexpr float kAnchoCliente = 4560;
-constexpr float kAltoCliente = 2520;
+constexpr float kClientWidth = 4560;
+constexpr float kClientHeight = 2520;
 } // namespace
 
 FrmProperties::FrmProperties()
@@ -31,7 +31,7 @@ FrmProperties::FrmProperties()
 
 void FrmProperties::InitializeComponent()
 {
-    tk::DesignFixedDialog(*this, "frmProperties", "Properties", kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmProperties", "Properties", kClientWidth, kClientHeight);
 
     tk::Design(lisLista, "lisLista", {120, 120, 4335, 1695});
     lisLista.setView(tk::lvwReport);
@@ -50,8 +50,8 @@ void FrmProperties::AnadeFila(const QString &sNombre, const QString &sValor)
     item.setSubItems(1, sNombre);
     item.setSubItems(2, sValor);
     const QFontMetricsF fm(lisLista.Font());
-    AnchoMaximo = std::max(AnchoMaximo, float(fm.horizontalAdvance(sValor)) * TwipsPorPixelX);
-    AnchoNombres = std::max(AnchoNombres, float(fm.horizontalAdvance(sNombre)) * TwipsPorPixelX);
+    MaxValueWidth = std::max(MaxValueWidth, float(fm.horizontalAdvance(sValor)) * TwipsPorPixelX);
+    MaxNameWidth = std::max(MaxNameWidth, float(fm.horizontalAdvance(sNombre)) * TwipsPorPixelX);
 }
 
 void FrmProperties::Form_Load()
@@ -59,10 +59,10 @@ void FrmProperties::Form_Load()
     LeeTwipsPorPixel();
     PunteroEspera();
     PonFuente(*this);
-    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
+    CentreOverMainWindow(*this, kClientWidth, kClientHeight);
 
-    AnchoMaximo = 0;
-    AnchoNombres = 0;
+    MaxValueWidth = 0;
+    MaxNameWidth = 0;
     lisLista.ListItems().Clear();
     lisLista.ColumnHeaders().Clear();
     lisLista.ColumnHeaders().Add(-1, QString(), QString(), 0);
@@ -85,16 +85,16 @@ void FrmProperties::Form_Load()
 
     // Where Tahoma is missing the font put in its place may be wider: the names keep their
     // 90 pixels unless they need more to be read whole.
-    lisLista.ColumnHeaders().setWidth(2, std::max(90 * TwipsPorPixelX, AnchoNombres + 12 * TwipsPorPixelX));
-    lisLista.ColumnHeaders().setWidth(3, AnchoMaximo + 20 * TwipsPorPixelX);
+    lisLista.ColumnHeaders().setWidth(2, std::max(90 * TwipsPorPixelX, MaxNameWidth + 12 * TwipsPorPixelX));
+    lisLista.ColumnHeaders().setWidth(3, MaxValueWidth + 20 * TwipsPorPixelX);
     PunteroNormal();
 }
 
 void FrmProperties::Form_KeyDown(int &KeyCode, int Shift)
 {
-    TeclasDialogo(KeyCode, Shift, QStringLiteral("Properties"), [this] { cmdCerrar_Click(); });
+    DialogKeysOf(KeyCode, Shift, QStringLiteral("Properties"), [this] { cmdCerrar_Click(); });
 }
 
-void FrmProperties::Form_KeyPress(int &KeyAscii) { TragaIntroEscape(KeyAscii); }
+void FrmProperties::Form_KeyPress(int &KeyAscii) { SwallowEnterEscape(KeyAscii); }
 
-void FrmProperties::cmdCerrar_Click() { CierraDialogo(*this); }
+void FrmProperties::cmdCerrar_Click() { CloseDialog(*this); }

@@ -22,8 +22,8 @@ private:
     void InitializeComponent();
     void AnadeFila(const QString &sNombre, const QString &sValor);
     // The widest value and the widest name added so far, twips.
-    float AnchoMaximo = 0;
-    float AnchoNombres = 0;
+    float MaxValueWidth = 0;
+    float MaxNameWidth = 0;
 };
 
 inline tk::FormInstance<FrmProperties> frmProperties;

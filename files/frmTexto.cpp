@@ -12,13 +12,13 @@
 #include "toolkit/Runtime.h"
 
 namespace {
-constexpr float kAnchoCliente = 3120;
-constexpr float kAltoCliente = 1920;
+constexpr float kClientWidth = 3120;
+constexpr float kClientHeight = 1920;
 } // namespace
 
-std::optional<int32_t> PaginaDeTexto(const QString &s) { return tk::LocaleToLong(s); }
+std::optional<int32_t> PageFromText(const QString &s) { return tk::LocaleToLong(s); }
 
-void PideTexto(const QString &modo, const QString &titulo, const QString &etiqueta, const QString &texto,
+void AskForText(const QString &modo, const QString &titulo, const QString &etiqueta, const QString &texto,
                tk::Form *owner)
 {
     ModoTexto = modo;
@@ -49,7 +49,7 @@ void FrmTexto::InitializeComponent()
     setName(QStringLiteral("frmTexto"));
     setBorderStyle(tk::vbFixedDialog);
     setKeyPreview(true);
-    Move(0, 0, kAnchoCliente, kAltoCliente);
+    Move(0, 0, kClientWidth, kClientHeight);
 
     lblTexto.setName(QStringLiteral("lblTexto"));
     lblTexto.setAutoSize(true);
@@ -68,7 +68,7 @@ void FrmTexto::InitializeComponent()
 void FrmTexto::Form_Load()
 {
     PonFuente(*this);
-    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
+    CentreOverMainWindow(*this, kClientWidth, kClientHeight);
 }
 
 void FrmTexto::txtTexto_GotFocus() { SeleccionaTexto(txtTexto); }
@@ -81,7 +81,7 @@ void FrmTexto::txtTexto_KeyPress(int &KeyAscii)
         KeyAscii = 0;
 }
 
-void FrmTexto::Rechaza(const QString &mensaje) { RefuseValue(*this, txtTexto, mensaje); }
+void FrmTexto::RejectValue(const QString &mensaje) { RefuseValue(*this, txtTexto, mensaje); }
 
 void FrmTexto::cmdAceptar_Click()
 {
@@ -92,7 +92,7 @@ void FrmTexto::cmdAceptar_Click()
         // The name as typed: a Linux file name may begin or end with a blank.
         const QString nombre = txtTexto.Text();
         if (!EsNombreValido(nombre)) {
-            Rechaza(MensajeNombreNoValido());
+            RejectValue(InvalidNameMessage());
             return;
         }
         const QString nueva = UneRuta(FolderPart(ArchivoDialogo), nombre);
@@ -102,24 +102,24 @@ void FrmTexto::cmdAceptar_Click()
     } else if (ModoTexto == QLatin1String("GoToPage")) {
         if (s.isEmpty())
             return;
-        const int32_t n = PaginaDeTexto(s).value_or(-1);
+        const int32_t n = PageFromText(s).value_or(-1);
         if (n < 1 || n > NumPaginas) {
-            Rechaza(QStringLiteral("Please enter a number between 1 and ") + QString::number(NumPaginas));
+            RejectValue(QStringLiteral("Please enter a number between 1 and ") + QString::number(NumPaginas));
             return;
         }
         PaginaElegida = n;
     }
     Cancelado = false;
-    Cierra();
+    CloseScreen();
 }
 
 void FrmTexto::cmdCancelar_Click()
 {
     Cancelado = true;
-    Cierra();
+    CloseScreen();
 }
 
-void FrmTexto::Cierra()
+void FrmTexto::CloseScreen()
 {
     Hide();
     tk::DoEvents();
@@ -140,7 +140,7 @@ void FrmTexto::Form_KeyDown(int &KeyCode, int Shift)
 
 void FrmTexto::Form_KeyPress(int &KeyAscii)
 {
-    TragaIntroEscape(KeyAscii);
+    SwallowEnterEscape(KeyAscii);
 }
 
 void FrmTexto::Form_QueryUnload(int &, int UnloadMode)

@@ -32,19 +32,19 @@ public:
 private:
     void InitializeComponent();
     // A refusal: the message under the dialog's caption, the text selected for retyping.
-    void Rechaza(const QString &mensaje);
-    void Cierra();
+    void RejectValue(const QString &mensaje);
+    void CloseScreen();
 };
 
 // Shows the dialog modally over `owner` in mode `modo` ("Rename" or "GoToPage") with its
 // caption, label and proposed text, once the caller has set the mode's input globals.
 // Afterwards Cancelado tells whether it was cancelled; a dialog closed without an answer
 // counts as cancelled.
-void PideTexto(const QString &modo, const QString &titulo, const QString &etiqueta, const QString &texto,
+void AskForText(const QString &modo, const QString &titulo, const QString &etiqueta, const QString &texto,
                tk::Form *owner);
 
 // A typed page number as the platform converts it: a fraction rounds, halves to even;
 // empty for a text that is not a number or lies outside the 32-bit range.
-std::optional<int32_t> PaginaDeTexto(const QString &s);
+std::optional<int32_t> PageFromText(const QString &s);
 
 inline tk::FormInstance<FrmTexto> frmTexto;

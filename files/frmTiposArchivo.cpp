@@ -13,8 +13,8 @@
 #include "toolkit/MsgBox.h"
 
 namespace {
-constexpr float kAnchoCliente = 7035;
-constexpr float kAltoCliente = 5040;
+constexpr float kClientWidth = 7035;
+constexpr float kClientHeight = 5040;
 constexpr int kIcons = 5;
 // The icons' places in picFondoIcono, pixels: three above, two below.
 constexpr int kIconPlaces[kIcons][2] = {{6, 6}, {44, 6}, {82, 6}, {25, 46}, {63, 46}};
@@ -44,7 +44,7 @@ FrmTiposArchivo::FrmTiposArchivo()
 
 void FrmTiposArchivo::InitializeComponent()
 {
-    tk::DesignFixedDialog(*this, "frmTiposArchivo", "Associate File Types with Zindora", kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmTiposArchivo", "Associate File Types with Zindora", kClientWidth, kClientHeight);
 
     lblInfo.setName(QStringLiteral("lblInfo"));
     lblInfo.setWordWrap(true);
@@ -103,7 +103,7 @@ void FrmTiposArchivo::Form_Load()
 {
     LeeTwipsPorPixel();
     PonFuente(*this);
-    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
+    CentreOverMainWindow(*this, kClientWidth, kClientHeight);
     lblInfo.setCaption(
             QStringLiteral("Select the file types for which you want Zindora to be the default viewer."));
     lisLista.ListItems().Clear();
@@ -197,11 +197,11 @@ void FrmTiposArchivo::cmdAceptar_Click()
     tk::Unload(this);
 }
 
-void FrmTiposArchivo::cmdCancelar_Click() { CierraDialogo(*this); }
+void FrmTiposArchivo::cmdCancelar_Click() { CloseDialog(*this); }
 
 void FrmTiposArchivo::Form_KeyDown(int &KeyCode, int Shift)
 {
-    TeclasDialogo(KeyCode, Shift, QStringLiteral("Associate File Types with Zindora"), [this] { cmdAceptar_Click(); });
+    DialogKeysOf(KeyCode, Shift, QStringLiteral("Associate File Types with Zindora"), [this] { cmdAceptar_Click(); });
 }
 
-void FrmTiposArchivo::Form_KeyPress(int &KeyAscii) { TragaIntroEscape(KeyAscii); }
+void FrmTiposArchivo::Form_KeyPress(int &KeyAscii) { SwallowEnterEscape(KeyAscii); }

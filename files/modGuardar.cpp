@@ -11,13 +11,13 @@
 
 namespace {
 
-struct EntradaFiltro {
+struct FilterRow {
     const char *texto;
     const char *extension;
 };
 
 // In the dialog's order; the index of an entry is its place, from 1.
-constexpr std::array<EntradaFiltro, 12> kFiltro{{
+constexpr std::array<FilterRow, 12> kSaveFilterEntries{{
     {"Bitmap (*.bmp)|*.bmp|", "bmp"},
     {"Paintbrush dcx (*.dcx)|*.dcx|", "dcx"},
     {"Dib (*.dib)|*.dib|", "dib"},
@@ -34,42 +34,42 @@ constexpr std::array<EntradaFiltro, 12> kFiltro{{
 
 } // namespace
 
-QString FiltroGuardar()
+QString SaveFilter()
 {
     QString s;
-    for (const EntradaFiltro &e : kFiltro)
+    for (const FilterRow &e : kSaveFilterEntries)
         s += QLatin1String(e.texto);
     return s;
 }
 
-int32_t IndiceFiltroGuardar(const QString &sExtension)
+int32_t SaveFilterIndex(const QString &sExtension)
 {
     if (sExtension == QLatin1String("jpeg") || sExtension == QLatin1String("jif"))
         return 4;
-    for (size_t i = 0; i < kFiltro.size(); ++i)
-        if (sExtension == QLatin1String(kFiltro[i].extension))
+    for (size_t i = 0; i < kSaveFilterEntries.size(); ++i)
+        if (sExtension == QLatin1String(kSaveFilterEntries[i].extension))
             return static_cast<int32_t>(i) + 1;
     return 1;
 }
 
-QString ExtensionFiltroGuardar(int32_t indice)
+QString SaveFilterExtension(int32_t indice)
 {
-    if (indice < 1 || indice > static_cast<int32_t>(kFiltro.size()))
+    if (indice < 1 || indice > static_cast<int32_t>(kSaveFilterEntries.size()))
         return QStringLiteral("bmp");
-    return QLatin1String(kFiltro[static_cast<size_t>(indice - 1)].extension);
+    return QLatin1String(kSaveFilterEntries[static_cast<size_t>(indice - 1)].extension);
 }
 
-bool SoloGuardarComo(const QString &sExtension)
+bool SaveAsOnly(const QString &sExtension)
 {
     return img::IsReadOnlyExtension(sExtension);
 }
 
-int32_t TipoGuardar(const QString &sRuta)
+int32_t SaveTypeOf(const QString &sRuta)
 {
     return SacaExtension(sRuta) == QLatin1String("jpeg") ? img::SaveTypeJpeg : img::SaveTypeByExtension;
 }
 
-QString RutaConExtension(const QString &sRuta, int32_t indiceFiltro)
+QString PathWithExtension(const QString &sRuta, int32_t indiceFiltro)
 {
     if (sRuta.isEmpty() || sRuta.endsWith(QLatin1Char('/')))
         return sRuta;
@@ -77,7 +77,7 @@ QString RutaConExtension(const QString &sRuta, int32_t indiceFiltro)
         return sRuta;
     // A trailing dot ("photo.") adds no second one.
     const QString sep = sRuta.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
-    return sRuta + sep + ExtensionFiltroGuardar(indiceFiltro);
+    return sRuta + sep + SaveFilterExtension(indiceFiltro);
 }
 
 void PonCalidadJPEG(img::ImagingControl &ima)
@@ -87,7 +87,7 @@ void PonCalidadJPEG(img::ImagingControl &ima)
     ima.setSaveJPEGSetting(0);
 }
 
-bool EsSoloLectura(const QString &sArchivo)
+bool IsReadOnlyFile(const QString &sArchivo)
 {
     if (sArchivo.isEmpty())
         return false;
@@ -99,18 +99,18 @@ bool EsSoloLectura(const QString &sArchivo)
 
 QString SacaAvisoSoloLectura(const QString &sArchivo, bool bDestino)
 {
-    if (!EsSoloLectura(sArchivo))
+    if (!IsReadOnlyFile(sArchivo))
         return QString();
     return bDestino ? QStringLiteral(". Destination file is as marked as read-only")
                     : QStringLiteral(". File is marked as read-only");
 }
 
-bool GuardaImagen(img::ImagingControl &ima, const QString &sRuta)
+bool SavePicture(img::ImagingControl &ima, const QString &sRuta)
 {
     ima.setSaveFileName(sRuta);
-    ima.setSaveFileType(TipoGuardar(sRuta));
+    ima.setSaveFileType(SaveTypeOf(sRuta));
     PonCalidadJPEG(ima);
-    if (EsSoloLectura(sRuta))
+    if (IsReadOnlyFile(sRuta))
         return false;
     ima.SaveFile();
     return ima.LastError() == 0;

@@ -50,7 +50,7 @@ void DesasociaTipo(const QString &sExtension);
 bool EstaAsociado(const QString &sExtension);
 // The open command written for associated types and the folder verb: the running
 // program's path and the file, each in double quotes.
-QString LineaComandoAbrir();
+QString OpenCommandLine();
 
 // ---- The folder verb (files/modRegistro_verbo.cpp)
 

@@ -25,7 +25,7 @@ QString extensionKey(const QString &ext) { return kFileExts + ext; }
 
 } // namespace
 
-QString LineaComandoAbrir()
+QString OpenCommandLine()
 {
     // The running program's own path: Linux names are case-sensitive and carry no ".exe".
     return QLatin1Char('"') + QCoreApplication::applicationFilePath() + QStringLiteral("\" \"%1\"");
@@ -47,7 +47,7 @@ void AsociaTipo(const QString &sExtension, const QString &sIcono, const QString 
     CreaClave(clase + QStringLiteral("\\shell"));
     CreaClave(clase + QStringLiteral("\\shell\\open"));
     CreaClave(clase + QStringLiteral("\\shell\\open\\command"));
-    EscribeValor(clase + QStringLiteral("\\shell\\open\\command"), QString(), LineaComandoAbrir());
+    EscribeValor(clase + QStringLiteral("\\shell\\open\\command"), QString(), OpenCommandLine());
 
     // EsWindowsXP is always true here: the per-user choice.
     const QString clave = extensionKey(ext);

@@ -12,7 +12,7 @@ bool ExisteVerboCarpeta() { return ExisteClave(verbKey()); }
 
 void RegistraVerboCarpeta()
 {
-    const QString comando = LineaComandoAbrir();
+    const QString comando = OpenCommandLine();
     CreaClave(kShell);
     CreaClave(verbKey());
     EscribeValor(verbKey(), QString(), QStringLiteral("&Open with Zindora"));

@@ -9,11 +9,11 @@
 #include "toolkit/Runtime.h"
 
 namespace {
-const QString kCaracteresProhibidos = QStringLiteral("\\/:*?\"<>|");
+const QString kForbiddenCharacters = QStringLiteral("\\/:*?\"<>|");
 
 bool EsJpg(const QString &ext) { return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"); }
 
-void Avisa(const QString &texto)
+void Warn(const QString &texto)
 {
     PunteroNormal();
     tk::MsgBox(texto, tk::vbExclamation | tk::vbOKOnly, QStringLiteral("Rename"));
@@ -25,16 +25,16 @@ bool EsNombreValido(const QString &sNombre)
     if (tk::Trim(sNombre).isEmpty() || sNombre == QLatin1String(".") || sNombre == QLatin1String("..") ||
         sNombre.contains(QChar(0)))
         return false;
-    for (QChar c : kCaracteresProhibidos)
+    for (QChar c : kForbiddenCharacters)
         if (sNombre.contains(c))
             return false;
     return true;
 }
 
-QString MensajeNombreNoValido()
+QString InvalidNameMessage()
 {
     QString lista;
-    for (QChar c : kCaracteresProhibidos) {
+    for (QChar c : kForbiddenCharacters) {
         if (!lista.isEmpty())
             lista += QLatin1Char(' ');
         lista += c;
@@ -57,7 +57,7 @@ bool RenombraArchivo(const QString &sViejo, const QString &sNuevo)
     if (RefuseUnusableName(sViejo, QStringLiteral("Rename")))
         return false;
     if (!ExisteArchivo(sViejo)) {
-        Avisa(QStringLiteral("Can't find file"));
+        Warn(QStringLiteral("Can't find file"));
         return false;
     }
     if (DifiereExtension(sViejo, sNuevo)) {
@@ -71,11 +71,11 @@ bool RenombraArchivo(const QString &sViejo, const QString &sNuevo)
     // takes both spellings for this same file.
     const std::error_code e = plat::renameNoReplace(sViejo, sNuevo);
     if (e == std::errc::file_exists) {
-        Avisa(QStringLiteral("File already exists"));
+        Warn(QStringLiteral("File already exists"));
         return false;
     }
     if (e || !ExisteArchivo(sNuevo)) {
-        Avisa(QStringLiteral("Can't rename file") + SacaAvisoSoloLectura(sViejo, false));
+        Warn(QStringLiteral("Can't rename file") + SacaAvisoSoloLectura(sViejo, false));
         return false;
     }
     return true;

@@ -9,7 +9,7 @@
 // Linux file name may begin or end with a blank.
 bool EsNombreValido(const QString &sNombre);
 // The message shown when EsNombreValido refuses a name.
-QString MensajeNombreNoValido();
+QString InvalidNameMessage();
 // The extensions of the two files differ; jpg and jpeg count as one.
 bool DifiereExtension(const QString &sArchivo1, const QString &sArchivo2);
 // Renames sViejo to sNuevo (full paths); true when the file now has the new name or nothing

@@ -12,12 +12,12 @@
 #include "toolkit/Runtime.h"
 
 namespace {
-constexpr float kAnchoCliente = 5280;
-constexpr float kAltoCliente = 3720;
-constexpr float kTopRango = 1740;
+constexpr float kClientWidth = 5280;
+constexpr float kClientHeight = 3720;
+constexpr float kRangeTop = 1740;
 } // namespace
 
-int32_t CopiasDeTexto(const QString &s) { return tk::LocaleToLong(s).value_or(0); }
+int32_t CopiesFromText(const QString &s) { return tk::LocaleToLong(s).value_or(0); }
 
 FrmImprimir::FrmImprimir()
 {
@@ -35,7 +35,7 @@ FrmImprimir::FrmImprimir()
     txtCopias.KeyPress = [this](int &KeyAscii) { txtCopias_KeyPress(KeyAscii); };
 }
 
-void FrmImprimir::PonRegla(tk::Line &sombra, tk::Line &luz, float y)
+void FrmImprimir::PlaceRule(tk::Line &sombra, tk::Line &luz, float y)
 {
     sombra.setBorderColor(tk::vbButtonShadow);
     sombra.setPoints(120, y, 2400, y);
@@ -45,14 +45,14 @@ void FrmImprimir::PonRegla(tk::Line &sombra, tk::Line &luz, float y)
 
 void FrmImprimir::InitializeComponent()
 {
-    tk::DesignFixedDialog(*this, "frmImprimir", "Print", kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmImprimir", "Print", kClientWidth, kClientHeight);
 
     Line1.setName(QStringLiteral("Line1"));
     Line2.setName(QStringLiteral("Line2"));
-    PonRegla(Line1, Line2, 210);
+    PlaceRule(Line1, Line2, 210);
     Line3.setName(QStringLiteral("Line3"));
     Line4.setName(QStringLiteral("Line4"));
-    PonRegla(Line3, Line4, 1530);
+    PlaceRule(Line3, Line4, 1530);
 
     // The headings keep their two trailing blanks: they part the caption from the rule.
     tk::Design(Label1, "Label1", "Image  ", {120, 120, 525, 195});
@@ -77,7 +77,7 @@ void FrmImprimir::InitializeComponent()
 
     picRango.setName(QStringLiteral("picRango"));
     picRango.setBorderStyle(0);
-    picRango.Move(120, kTopRango, 2295, 615);
+    picRango.Move(120, kRangeTop, 2295, 615);
     picRango.setTabStop(false);
     static const char *const kRangos[] = {"&Selected image", "&All images"};
     for (int i = 0; i < 2; ++i) {
@@ -136,17 +136,17 @@ void FrmImprimir::Form_Load()
     PunteroEspera();
     Ocupado = true;
     PonFuente(*this);
-    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
+    CentreOverMainWindow(*this, kClientWidth, kClientHeight);
     // The options may run up to the end of the rules, the range to the end of its box.
     for (int i = 0; i < 3; ++i)
-        DaSitioAlTexto(chkOpcion[i], 2400 - chkOpcion[i].Left());
+        MakeRoomForText(chkOpcion[i], 2400 - chkOpcion[i].Left());
     for (int i = 0; i < 2; ++i)
-        DaSitioAlTexto(optRango[i], picRango.Width());
+        MakeRoomForText(optRango[i], picRango.Width());
     if (ModoArchivo == AbiertoCarpeta) {
         optRango[0].setValue(true);
     } else {
         picRango.setVisible(false);
-        picCopias.setTop(kTopRango);
+        picCopias.setTop(kRangeTop);
     }
     for (int i = 0; i < 3; ++i)
         chkOpcion[i].setValue(tk::vbUnchecked);
@@ -205,7 +205,7 @@ void FrmImprimir::cmdMargen_Click()
 
 void FrmImprimir::cmdImprimir_Click()
 {
-    const int32_t copias = CopiasDeTexto(txtCopias.Text());
+    const int32_t copias = CopiesFromText(txtCopias.Text());
     if (copias < 1 || copias > 99) {
         tk::MsgBox(QStringLiteral("Please enter a number of copies between 1 and 99"),
                    tk::vbExclamation | tk::vbOKOnly, Caption());
@@ -221,17 +221,17 @@ void FrmImprimir::cmdImprimir_Click()
         tk::MsgBox(QStringLiteral("Can't print"), tk::vbExclamation | tk::vbOKOnly, Caption());
         return;
     }
-    CierraDialogo(*this);
+    CloseDialog(*this);
 }
 
-void FrmImprimir::cmdCancelar_Click() { CierraDialogo(*this); }
+void FrmImprimir::cmdCancelar_Click() { CloseDialog(*this); }
 
 void FrmImprimir::Form_KeyDown(int &KeyCode, int Shift)
 {
-    TeclasDialogo(KeyCode, Shift, QStringLiteral("Print"), [this] { cmdImprimir_Click(); });
+    DialogKeysOf(KeyCode, Shift, QStringLiteral("Print"), [this] { cmdImprimir_Click(); });
 }
 
-void FrmImprimir::Form_KeyPress(int &KeyAscii) { TragaIntroEscape(KeyAscii); }
+void FrmImprimir::Form_KeyPress(int &KeyAscii) { SwallowEnterEscape(KeyAscii); }
 
 void FrmImprimir::Form_QueryUnload(int &, int UnloadMode)
 {

@@ -73,11 +73,11 @@ public:
 private:
     void InitializeComponent();
     // The etched rule under a heading at y.
-    void PonRegla(tk::Line &sombra, tk::Line &luz, float y);
+    void PlaceRule(tk::Line &sombra, tk::Line &luz, float y);
 };
 
 // The number of copies typed: the locale's rules, halves to even; 0 for a text that is not
 // a number.
-int32_t CopiasDeTexto(const QString &s);
+int32_t CopiesFromText(const QString &s);
 
 inline tk::FormInstance<FrmImprimir> frmImprimir;

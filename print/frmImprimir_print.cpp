@@ -22,24 +22,24 @@ bool FrmImprimir::ImprimeImagenes()
         return false;
     };
     FrmMain &f = *frmMain;
-    const int32_t copias = CopiasDeTexto(txtCopias.Text());
+    const int32_t copias = CopiesFromText(txtCopias.Text());
     for (int32_t copia = 1; copia <= copias; ++copia) {
         if (ModoArchivo == AbiertoArchivo) {
             if (!ImprimeImagen(ArchivoActual, HayImagen))
                 return falla();
         } else if (ModoArchivo == AbiertoCarpeta && optRango[0].Value()) {
             if (ModoVista == VistaThumbnails) {
-                if (IndiceActual != 0 && !ImprimeImagen(f.RutaItem(IndiceActual), false))
+                if (IndiceActual != 0 && !ImprimeImagen(f.ItemPath(IndiceActual), false))
                     return falla();
             } else if (const tk::ListItem *sel = f.lisLista.SelectedItem()) {
-                if (!ImprimeImagen(f.RutaItem(sel->Index()), true))
+                if (!ImprimeImagen(f.ItemPath(sel->Index()), true))
                     return falla();
             }
         } else if (ModoArchivo == AbiertoCarpeta) {
             const int32_t cuenta = f.lisLista.ListItems().Count();
             for (int32_t j = 1; j <= cuenta; ++j) {
                 const tk::ListItem *sel = f.lisLista.SelectedItem();
-                if (!ImprimeImagen(f.RutaItem(j), sel && sel->Index() == j))
+                if (!ImprimeImagen(f.ItemPath(j), sel && sel->Index() == j))
                     return falla();
                 if (j < f.lisLista.ListItems().Count() && !impresora.NewPage())
                     return falla();

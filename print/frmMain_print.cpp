@@ -18,7 +18,7 @@ void FrmMain::mnuFilePrint_Click()
     tk::DoEvents();
 }
 
-QString FrmMain::RutaItem(int32_t indice) const
+QString FrmMain::ItemPath(int32_t indice) const
 {
     const std::optional<QString> nombre = itemName(indice);
     return nombre ? UneRuta(CarpetaActual, *nombre) : QString();

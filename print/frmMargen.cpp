@@ -11,18 +11,18 @@
 #include <cmath>
 
 namespace {
-constexpr float kAnchoCliente = 3360;
-constexpr float kAltoCliente = 3000;
-constexpr double kCentimetrosPorPulgada = 2.540003;
+constexpr float kClientWidth = 3360;
+constexpr float kClientHeight = 3000;
+constexpr double kCentimetresPerInch = 2.540003;
 
 // Two decimals, halves up: Int(s * 100 + 0.5) / 100.
-float DosDecimales(float s)
+float TwoDecimals(float s)
 {
     return tk::CSng(tk::Int(double(tk::SngMul(s, 100)) + 0.5) / 100);
 }
 
 // The box's number, when it holds one a Single can keep.
-std::optional<float> MargenDeTexto(const QString &texto)
+std::optional<float> MarginFromText(const QString &texto)
 {
     const QString t = tk::Trim(texto);
     if (t.isEmpty())
@@ -60,9 +60,9 @@ FrmMargen::FrmMargen()
 
 void FrmMargen::InitializeComponent()
 {
-    tk::DesignFixedDialog(*this, "frmMargen", "Margins", kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmMargen", "Margins", kClientWidth, kClientHeight);
 
-    struct Caja {
+    struct MarginBox {
         tk::Label &etiqueta;
         const char *nombreEtiqueta;
         const char *texto;
@@ -70,7 +70,7 @@ void FrmMargen::InitializeComponent()
         tk::TextBox &caja;
         const char *nombreCaja;
     };
-    const Caja cajas[] = {
+    const MarginBox cajas[] = {
         {Label1, "Label1", "&Left:", 120, 120, 315, txtIzquierda, "txtIzquierda"},
         {Label2, "Label2", "&Right:", 1200, 120, 420, txtDerecha, "txtDerecha"},
         {Label3, "Label3", "&Top:", 120, 840, 330, txtArriba, "txtArriba"},
@@ -78,7 +78,7 @@ void FrmMargen::InitializeComponent()
     };
     // Each label's access key moves the focus to its box, the next in tab order.
     int tab = 0;
-    for (const Caja &c : cajas) {
+    for (const MarginBox &c : cajas) {
         c.etiqueta.setName(QString::fromLatin1(c.nombreEtiqueta));
         c.etiqueta.setCaption(QString::fromLatin1(c.texto));
         c.etiqueta.Move(c.x, c.y, c.anchoEtiqueta, 195);
@@ -111,21 +111,21 @@ void FrmMargen::InitializeComponent()
 
 float FrmMargen::PasaAPulgadas(float sCentimetros)
 {
-    return DosDecimales(tk::CSng(double(sCentimetros) / kCentimetrosPorPulgada));
+    return TwoDecimals(tk::CSng(double(sCentimetros) / kCentimetresPerInch));
 }
 
 float FrmMargen::PasaACentimetros(float sPulgadas)
 {
-    return DosDecimales(tk::CSng(double(sPulgadas) * kCentimetrosPorPulgada));
+    return TwoDecimals(tk::CSng(double(sPulgadas) * kCentimetresPerInch));
 }
 
 bool FrmMargen::ValidaMargen(const tk::TextBox &txt)
 {
-    const std::optional<float> v = MargenDeTexto(txt.Text());
+    const std::optional<float> v = MarginFromText(txt.Text());
     return v && *v >= 0;
 }
 
-void FrmMargen::MuestraMargenes(const TipoMargenes &m)
+void FrmMargen::ShowMargins(const TipoMargenes &m)
 {
     txtIzquierda.setText(tk::LocaleFromSingle(m.Izquierda));
     txtDerecha.setText(tk::LocaleFromSingle(m.Derecha));
@@ -138,8 +138,8 @@ void FrmMargen::Form_Load()
     Ocupado = true;
     PonFuente(*this);
     for (int i = 0; i < 2; ++i)
-        DaSitioAlTexto(optUnidad[i], kAnchoCliente - 2 * optUnidad[i].Left());
-    CentraSobre(*this, frmImprimir.IsLoaded() ? frmImprimir.get() : nullptr, kAnchoCliente, kAltoCliente);
+        MakeRoomForText(optUnidad[i], kClientWidth - 2 * optUnidad[i].Left());
+    CentreOver(*this, frmImprimir.IsLoaded() ? frmImprimir.get() : nullptr, kClientWidth, kClientHeight);
     float TipoMargenes::*const campos[] = {&TipoMargenes::Izquierda, &TipoMargenes::Derecha, &TipoMargenes::Arriba,
                                      &TipoMargenes::Abajo};
     if (Margenes.Unidad != UnidadPulgadas) {
@@ -153,18 +153,18 @@ void FrmMargen::Form_Load()
             MargenesCentimetros.*campo = PasaACentimetros(Margenes.*campo);
         MargenesCentimetros.Unidad = UnidadCentimetros;
     }
-    MuestraMargenes(Margenes);
+    ShowMargins(Margenes);
     optUnidad[Margenes.Unidad != UnidadPulgadas ? 1 : 0].setValue(true);
     // The first box in tab order, whatever order Qt's focus chain ended up in.
     txtIzquierda.SetFocus();
     Ocupado = false;
 }
 
-void FrmMargen::CambiaMargen(const tk::TextBox &txt, float TipoMargenes::*campo)
+void FrmMargen::ChangeMargin(const tk::TextBox &txt, float TipoMargenes::*campo)
 {
     if (Ocupado)
         return;
-    const std::optional<float> v = MargenDeTexto(txt.Text());
+    const std::optional<float> v = MarginFromText(txt.Text());
     if (!v || *v < 0) {
         MargenesPulgadas.*campo = 0;
         MargenesCentimetros.*campo = 0;
@@ -177,35 +177,35 @@ void FrmMargen::CambiaMargen(const tk::TextBox &txt, float TipoMargenes::*campo)
     }
 }
 
-void FrmMargen::FiltraTecla(int &KeyAscii)
+void FrmMargen::FilterKey(int &KeyAscii)
 {
     if (KeyAscii < 32)
         return;
-    static const QString kSignos = QStringLiteral("0123456789+-");
+    static const QString kAllowedKeys = QStringLiteral("0123456789+-");
     const QChar c(KeyAscii);
-    if (!kSignos.contains(c) && !tk::LocaleFromDouble(0.1).contains(c))
+    if (!kAllowedKeys.contains(c) && !tk::LocaleFromDouble(0.1).contains(c))
         KeyAscii = 0;
 }
 
-void FrmMargen::txtIzquierda_Change() { CambiaMargen(txtIzquierda, &TipoMargenes::Izquierda); }
+void FrmMargen::txtIzquierda_Change() { ChangeMargin(txtIzquierda, &TipoMargenes::Izquierda); }
 void FrmMargen::txtIzquierda_GotFocus() { SeleccionaTexto(txtIzquierda); }
-void FrmMargen::txtIzquierda_KeyPress(int &KeyAscii) { FiltraTecla(KeyAscii); }
-void FrmMargen::txtDerecha_Change() { CambiaMargen(txtDerecha, &TipoMargenes::Derecha); }
+void FrmMargen::txtIzquierda_KeyPress(int &KeyAscii) { FilterKey(KeyAscii); }
+void FrmMargen::txtDerecha_Change() { ChangeMargin(txtDerecha, &TipoMargenes::Derecha); }
 void FrmMargen::txtDerecha_GotFocus() { SeleccionaTexto(txtDerecha); }
-void FrmMargen::txtDerecha_KeyPress(int &KeyAscii) { FiltraTecla(KeyAscii); }
-void FrmMargen::txtArriba_Change() { CambiaMargen(txtArriba, &TipoMargenes::Arriba); }
+void FrmMargen::txtDerecha_KeyPress(int &KeyAscii) { FilterKey(KeyAscii); }
+void FrmMargen::txtArriba_Change() { ChangeMargin(txtArriba, &TipoMargenes::Arriba); }
 void FrmMargen::txtArriba_GotFocus() { SeleccionaTexto(txtArriba); }
-void FrmMargen::txtArriba_KeyPress(int &KeyAscii) { FiltraTecla(KeyAscii); }
-void FrmMargen::txtAbajo_Change() { CambiaMargen(txtAbajo, &TipoMargenes::Abajo); }
+void FrmMargen::txtArriba_KeyPress(int &KeyAscii) { FilterKey(KeyAscii); }
+void FrmMargen::txtAbajo_Change() { ChangeMargin(txtAbajo, &TipoMargenes::Abajo); }
 void FrmMargen::txtAbajo_GotFocus() { SeleccionaTexto(txtAbajo); }
-void FrmMargen::txtAbajo_KeyPress(int &KeyAscii) { FiltraTecla(KeyAscii); }
+void FrmMargen::txtAbajo_KeyPress(int &KeyAscii) { FilterKey(KeyAscii); }
 
 void FrmMargen::optUnidad_Click(int Index)
 {
     if (Ocupado)
         return;
     Ocupado = true;
-    MuestraMargenes(Index == 1 ? MargenesCentimetros : MargenesPulgadas);
+    ShowMargins(Index == 1 ? MargenesCentimetros : MargenesPulgadas);
     Ocupado = false;
 }
 
@@ -221,27 +221,27 @@ void FrmMargen::cmdAceptar_Click()
         }
     }
     // What is stored is what the boxes show, in the unit shown.
-    Margenes.Izquierda = MargenDeTexto(txtIzquierda.Text()).value_or(0);
-    Margenes.Derecha = MargenDeTexto(txtDerecha.Text()).value_or(0);
-    Margenes.Arriba = MargenDeTexto(txtArriba.Text()).value_or(0);
-    Margenes.Abajo = MargenDeTexto(txtAbajo.Text()).value_or(0);
+    Margenes.Izquierda = MarginFromText(txtIzquierda.Text()).value_or(0);
+    Margenes.Derecha = MarginFromText(txtDerecha.Text()).value_or(0);
+    Margenes.Arriba = MarginFromText(txtArriba.Text()).value_or(0);
+    Margenes.Abajo = MarginFromText(txtAbajo.Text()).value_or(0);
     Margenes.Unidad = optUnidad[0].Value() ? UnidadPulgadas : UnidadCentimetros;
     Cancelado = false;
-    CierraDialogo(*this);
+    CloseDialog(*this);
 }
 
 void FrmMargen::cmdCancelar_Click()
 {
     Cancelado = true;
-    CierraDialogo(*this);
+    CloseDialog(*this);
 }
 
 void FrmMargen::Form_KeyDown(int &KeyCode, int Shift)
 {
-    TeclasDialogo(KeyCode, Shift, QStringLiteral("Print"), [this] { cmdAceptar_Click(); });
+    DialogKeysOf(KeyCode, Shift, QStringLiteral("Print"), [this] { cmdAceptar_Click(); });
 }
 
-void FrmMargen::Form_KeyPress(int &KeyAscii) { TragaIntroEscape(KeyAscii); }
+void FrmMargen::Form_KeyPress(int &KeyAscii) { SwallowEnterEscape(KeyAscii); }
 
 void FrmMargen::Form_QueryUnload(int &, int UnloadMode)
 {

@@ -61,10 +61,10 @@ public:
 private:
     void InitializeComponent();
     // What each of the four boxes does, for its own field of the record.
-    void CambiaMargen(const tk::TextBox &txt, float TipoMargenes::*campo);
-    static void FiltraTecla(int &KeyAscii);
+    void ChangeMargin(const tk::TextBox &txt, float TipoMargenes::*campo);
+    static void FilterKey(int &KeyAscii);
     // The four boxes show the record's margins.
-    void MuestraMargenes(const TipoMargenes &m);
+    void ShowMargins(const TipoMargenes &m);
 };
 
 inline tk::FormInstance<FrmMargen> frmMargen;

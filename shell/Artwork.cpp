@@ -49,39 +49,39 @@ void pintor(QPainter &p, bool suave = true)
     p.setRenderHint(QPainter::Antialiasing, suave);
 }
 
-const QColor kContorno(40, 40, 48);
-const QColor kCarpeta(240, 196, 64);
-const QColor kCarpetaOscura(176, 124, 20);
+const QColor kOutline(40, 40, 48);
+const QColor kFolderYellow(240, 196, 64);
+const QColor kFolderDark(176, 124, 20);
 const QColor kVerde(40, 160, 48);
-const QColor kAzul(40, 90, 180);
-const QColor kAzulClaro(120, 170, 230);
-const QColor kLente(200, 230, 250);
+const QColor kToolBlue(40, 90, 180);
+const QColor kToolLightBlue(120, 170, 230);
+const QColor kLens(200, 230, 250);
 const QColor kMango(120, 72, 32);
 
 void carpeta(QPainter &p)
 {
     pintor(p, false);
-    p.setPen(pen(kCarpetaOscura));
-    p.setBrush(kCarpetaOscura);
+    p.setPen(pen(kFolderDark));
+    p.setBrush(kFolderDark);
     p.drawRect(1, 3, 5, 2);
-    p.setBrush(kCarpeta);
+    p.setBrush(kFolderYellow);
     p.drawRect(1, 5, 12, 8);
     p.setPen(pen(QColor(255, 232, 150)));
     p.drawLine(2, 6, 12, 6);
 }
 
-void lupa(QPainter &p, qreal cx, qreal cy, qreal r)
+void drawMagnifier(QPainter &p, qreal cx, qreal cy, qreal r)
 {
     pintor(p);
     p.setPen(QPen(kMango, 3.0, Qt::SolidLine, Qt::RoundCap));
     const qreal d = r * 0.72;
     p.drawLine(QPointF(cx + d, cy + d), QPointF(cx + d + 4.2, cy + d + 4.2));
-    p.setPen(QPen(kContorno, 1.3));
-    p.setBrush(kLente);
+    p.setPen(QPen(kOutline, 1.3));
+    p.setBrush(kLens);
     p.drawEllipse(QPointF(cx, cy), r, r);
 }
 
-void flechaCurva(QPainter &p, bool izquierda)
+void curvedArrow(QPainter &p, bool izquierda)
 {
     pintor(p);
     p.save();
@@ -114,7 +114,7 @@ void diamante(QPainter &p)
     p.drawPolygon(QPolygonF({QPointF(6, 2.5), QPointF(9.5, 6), QPointF(6, 9.5), QPointF(2.5, 6)}));
 }
 
-QImage dibujaToolbar(int n, qreal ratio)
+QImage drawToolbar(int n, qreal ratio)
 {
     QImage img = lienzo(16, 16, ratio);
     QPainter p(&img);
@@ -132,7 +132,7 @@ QImage dibujaToolbar(int n, qreal ratio)
     case 2: { // save: a floppy disk
         pintor(p, false);
         p.setPen(pen(QColor(16, 32, 80)));
-        p.setBrush(kAzul);
+        p.setBrush(kToolBlue);
         p.drawPolygon(QPolygon({QPoint(1, 1), QPoint(13, 1), QPoint(14, 2), QPoint(14, 14), QPoint(1, 14)}));
         p.setPen(pen(QColor(150, 150, 150)));
         p.setBrush(Qt::white);
@@ -142,16 +142,16 @@ QImage dibujaToolbar(int n, qreal ratio)
         p.setPen(pen(QColor(90, 90, 90)));
         p.setBrush(QColor(200, 200, 205));
         p.drawRect(4, 9, 7, 5);
-        p.setBrush(kAzul);
+        p.setBrush(kToolBlue);
         p.setPen(Qt::NoPen);
         p.drawRect(6, 10, 2, 3);
         break;
     }
     case 3: // undo: a curved arrow turning left
-        flechaCurva(p, true);
+        curvedArrow(p, true);
         break;
     case 4: // redo: a curved arrow turning right
-        flechaCurva(p, false);
+        curvedArrow(p, false);
         break;
     case 5: { // original size: a plain light square frame
         pintor(p, false);
@@ -193,7 +193,7 @@ QImage dibujaToolbar(int n, qreal ratio)
     }
     case 9:
     case 10: { // zoom in / zoom out: a magnifier with a plus or a minus
-        lupa(p, 6.5, 6.5, 5.0);
+        drawMagnifier(p, 6.5, 6.5, 5.0);
         pintor(p, false);
         p.setPen(pen(QColor(20, 40, 120)));
         p.drawLine(4, 6, 8, 6);
@@ -208,14 +208,14 @@ QImage dibujaToolbar(int n, qreal ratio)
         pintor(p, false);
         p.setPen(Qt::NoPen);
         for (int x = 0; x <= 12; x += 2) {
-            p.fillRect(x, 0, 1, 1, kContorno);
-            p.fillRect(x, 10, 1, 1, kContorno);
+            p.fillRect(x, 0, 1, 1, kOutline);
+            p.fillRect(x, 10, 1, 1, kOutline);
         }
         for (int y = 0; y <= 10; y += 2) {
-            p.fillRect(0, y, 1, 1, kContorno);
-            p.fillRect(12, y, 1, 1, kContorno);
+            p.fillRect(0, y, 1, 1, kOutline);
+            p.fillRect(12, y, 1, 1, kOutline);
         }
-        lupa(p, 7.5, 7.0, 3.6);
+        drawMagnifier(p, 7.5, 7.0, 3.6);
         break;
     }
     case 12: { // full screen: a grey square with a light triangle in its top right corner
@@ -233,7 +233,7 @@ QImage dibujaToolbar(int n, qreal ratio)
         const QColor fills[3] = {QColor(250, 220, 140), QColor(170, 210, 250), QColor(255, 255, 255)};
         for (int k = 0; k < 3; ++k) {
             const int o = 4 - 2 * k;
-            p.setPen(pen(kContorno));
+            p.setPen(pen(kOutline));
             p.setBrush(fills[k]);
             p.drawRect(o + 1, 5 - o + 1 + 2, 9, 7);
         }
@@ -286,15 +286,15 @@ QImage EnGris(const QImage &color)
     return out;
 }
 
-QImage IconoToolbar(int n, bool color, qreal ratio)
+QImage ToolbarIcon(int n, bool color, qreal ratio)
 {
     if (n < 1 || n > 14 || !(ratio >= 1.0 && ratio <= 8.0))
         return QImage();
-    const QImage img = dibujaToolbar(n, ratio);
+    const QImage img = drawToolbar(n, ratio);
     return color ? img : EnGris(img);
 }
 
-QImage IconoToolbarVista(bool color, qreal ratio)
+QImage ToolbarViewIcon(bool color, qreal ratio)
 {
     if (!(ratio >= 1.0 && ratio <= 8.0))
         return QImage();
@@ -305,13 +305,13 @@ QImage IconoToolbarVista(bool color, qreal ratio)
     p.setBrush(Qt::white);
     p.drawRect(0, 1, 15, 13);
     p.setPen(Qt::NoPen);
-    p.setBrush(kAzul);
+    p.setBrush(kToolBlue);
     p.drawRect(1, 2, 14, 2);
-    p.setBrush(kAzulClaro);
+    p.setBrush(kToolLightBlue);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             p.drawRect(2 + c * 4, 6 + r * 4, 3, 3);
-    p.setBrush(kContorno);
+    p.setBrush(kOutline);
     p.drawPolygon(QPolygon({QPoint(18, 6), QPoint(23, 6), QPoint(20, 9), QPoint(20, 9)}));
     p.drawRect(18, 6, 5, 1);
     p.drawRect(19, 7, 3, 1);
@@ -321,7 +321,7 @@ QImage IconoToolbarVista(bool color, qreal ratio)
     return color ? m : EnGris(m);
 }
 
-QImage IconoEstado(int n)
+QImage StatusIcon(int n)
 {
     QImage img = lienzo(16, 16);
     QPainter p(&img);
@@ -345,12 +345,12 @@ QImage IconoEstado(int n)
         pintor(p, false);
         p.setPen(Qt::NoPen);
         for (int x = 5; x <= 15; x += 2) {
-            p.fillRect(x, 5, 1, 1, kContorno);
-            p.fillRect(x, 15, 1, 1, kContorno);
+            p.fillRect(x, 5, 1, 1, kOutline);
+            p.fillRect(x, 15, 1, 1, kOutline);
         }
         for (int y = 5; y <= 15; y += 2) {
-            p.fillRect(5, y, 1, 1, kContorno);
-            p.fillRect(15, y, 1, 1, kContorno);
+            p.fillRect(5, y, 1, 1, kOutline);
+            p.fillRect(15, y, 1, 1, kOutline);
         }
         const QColor a(200, 40, 40);
         p.fillRect(6, 1, 9, 1, a);
@@ -363,20 +363,20 @@ QImage IconoEstado(int n)
         break;
     }
     case 4: // a magnifier
-        lupa(p, 6.5, 6.5, 5.0);
+        drawMagnifier(p, 6.5, 6.5, 5.0);
         break;
     case 5: { // a dashed rectangle
         pintor(p, false);
         p.setPen(Qt::NoPen);
         for (int x = 1; x <= 14; ++x)
             if ((x - 1) % 4 < 2) {
-                p.fillRect(x, 2, 1, 1, kContorno);
-                p.fillRect(15 - x, 13, 1, 1, kContorno);
+                p.fillRect(x, 2, 1, 1, kOutline);
+                p.fillRect(15 - x, 13, 1, 1, kOutline);
             }
         for (int y = 2; y <= 13; ++y)
             if ((y - 2) % 4 < 2) {
-                p.fillRect(14, y, 1, 1, kContorno);
-                p.fillRect(1, 15 - y, 1, 1, kContorno);
+                p.fillRect(14, y, 1, 1, kOutline);
+                p.fillRect(1, 15 - y, 1, 1, kOutline);
             }
         break;
     }
@@ -387,7 +387,7 @@ QImage IconoEstado(int n)
     return enMascara(img);
 }
 
-QImage MarcaMenu(bool marcada)
+QImage MenuCheckMark(bool marcada)
 {
     QImage img(13, 13, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -420,7 +420,7 @@ void sunAndHill(QPainter &p, QPointF sol, qreal radio, const QColor &colorSol, c
 }
 
 // The mark: a framed picture of a hill under a sun, drawn in a 34 x 32 box at (4, 4).
-void dibujaMarca(QPainter &p)
+void drawCheckMark(QPainter &p)
 {
     QLinearGradient sky(0, 4, 0, 36);
     sky.setColorAt(0, QColor(110, 170, 240));
@@ -441,7 +441,7 @@ void DrawProgramIcon(QPainter &p, int lado)
     const qreal escala = lado / 36.0;
     p.scale(escala, escala);
     p.translate(-3, -2);
-    dibujaMarca(p);
+    drawCheckMark(p);
     p.restore();
 }
 
@@ -455,7 +455,7 @@ QImage ProgramIconImage(int lado)
     return img;
 }
 
-QIcon IconoPrograma()
+QIcon ProgramIcon()
 {
     QIcon icon;
     for (const int lado : kProgramIconSides)
@@ -466,17 +466,17 @@ QIcon IconoPrograma()
 QImage DocumentIcon(int n)
 {
     // A page with a folded corner holding a small picture; each icon has its own colours.
-    struct Tema {
+    struct Theme {
         QColor hoja, cielo, tierra, sol;
     };
-    static const Tema kTemas[] = {
+    static const Theme kThemes[] = {
         {QColor(255, 255, 255), QColor(110, 170, 240), QColor(60, 150, 70), QColor(250, 200, 40)},
         {QColor(255, 250, 230), QColor(240, 150, 80), QColor(120, 70, 40), QColor(255, 230, 120)},
         {QColor(235, 245, 255), QColor(40, 60, 130), QColor(30, 90, 80), QColor(240, 240, 255)},
         {QColor(245, 255, 240), QColor(150, 210, 160), QColor(200, 160, 60), QColor(255, 120, 60)},
         {QColor(250, 240, 250), QColor(180, 140, 220), QColor(90, 60, 140), QColor(255, 255, 255)},
     };
-    const Tema &t = kTemas[n >= 0 && n < 5 ? n : 0];
+    const Theme &t = kThemes[n >= 0 && n < 5 ? n : 0];
     QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -513,7 +513,7 @@ QImage Logo()
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    dibujaMarca(p);
+    drawCheckMark(p);
     // The name.
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(24);
@@ -525,7 +525,7 @@ QImage Logo()
     return img;
 }
 
-QImage ImagenMano()
+QImage HandImage()
 {
     QImage img = lienzo(32, 32);
     QPainter p(&img);
@@ -556,9 +556,9 @@ QImage ImagenMano()
     return img;
 }
 
-QCursor CursorMano()
+QCursor HandCursor()
 {
-    return QCursor(QPixmap::fromImage(ImagenMano()), 12, 5);
+    return QCursor(QPixmap::fromImage(HandImage()), 12, 5);
 }
 
 } // namespace art

@@ -15,17 +15,17 @@ inline const QColor kMascara(255, 0, 255);
 
 // Toolbar picture n (1 to 14), 16 x 16; grey versions when color is false. Drawn with
 // ratio device pixels to a pixel (1 to 8), so that a scaled screen shows it sharp.
-QImage IconoToolbar(int n, bool color, qreal ratio = 1.0);
+QImage ToolbarIcon(int n, bool color, qreal ratio = 1.0);
 // The View button's picture, 24 x 16.
-QImage IconoToolbarVista(bool color, qreal ratio = 1.0);
+QImage ToolbarViewIcon(bool color, qreal ratio = 1.0);
 // Status bar picture n (1 to 5), 16 x 16.
-QImage IconoEstado(int n);
+QImage StatusIcon(int n);
 // The view items' marks, 13 x 13: white, or white with a round black dot.
-QImage MarcaMenu(bool marcada);
+QImage MenuCheckMark(bool marcada);
 // The program's icon for its windows, the logo's mark at the usual sizes (those of the
 // icon theme's folders).
 inline constexpr int kProgramIconSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
-QIcon IconoPrograma();
+QIcon ProgramIcon();
 // The mark drawn in the square (0, 0, lado, lado) of the painter, or on a transparent image.
 void DrawProgramIcon(QPainter &p, int lado);
 QImage ProgramIconImage(int lado);
@@ -35,8 +35,8 @@ QImage DocumentIcon(int n);
 // The About box's logo, 160 x 40.
 QImage Logo();
 // The link pointer: 32 x 32, hot spot at (12, 5).
-QImage ImagenMano();
-QCursor CursorMano();
+QImage HandImage();
+QCursor HandCursor();
 
 // A grey copy of a masked picture, mask pixels kept.
 QImage EnGris(const QImage &color);

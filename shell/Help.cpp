@@ -11,7 +11,7 @@ static void initHelpResources()
     Q_INIT_RESOURCE(zindora_help);
 }
 
-void InicializaRecursosAyuda()
+void InitHelpResources()
 {
     static const bool done = [] {
         initHelpResources();
@@ -20,9 +20,9 @@ void InicializaRecursosAyuda()
     (void)done;
 }
 
-const std::vector<TemaAyuda> &TemasAyuda()
+const std::vector<HelpTopic> &HelpTopics()
 {
-    static const std::vector<TemaAyuda> temas = {
+    static const std::vector<HelpTopic> temas = {
         {QStringLiteral("Open Folder"), QStringLiteral("open-folder.html")},
         {QStringLiteral("Zoom Functions"), QStringLiteral("zoom.html")},
         {QStringLiteral("Colors Menu"), QStringLiteral("colors-menu.html")},
@@ -38,10 +38,10 @@ const std::vector<TemaAyuda> &TemasAyuda()
     return temas;
 }
 
-QUrl PaginaAyuda(const QString &tema)
+QUrl HelpPage(const QString &tema)
 {
     QString pagina = QStringLiteral("index.html");
-    for (const TemaAyuda &t : TemasAyuda())
+    for (const HelpTopic &t : HelpTopics())
         if (!tema.isEmpty() && t.tema.compare(tema, Qt::CaseInsensitive) == 0) {
             pagina = t.pagina;
             break;
@@ -49,12 +49,12 @@ QUrl PaginaAyuda(const QString &tema)
     return QUrl(QStringLiteral("qrc:/help/") + pagina);
 }
 
-void InstalaVisorAyuda()
+void InstallHelpViewer()
 {
     static const bool done = [] {
         tk::CommonDialog::setHelpHandler([](const QString &, int command, const QString &key) {
-            InicializaRecursosAyuda();
-            HelpWindow::instance()->showPage(PaginaAyuda(command == kAyudaPalabraClave ? key : QString()));
+            InitHelpResources();
+            HelpWindow::instance()->showPage(HelpPage(command == kHelpKeyword ? key : QString()));
         });
         return true;
     }();
@@ -63,22 +63,22 @@ void InstalaVisorAyuda()
 
 void MuestraAyuda(const QString &tema)
 {
-    InstalaVisorAyuda();
+    InstallHelpViewer();
     // A common dialog of its own rather than the main window's: help is asked for from
     // dialogs too, and must neither need nor load the main window.
     tk::CommonDialog com;
-    com.setHelpFile(QString::fromLatin1(kArchivoAyuda));
+    com.setHelpFile(QString::fromLatin1(kHelpFileName));
     if (tema.isEmpty()) {
-        com.setHelpCommand(kAyudaContenido);
+        com.setHelpCommand(kHelpContents);
         com.setHelpKey(QString());
     } else {
-        com.setHelpCommand(kAyudaPalabraClave);
+        com.setHelpCommand(kHelpKeyword);
         com.setHelpKey(tema);
     }
     com.ShowHelp();
 }
 
-void AbrePaginaInicio()
+void OpenHomePage()
 {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kPaginaInicio)));
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage)));
 }

@@ -8,26 +8,26 @@
 
 // The home page, opened from the Help menu and the About box. A placeholder domain of the
 // reserved example.org zone until the project has a real one.
-inline constexpr char kPaginaInicio[] = "https://zindora.example.org/";
+inline constexpr char kHomePage[] = "https://zindora.example.org/";
 
 // The help commands MuestraAyuda hands over: the contents, and a keyword topic.
-constexpr int32_t kAyudaContenido = 15;
-constexpr int32_t kAyudaPalabraClave = 257;
+constexpr int32_t kHelpContents = 15;
+constexpr int32_t kHelpKeyword = 257;
 
 // What stands for the help file in the requests: the contents page of the built-in help.
-inline constexpr char kArchivoAyuda[] = ":/help/index.html";
+inline constexpr char kHelpFileName[] = ":/help/index.html";
 
-struct TemaAyuda {
+struct HelpTopic {
     QString tema;   // the keyword, as the windows pass it
     QString pagina; // the page's file name under help/
 };
 
 // Every keyword topic the windows open, with its page.
-const std::vector<TemaAyuda> &TemasAyuda();
+const std::vector<HelpTopic> &HelpTopics();
 
 // The page shown for a topic: the keyword's page (keywords compare without regard to
 // case), or the contents for an empty or unknown keyword. A qrc: address.
-QUrl PaginaAyuda(const QString &tema);
+QUrl HelpPage(const QString &tema);
 
 // Opens help at the topic (command 257, the topic as key), or at the contents for the
 // empty topic (command 15, no key), through a common dialog. Its ShowHelp
@@ -36,10 +36,10 @@ QUrl PaginaAyuda(const QString &tema);
 void MuestraAyuda(const QString &tema);
 
 // Makes the help window the common dialog's help viewer (idempotent; MuestraAyuda does it).
-void InstalaVisorAyuda();
+void InstallHelpViewer();
 
 // Opens the home page in the desktop's browser; nothing is reported when that fails.
-void AbrePaginaInicio();
+void OpenHomePage();
 
 // Makes the help pages compiled into the library available (idempotent).
-void InicializaRecursosAyuda();
+void InitHelpResources();

@@ -33,7 +33,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
     connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
-    connect(contents, &QPushButton::clicked, this, [this] { browser_->setSource(PaginaAyuda(QString())); });
+    connect(contents, &QPushButton::clicked, this, [this] { browser_->setSource(HelpPage(QString())); });
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         const QString t = browser_->documentTitle();
         const QString own = QStringLiteral("Zindora Help");

@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr int32_t kVistaImagen = 0;
-constexpr int32_t kVistaListaImagen = 1;
+constexpr int32_t kImageView = 0;
+constexpr int32_t kListAndImageView = 1;
 constexpr int32_t kVistaThumbnails = 2;
-constexpr int32_t kAbiertoCarpeta = 2;
+constexpr int32_t kOpenedFolder = 2;
 
 float notNegative(float v) { return v < 0 ? 0.0f : v; }
 
@@ -23,15 +23,15 @@ MainLayout computeMainLayout(const MainLayoutInput &in)
     const PaneRect whole{0, top, w, height};
 
     switch (in.viewMode) {
-    case kVistaImagen:
+    case kImageView:
         out.panesPlaced = true;
         out.imagePane = true;
         out.image = whole;
         break;
-    case kVistaListaImagen:
+    case kListAndImageView:
         out.panesPlaced = true;
         out.imagePane = true;
-        if (in.fileMode == kAbiertoCarpeta) {
+        if (in.fileMode == kOpenedFolder) {
             out.listVisible = true;
             out.list = {0, top, in.listWidth, height};
             // The splitter reaches one pixel above and one below the list.

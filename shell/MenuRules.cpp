@@ -1,8 +1,8 @@
 #include "shell/MenuRules.h"
 
 namespace {
-constexpr int32_t kAbiertoNada = 0;
-constexpr int32_t kAbiertoArchivo = 1;
+constexpr int32_t kOpenedNothing = 0;
+constexpr int32_t kOpenedFile = 1;
 constexpr int32_t kVistaThumbnails = 2;
 } // namespace
 
@@ -12,10 +12,10 @@ bool imageCommandsEnabled(const MenuState &s) { return imageEditable(s) && !s.me
 
 FileMenuEnabled fileMenuEnabled(const MenuState &s)
 {
-    if (s.fileMode == kAbiertoNada)
+    if (s.fileMode == kOpenedNothing)
         return {false, false, false, false, false, false, false, false, false};
     // A single file keeps its commands even without a loaded image.
-    if (s.fileMode == kAbiertoArchivo)
+    if (s.fileMode == kOpenedFile)
         return {true, true, true, true, true, true, true, true, true};
     if (s.viewMode == kVistaThumbnails) {
         const bool cell = s.currentThumbnail != 0;
@@ -41,9 +41,9 @@ ViewMenuEnabled viewMenuEnabled(const MenuState &s)
 
 bool setWallpaperEnabled(const MenuState &s)
 {
-    if (s.fileMode == kAbiertoNada)
+    if (s.fileMode == kOpenedNothing)
         return false;
-    if (s.fileMode == kAbiertoArchivo)
+    if (s.fileMode == kOpenedFile)
         return s.imageShown;
     if (s.viewMode == kVistaThumbnails)
         return s.currentThumbnail != 0;

@@ -15,7 +15,7 @@ QString head(const QString &s, qsizetype n)
 
 } // namespace
 
-QString RecortaTexto(const MedidaTexto &medida, QString sTexto, float sAncho)
+QString RecortaTexto(const TextMeasure &medida, QString sTexto, float sAncho)
 {
     if (!medida)
         return QString();

@@ -6,19 +6,19 @@
 #include <functional>
 
 // The width of a text in the caller's units (twips for a picture box, pixels for a painter).
-using MedidaTexto = std::function<float(const QString &)>;
+using TextMeasure = std::function<float(const QString &)>;
 
 // sTexto itself when it fits sAncho; else the longest head of at least two characters
 // followed by "..." that fits; else two, then one character followed by "."; else "".
 // Widths compare with less-or-equal.
-QString RecortaTexto(const MedidaTexto &medida, QString sTexto, float sAncho);
+QString RecortaTexto(const TextMeasure &medida, QString sTexto, float sAncho);
 
 // Any object that measures text with TextWidth (a picture box, a form, a printer).
 template <class T>
     requires requires(T &o, const QString &s) { { o.TextWidth(s) } -> std::convertible_to<float>; }
 QString RecortaTexto(T &obj, QString sTexto, float sAncho)
 {
-    return RecortaTexto(MedidaTexto([&obj](const QString &s) { return static_cast<float>(obj.TextWidth(s)); }),
+    return RecortaTexto(TextMeasure([&obj](const QString &s) { return static_cast<float>(obj.TextWidth(s)); }),
                         std::move(sTexto), sAncho);
 }
 

@@ -49,7 +49,7 @@ QString CommandLineHelp()
 
 QString CommandLineVersion() { return QStringLiteral("Zindora ") + QString::fromLatin1(kVersion) + u'\n'; }
 
-QString LimpiaLineaComandos(const QString &text)
+QString CleanCommandLine(const QString &text)
 {
     QString s = tk::Trim(text);
     if (s.isEmpty())
@@ -105,4 +105,4 @@ void ClampWindowRect(TipoPosicionVentana &r, float w, float h)
     r.Arriba = std::min(r.Arriba, tk::CSng(h - r.Alto / 2));
 }
 
-QString CommandLinePath(const QString &lineaComandos) { return AbsolutePath(LimpiaLineaComandos(lineaComandos)); }
+QString CommandLinePath(const QString &lineaComandos) { return AbsolutePath(CleanCommandLine(lineaComandos)); }

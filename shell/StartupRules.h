@@ -27,7 +27,7 @@ QString CommandLineVersion();
 // The text cleaned: blanks around it removed, then one double quote at its start and one
 // at its end (blanks removed again after each), then the trailing "/" separators; a lone
 // "/" is the root and stays.
-QString LimpiaLineaComandos(const QString &text);
+QString CleanCommandLine(const QString &text);
 
 // A relative path made absolute against the working folder, so that what is opened and
 // stored stays valid whatever folder a later run starts in. Empty stays empty.

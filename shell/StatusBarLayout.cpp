@@ -17,7 +17,7 @@ int32_t pixels(float twips, float twipsPorPixel)
 class Builder
 {
 public:
-    Builder(const StatusInputs &in, const MedidaTexto &medida) : in_(in), medida_(medida)
+    Builder(const StatusInputs &in, const TextMeasure &medida) : in_(in), medida_(medida)
     {
         out_.yIcono = tk::SngMul(3, in.twipsPorPixelY);
         out_.yTexto = tk::SngMul(4, in.twipsPorPixelY);
@@ -43,7 +43,7 @@ public:
             if (std::isfinite(medido))
                 p.ancho = std::max(p.ancho, px(int32_t(std::min(std::ceil(medido / in_.twipsPorPixelX), 1e5f))));
         }
-        if (icono != IconoEstadoNinguno) {
+        if (icono != StatusIconNone) {
             p.xIcono = x_;
             p.xTexto = tk::SngAdd(x_, px(in_.anchoIcono + 5));
             sepAfter_ = tk::SngAdd(tk::SngAdd(p.xTexto, p.ancho), px(3));
@@ -61,7 +61,7 @@ private:
     float px(int32_t n) const { return tk::SngMul(static_cast<float>(n), in_.twipsPorPixelX); }
 
     const StatusInputs &in_;
-    const MedidaTexto &medida_;
+    const TextMeasure &medida_;
     StatusLayout out_;
     float x_ = 0;
     float sepAfter_ = 0;
@@ -78,27 +78,27 @@ QString itemText(const StatusInputs &in, int32_t index)
 
 } // namespace
 
-QString TextoCuenta(bool abriendo, int64_t numItems)
+QString CountText(bool abriendo, int64_t numItems)
 {
     if (abriendo)
         return QStringLiteral("Opening...");
     return tk::FormatGrouped(numItems) + (numItems == 1 ? QStringLiteral(" image") : QStringLiteral(" images"));
 }
 
-QString TextoTamano(float anchoTwips, float altoTwips, float twipsPorPixelX, float twipsPorPixelY)
+QString SizeText(float anchoTwips, float altoTwips, float twipsPorPixelX, float twipsPorPixelY)
 {
     return tk::FormatGrouped(pixels(anchoTwips, twipsPorPixelX)) + QStringLiteral(" x ")
            + tk::FormatGrouped(pixels(altoTwips, twipsPorPixelY));
 }
 
-QString TextoZoom(int32_t zoom)
+QString ZoomPanelText(int32_t zoom)
 {
     if (zoom == 100)
         return QStringLiteral("Original Size");
     return QString::number(zoom) + QLatin1Char('%');
 }
 
-QString TextoSeleccion(float x, float y, float ancho, float alto, float twipsPorPixelX, float twipsPorPixelY)
+QString SelectionText(float x, float y, float ancho, float alto, float twipsPorPixelX, float twipsPorPixelY)
 {
     return tk::FormatGrouped(pixels(x, twipsPorPixelX)) + QStringLiteral(", ")
            + tk::FormatGrouped(pixels(y, twipsPorPixelY)) + QStringLiteral("  ")
@@ -114,39 +114,39 @@ const LongestPanelTexts &LongestTexts()
     return t;
 }
 
-StatusLayout CalculaEstado(const StatusInputs &in, const MedidaTexto &medida)
+StatusLayout ComputeStatusBar(const StatusInputs &in, const TextMeasure &medida)
 {
     Builder b(in, medida);
     const LongestPanelTexts &longest = LongestTexts();
     auto imagePanels = [&] {
         if (!in.hayImagen)
             return;
-        b.add(IconoEstadoTamano,
-              TextoTamano(in.anchoImagen, in.altoImagen, in.twipsPorPixelX, in.twipsPorPixelY),
-              kAnchoPanelCorto, longest.size);
-        b.add(IconoEstadoZoom, TextoZoom(in.zoom), kAnchoPanelCorto, longest.zoom);
+        b.add(StatusIconSize,
+              SizeText(in.anchoImagen, in.altoImagen, in.twipsPorPixelX, in.twipsPorPixelY),
+              kShortPanelWidth, longest.size);
+        b.add(StatusIconZoom, ZoomPanelText(in.zoom), kShortPanelWidth, longest.zoom);
         if (in.haySeleccion)
-            b.add(IconoEstadoSeleccion,
-                  TextoSeleccion(in.selX, in.selY, in.selAncho, in.selAlto, in.twipsPorPixelX,
+            b.add(StatusIconSelection,
+                  SelectionText(in.selX, in.selY, in.selAncho, in.selAlto, in.twipsPorPixelX,
                                  in.twipsPorPixelY),
-                  kAnchoPanelSeleccion, longest.selection);
+                  kSelectionPanelWidth, longest.selection);
     };
 
     switch (in.modoArchivo) {
     case 1:
-        b.add(IconoEstadoArchivo, in.nombreArchivo, kAnchoPanelNombre);
+        b.add(StatusIconFile, in.nombreArchivo, kNamePanelWidth);
         imagePanels();
         break;
     case 2:
-        b.add(IconoEstadoCarpeta, in.nombreCarpeta, kAnchoPanelNombre);
-        b.add(IconoEstadoNinguno, TextoCuenta(in.abriendo, in.numItems), kAnchoPanelCorto, longest.count);
+        b.add(StatusIconFolder, in.nombreCarpeta, kNamePanelWidth);
+        b.add(StatusIconNone, CountText(in.abriendo, in.numItems), kShortPanelWidth, longest.count);
         if (in.modoVista == 2) {
             if (in.indiceActual > 0)
-                b.add(IconoEstadoNinguno,
-                      in.texto.isEmpty() ? itemText(in, in.indiceActual) : in.texto, kAnchoPanelCorto);
+                b.add(StatusIconNone,
+                      in.texto.isEmpty() ? itemText(in, in.indiceActual) : in.texto, kShortPanelWidth);
         } else if (in.itemSeleccionado > 0) {
-            b.add(IconoEstadoNinguno,
-                  in.texto.isEmpty() ? itemText(in, in.itemSeleccionado) : in.texto, kAnchoPanelCorto);
+            b.add(StatusIconNone,
+                  in.texto.isEmpty() ? itemText(in, in.itemSeleccionado) : in.texto, kShortPanelWidth);
             imagePanels();
         }
         break;

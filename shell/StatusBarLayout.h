@@ -10,13 +10,13 @@
 #include <vector>
 
 // Images of imaEstado.
-enum TipoIconoEstado : int32_t {
-    IconoEstadoNinguno = 0,
-    IconoEstadoArchivo = 1,
-    IconoEstadoCarpeta = 2,
-    IconoEstadoTamano = 3,
-    IconoEstadoZoom = 4,
-    IconoEstadoSeleccion = 5,
+enum StatusIconKind : int32_t {
+    StatusIconNone = 0,
+    StatusIconFile = 1,
+    StatusIconFolder = 2,
+    StatusIconSize = 3,
+    StatusIconZoom = 4,
+    StatusIconSelection = 5,
 };
 
 struct StatusInputs {
@@ -42,7 +42,7 @@ struct StatusInputs {
 };
 
 struct StatusPanel {
-    int32_t icono = IconoEstadoNinguno;
+    int32_t icono = StatusIconNone;
     float xIcono = 0;  // twips, left edge of the icon (when there is one)
     float xTexto = 0;  // twips, where the text is printed
     float ancho = 0;   // twips, the fit width F
@@ -58,9 +58,9 @@ struct StatusLayout {
 };
 
 // The fit widths of the panels, pixels.
-constexpr int32_t kAnchoPanelNombre = 150;
-constexpr int32_t kAnchoPanelCorto = 100;
-constexpr int32_t kAnchoPanelSeleccion = 150;
+constexpr int32_t kNamePanelWidth = 150;
+constexpr int32_t kShortPanelWidth = 100;
+constexpr int32_t kSelectionPanelWidth = 150;
 
 // The longest normal texts of the count, size, zoom and selection panels, which are never
 // cut: those panels widen to hold them in the font measured.
@@ -70,10 +70,10 @@ struct LongestPanelTexts {
 const LongestPanelTexts &LongestTexts();
 
 // The panels for the state; medida measures a text in twips (the status bar's TextWidth).
-StatusLayout CalculaEstado(const StatusInputs &in, const MedidaTexto &medida);
+StatusLayout ComputeStatusBar(const StatusInputs &in, const TextMeasure &medida);
 
 // The texts of the size, zoom, count and selection panels, each on its own for the tests.
-QString TextoCuenta(bool abriendo, int64_t numItems);
-QString TextoTamano(float anchoTwips, float altoTwips, float twipsPorPixelX, float twipsPorPixelY);
-QString TextoZoom(int32_t zoom);
-QString TextoSeleccion(float x, float y, float ancho, float alto, float twipsPorPixelX, float twipsPorPixelY);
+QString CountText(bool abriendo, int64_t numItems);
+QString SizeText(float anchoTwips, float altoTwips, float twipsPorPixelX, float twipsPorPixelY);
+QString ZoomPanelText(int32_t zoom);
+QString SelectionText(float x, float y, float ancho, float alto, float twipsPorPixelX, float twipsPorPixelY);

@@ -22,14 +22,14 @@ enum TipoNumeroBoton : int32_t {
     BotonWallpaper = 14,
 };
 
-struct EntradaToolbar {
+struct ToolbarEntry {
     int32_t ancho;     // pixels; every entry is 24 high
     const char *texto; // tooltip, "-" for a separator
 };
 
-constexpr int32_t kAltoToolbar = 24;
+constexpr int32_t kToolbarHeight = 24;
 
-inline constexpr std::array<EntradaToolbar, 21> kEntradasToolbar{{
+inline constexpr std::array<ToolbarEntry, 21> kToolbarEntries{{
     {24, "Open Folder"},
     {24, "Save"},
     {8, "-"},
@@ -55,7 +55,7 @@ inline constexpr std::array<EntradaToolbar, 21> kEntradasToolbar{{
 
 // The image of imaToolbarColor / imaToolbarBW a button shows (1 to 14); 0 for the View
 // button, which uses its own lists, and for a number no button has.
-inline int32_t ImagenBoton(int32_t numero, bool ajustarSiempre)
+inline int32_t ButtonImage(int32_t numero, bool ajustarSiempre)
 {
     if (numero < 1 || numero > 14 || numero == BotonVista)
         return 0;

@@ -1,6 +1,6 @@
 #include "shell/ToolbarModel.h"
 
-const TipoBoton *ToolbarModel::Entrada(int32_t i) const
+const TipoBoton *ToolbarModel::EntryAt(int32_t i) const
 {
     if (i < 1 || i > NumEntradas())
         return nullptr;
@@ -29,7 +29,7 @@ void ToolbarModel::AnadeBoton(int32_t An, int32_t Al, const QString &Texto)
     botones_.push_back(std::move(b));
 }
 
-void ToolbarModel::Coloca()
+void ToolbarModel::Place()
 {
     int64_t x = 0;
     for (TipoBoton &b : botones_) {
@@ -42,7 +42,7 @@ int32_t ToolbarModel::EscribeTexto(int32_t Numero, const QString &Texto)
 {
     for (int32_t i = 1; i <= NumEntradas(); ++i) {
         TipoBoton &b = botones_[static_cast<size_t>(i - 1)];
-        if (!EsSeparador(b) && b.Numero == Numero) {
+        if (!IsSeparatorEntry(b) && b.Numero == Numero) {
             b.Texto = Texto;
             return i;
         }
@@ -60,7 +60,7 @@ void ToolbarModel::PintaBoton(int32_t Numero)
 {
     for (int32_t i = 1; i <= NumEntradas(); ++i) {
         const TipoBoton &b = botones_[static_cast<size_t>(i - 1)];
-        if (!EsSeparador(b) && b.Numero == Numero)
+        if (!IsSeparatorEntry(b) && b.Numero == Numero)
             pinta(i, i == resaltado_, i == pulsado_);
     }
 }
@@ -68,7 +68,7 @@ void ToolbarModel::PintaBoton(int32_t Numero)
 float ToolbarModel::xBoton(int32_t Numero) const
 {
     for (const TipoBoton &b : botones_)
-        if (!EsSeparador(b) && b.Numero == Numero)
+        if (!IsSeparatorEntry(b) && b.Numero == Numero)
             return static_cast<float>(b.Izquierda);
     return -1.0f;
 }
@@ -78,7 +78,7 @@ void ToolbarModel::PintaTodo()
     if (events.PintaFondo)
         events.PintaFondo();
     for (int32_t i = 1; i <= NumEntradas(); ++i) {
-        if (EsSeparador(botones_[static_cast<size_t>(i - 1)])) {
+        if (IsSeparatorEntry(botones_[static_cast<size_t>(i - 1)])) {
             if (events.PintaSeparador)
                 events.PintaSeparador(i);
         } else {
@@ -87,12 +87,12 @@ void ToolbarModel::PintaTodo()
     }
 }
 
-void ToolbarModel::ActualizaTimer()
+void ToolbarModel::UpdateTimer()
 {
     const bool on = pulsado_ != 0 || resaltado_ != 0;
-    if (on == timerActivo_)
+    if (on == timerRunning_)
         return;
-    timerActivo_ = on;
+    timerRunning_ = on;
     if (events.TimerEnabled)
         events.TimerEnabled(on);
 }
@@ -100,48 +100,48 @@ void ToolbarModel::ActualizaTimer()
 void ToolbarModel::PonPulsado(int32_t Indice)
 {
     // An index that names no entry (the strip was emptied meanwhile) means "none".
-    if (!Entrada(Indice))
+    if (!EntryAt(Indice))
         Indice = 0;
     if (pulsado_ != 0 && Indice != pulsado_) {
-        const TipoBoton *old = Entrada(pulsado_);
-        if (old && !EsSeparador(*old))
+        const TipoBoton *old = EntryAt(pulsado_);
+        if (old && !IsSeparatorEntry(*old))
             pinta(pulsado_, pulsado_ == resaltado_, false);
     }
     if (Indice != pulsado_) {
-        if (Indice != 0 && !EsSeparador(*Entrada(Indice)))
+        if (Indice != 0 && !IsSeparatorEntry(*EntryAt(Indice)))
             pinta(Indice, Indice == resaltado_, true);
         pulsado_ = Indice;
     }
-    ActualizaTimer();
+    UpdateTimer();
 }
 
 void ToolbarModel::PonResaltado(int32_t Indice)
 {
-    if (!Entrada(Indice))
+    if (!EntryAt(Indice))
         Indice = 0;
     if (resaltado_ != 0 && Indice != resaltado_) {
-        const TipoBoton *old = Entrada(resaltado_);
-        if (old && !EsSeparador(*old))
+        const TipoBoton *old = EntryAt(resaltado_);
+        if (old && !IsSeparatorEntry(*old))
             pinta(resaltado_, false, resaltado_ == pulsado_);
     }
     if (Indice != resaltado_) {
-        if (Indice != 0 && !EsSeparador(*Entrada(Indice)))
+        if (Indice != 0 && !IsSeparatorEntry(*EntryAt(Indice)))
             pinta(Indice, true, Indice == pulsado_);
         resaltado_ = Indice;
     }
-    ActualizaTimer();
+    UpdateTimer();
 }
 
 bool ToolbarModel::dentro(int32_t i, int X, int Y) const
 {
-    const TipoBoton *b = Entrada(i);
+    const TipoBoton *b = EntryAt(i);
     return b && X >= 0 && X < b->Ancho && Y >= 0 && Y < b->Alto;
 }
 
 void ToolbarModel::MouseDown(int32_t i, int X, int Y)
 {
-    const TipoBoton *b = Entrada(i);
-    if (!b || EsSeparador(*b))
+    const TipoBoton *b = EntryAt(i);
+    if (!b || IsSeparatorEntry(*b))
         return;
     if (dentro(i, X, Y))
         PonPulsado(i);
@@ -155,16 +155,16 @@ void ToolbarModel::MouseMove(int32_t i, int X, int Y)
 
 void ToolbarModel::MouseUp(int32_t i)
 {
-    const TipoBoton *b = Entrada(i);
-    if (!b || EsSeparador(*b))
+    const TipoBoton *b = EntryAt(i);
+    if (!b || IsSeparatorEntry(*b))
         return;
     PonPulsado(0);
 }
 
 void ToolbarModel::Click(int32_t i)
 {
-    const TipoBoton *b = Entrada(i);
-    if (!b || EsSeparador(*b))
+    const TipoBoton *b = EntryAt(i);
+    if (!b || IsSeparatorEntry(*b))
         return;
     if (events.ClicBoton)
         events.ClicBoton(b->Numero);
@@ -174,7 +174,7 @@ void ToolbarModel::Tick(const std::function<QPoint(int32_t)> &cursorEn)
 {
     if (pulsado_ == 0 && resaltado_ == 0) {
         // Nothing to watch: stop, so that the timer never idles on.
-        ActualizaTimer();
+        UpdateTimer();
         return;
     }
     if (!cursorEn)

@@ -31,12 +31,12 @@ public:
     };
     Events events;
 
-    static bool EsSeparador(const TipoBoton &b) { return b.Texto == QLatin1String("-"); }
+    static bool IsSeparatorEntry(const TipoBoton &b) { return b.Texto == QLatin1String("-"); }
 
     void Ini();
     void AnadeBoton(int32_t An, int32_t Al, const QString &Texto);
     // Places the entries side by side from x = 0 (AnadeFin without the pictures).
-    void Coloca();
+    void Place();
     // The index of the button whose text was replaced, 0 when no button has that number.
     int32_t EscribeTexto(int32_t Numero, const QString &Texto);
     void PintaBoton(int32_t Numero);
@@ -56,14 +56,14 @@ public:
     int32_t NumSeparadores() const { return numSeparadores_; }
     int32_t Pulsado() const { return pulsado_; }
     int32_t Resaltado() const { return resaltado_; }
-    bool TimerActivo() const { return timerActivo_; }
+    bool TimerRunning() const { return timerRunning_; }
     // Entry i (1-based), or nullptr outside 1..NumEntradas.
-    const TipoBoton *Entrada(int32_t i) const;
+    const TipoBoton *EntryAt(int32_t i) const;
 
 private:
     void PonPulsado(int32_t Indice);
     void PonResaltado(int32_t Indice);
-    void ActualizaTimer();
+    void UpdateTimer();
     void pinta(int32_t indice, bool sel, bool hundido);
     bool dentro(int32_t i, int X, int Y) const;
 
@@ -72,5 +72,5 @@ private:
     int32_t numBotones_ = 0;
     int32_t numSeparadores_ = 0;
     int32_t resaltado_ = 0;
-    bool timerActivo_ = false;
+    bool timerRunning_ = false;
 };

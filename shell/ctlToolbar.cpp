@@ -88,14 +88,14 @@ void ctlToolbar::wireModel()
         tk::raise(PintaFondo, picFondo, whole(picFondo.ScaleWidth()), whole(picFondo.ScaleHeight()));
     };
     model_.events.PintaBoton = [this](int32_t i, bool sel, bool hundido) {
-        const TipoBoton *b = model_.Entrada(i);
+        const TipoBoton *b = model_.EntryAt(i);
         tk::PictureBox *pic = picBoton(i);
         if (!b || !pic)
             return;
         tk::raise(PintaBotonEvent, b->Numero, sel, hundido, *pic, 0, 0, b->Ancho, b->Alto, b->Texto);
     };
     model_.events.PintaSeparador = [this](int32_t i) {
-        const TipoBoton *b = model_.Entrada(i);
+        const TipoBoton *b = model_.EntryAt(i);
         tk::PictureBox *pic = picBoton(i);
         if (!b || !pic)
             return;
@@ -119,18 +119,18 @@ void ctlToolbar::AnadeBoton(int32_t An, int32_t Al, const QString &Texto)
 
 void ctlToolbar::placeEntry(int32_t i)
 {
-    const TipoBoton *b = model_.Entrada(i);
+    const TipoBoton *b = model_.EntryAt(i);
     tk::PictureBox *pic = picBoton(i);
     if (!b || !pic)
         return;
     pic->Move(pxToTwipsX(b->Izquierda), pxToTwipsY(b->Arriba), pxToTwipsX(b->Ancho), pxToTwipsY(b->Alto));
-    pic->setToolTipText(ToolbarModel::EsSeparador(*b) ? QString() : b->Texto);
+    pic->setToolTipText(ToolbarModel::IsSeparatorEntry(*b) ? QString() : b->Texto);
     pic->setVisible(true);
 }
 
 void ctlToolbar::AnadeFin()
 {
-    model_.Coloca();
+    model_.Place();
     // The background fills the control even before the first resize event, which Qt
     // delivers to a hidden strip only when it is shown.
     if (picFondo.Width() != Width() || picFondo.Height() != Height())

@@ -13,9 +13,9 @@
 
 namespace {
 // Space between two stacked labels, twips.
-constexpr float kEspacioEtiquetas = 60;
-constexpr float kAnchoCliente = 4680;
-constexpr float kAltoCliente = 3465;
+constexpr float kLabelSpacing = 60;
+constexpr float kClientWidth = 4680;
+constexpr float kClientHeight = 3465;
 } // namespace
 
 FrmAcercaDe::FrmAcercaDe()
@@ -30,7 +30,7 @@ FrmAcercaDe::FrmAcercaDe()
 
 void FrmAcercaDe::InitializeComponent()
 {
-    tk::DesignFixedDialog(*this, "frmAcercaDe", "About Zindora", kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmAcercaDe", "About Zindora", kClientWidth, kClientHeight);
 
     tk::Design(picLogo, "picLogo", {120, 120, 4020, 915});
     picLogo.setBackColor(tk::vbWhite);
@@ -66,7 +66,7 @@ void FrmAcercaDe::InitializeComponent()
 void FrmAcercaDe::Form_Load()
 {
     PonFuente(*this);
-    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
+    CentreOverMainWindow(*this, kClientWidth, kClientHeight);
     picLogo.Cls();
     picDentro.setPicture(art::Logo());
     picDentro.Cls();
@@ -77,37 +77,37 @@ void FrmAcercaDe::Form_Load()
     lblAcercaDe[2].setCaption(QStringLiteral("Made by the Zindora developers."));
     lblAcercaDe[3].setCaption(QStringLiteral("Free to use, copy and give away."));
 
-    lblHomepage.setCaption(QString::fromLatin1(kPaginaInicio));
+    lblHomepage.setCaption(QString::fromLatin1(kHomePage));
     QFont f = lblHomepage.Font();
     f.setUnderline(true);
     lblHomepage.setFont(f);
-    lblHomepage.setMouseIcon(art::CursorMano());
+    lblHomepage.setMouseIcon(art::HandCursor());
     lblHomepage.setMousePointer(tk::vbCustom);
 
-    ApilaEtiquetas();
+    StackLabels();
 }
 
-void FrmAcercaDe::ApilaEtiquetas()
+void FrmAcercaDe::StackLabels()
 {
     float top = 0;
     for (int i = 0; i <= 3; ++i) {
         lblAcercaDe[i].Move(0, top);
-        top = lblAcercaDe[i].Top() + lblAcercaDe[i].Height() + kEspacioEtiquetas;
+        top = lblAcercaDe[i].Top() + lblAcercaDe[i].Height() + kLabelSpacing;
     }
     // The link sits apart from the notice.
-    lblHomepage.Move(0, top + kEspacioEtiquetas);
+    lblHomepage.Move(0, top + kLabelSpacing);
 }
 
 void FrmAcercaDe::Form_KeyDown(int &KeyCode, int Shift)
 {
-    TeclasDialogo(KeyCode, Shift, QStringLiteral("About Zindora"), [this] { cmdCerrar_Click(); });
+    DialogKeysOf(KeyCode, Shift, QStringLiteral("About Zindora"), [this] { cmdCerrar_Click(); });
 }
 
 void FrmAcercaDe::Form_KeyPress(int &KeyAscii)
 {
-    TragaIntroEscape(KeyAscii);
+    SwallowEnterEscape(KeyAscii);
 }
 
-void FrmAcercaDe::cmdCerrar_Click() { CierraDialogo(*this); }
+void FrmAcercaDe::cmdCerrar_Click() { CloseDialog(*this); }
 
-void FrmAcercaDe::lblHomepage_Click() { AbrePaginaInicio(); }
+void FrmAcercaDe::lblHomepage_Click() { OpenHomePage(); }

@@ -28,7 +28,7 @@ public:
 private:
     void InitializeComponent();
     // Stacks the labels from the top of Picture1, each below the one above it.
-    void ApilaEtiquetas();
+    void StackLabels();
 };
 
 inline tk::FormInstance<FrmAcercaDe> frmAcercaDe;

@@ -264,10 +264,10 @@ public:
     void LlamaMenuClick();
     void PonBitmapsMenu();
     // The state the enabling rules read.
-    MenuState EstadoMenus();
+    MenuState MenuStateNow();
     // Before a shortcut runs its command: the enabling of the item's top-level menu is
     // computed as if that menu had opened. False when no menu item has the key.
-    bool RefrescaMenuDeAtajo(const QKeySequence &atajo);
+    bool RefreshMenuOfShortcut(const QKeySequence &atajo);
 
     // ======== View modes and pop-up menus (browse/frmMain_views.cpp) ========
 
@@ -316,14 +316,14 @@ public:
     // Clamps the saved window rectangle (twips) to the screen.
     void AjustaPosicion(TipoPosicionVentana &r);
     // The normal outer rectangle and the maximised state, as Ini.in records them.
-    IniWindowPlacement ColocacionVentana() const;
+    IniWindowPlacement WindowPlacementNow() const;
     // Opening what the command line names, and what the start-up option reopens; false
     // when the Open Folder dialog ended the start-up early.
-    void AbreLineaComandos(const QString &s);
-    bool AplicaOpcionInicio();
-    void MuestraArchivoActual();
-    void MuestraPrimeraDeCarpeta();
-    WindowPlacement *colocacion_ = nullptr;
+    void OpenCommandLineArgs(const QString &s);
+    bool ApplyStartOption();
+    void ShowCurrentFile();
+    void ShowFirstOfFolder();
+    WindowPlacement *placement_ = nullptr;
 
     // ======== Help and About (shell/frmMain_help.cpp) ========
 
@@ -344,7 +344,7 @@ public:
     void mnuFileClose_Click();
     // Loads `ruta` into imaImagen and shows it at the fitting zoom (Always Fit) or 100 %;
     // HayImagen tells whether it could be read.
-    void CargaYMuestraImagen(const QString &ruta);
+    void LoadAndShowImage(const QString &ruta);
     void mnuToolsBorrarListaReciente_Click();
     // List index of the folder item whose image was last loaded, 0 for none.
     int32_t ItemCargado = 0;
@@ -374,8 +374,8 @@ public:
     void vscImagen_Change();
     // The zoom sequence shared by the zoom commands: the new percentage, then the hint
     // the next layout reads.
-    enum class PistaZoom { Ninguna, Cambiado, Seleccion };
-    void AplicaZoom(int32_t nuevo, PistaZoom pista);
+    enum class ZoomHint { Ninguna, Cambiado, Seleccion };
+    void AplicaZoom(int32_t nuevo, ZoomHint pista);
 
     // ======== Selection (browse/frmMain_selection.cpp) ========
 
@@ -396,7 +396,7 @@ public:
     void imaImagen_MouseUp(int Button, int Shift, float X, float Y);
     // One auto-scroll step for the pointer at cx, cy (twips in picFondo); tmrSel_Timer
     // reads the pointer and runs it.
-    void AutoDesplazaSeleccion(float cx, float cy);
+    void AutoScrollSelection(float cx, float cy);
     // The view rectangle as last drawn and the zoom it was drawn at: the base of rescales.
     float SelXAnt = 0;
     float SelYAnt = 0;
@@ -424,7 +424,7 @@ public:
     void hscThumbnails_Change();
     void vscThumbnails_Change();
     // Worker threads decoding a page's files: 0 one per core, 1 as a single thread.
-    int HilosThumbnails = 0;
+    int ThumbnailThreads = 0;
     // The files of page Pagina as its cells load them, in cell order (empty paths for
     // empty cells), boxes of the present screen's size.
     std::vector<ThumbnailRequest> PageRequests(int32_t Pagina);
@@ -499,14 +499,14 @@ public:
     void mnuFileSaveAs_Click();
     // File > Save and Save As with their outcome: true when the image was written
     // (files/frmMain_save.cpp).
-    bool GuardaArchivo();
-    bool GuardaArchivoComo();
+    bool SaveCurrentFile();
+    bool SaveCurrentFileAs();
     // The file Save writes the shown image to and the prompt names; "" when none is loaded.
-    QString RutaCargada() const;
+    QString LoadedPath() const;
     // Folder mode, after a Save As outside the open folder: the file just written, which
     // stays the shown image's file while that image is shown (undo generation below).
-    QString ArchivoFueraCarpeta;
-    int64_t GeneracionFueraCarpeta = -1;
+    QString FileOutsideFolder;
+    int64_t GenerationOutsideFolder = -1;
     void mnuFileCopyTo_Click();
     void mnuFileMoveTo_Click();
     void mnuFileRename_Click();
@@ -530,7 +530,7 @@ public:
 
     void mnuFilePrint_Click();
     // The full path of list item `indice` (1-based) under its real name; "" for none.
-    QString RutaItem(int32_t indice) const;
+    QString ItemPath(int32_t indice) const;
 
     // ======== Slide show (slideshow/) ========
 
@@ -546,7 +546,7 @@ private:
     void InitializeComponent();
     void WireEvents();
     // frmMain_menus.cpp: watches the keys reaching the window, ahead of the shortcuts.
-    void VigilaAtajos();
+    void WatchShortcuts();
 
     // The list as the current-file rule reads it (real names on disk).
     std::optional<QString> selectedItemName() const override;
@@ -554,7 +554,7 @@ private:
 
     // ColocaControles is not entered again while it runs (it lets pending events run);
     // a call made meanwhile is run once the running layout has finished.
-    void colocaUnaVez();
+    void layOutOnce();
     // Its steps: the toolbar, line strip and status bar with their rules; what the layout
     // reads from the window; the list, splitter and pane backgrounds; the picture in its pane.
     void placeBarsAndRules();
@@ -562,7 +562,7 @@ private:
     void placePanes(const MainLayout &out);
     void placeImagePane();
     bool colocando_ = false;
-    bool colocarOtraVez_ = false;
+    bool layOutAgain_ = false;
 };
 
 inline tk::FormInstance<FrmMain> frmMain;

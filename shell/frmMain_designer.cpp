@@ -154,11 +154,11 @@ const MenuDesign kMenus[] = {
         {&FrmMain::mnuSlideShowAutoExit, "mnuSlideShowAutoExit", "&Exit   [Esc]", QKeySequence(), &FrmMain::mnuSlideShowAutoExit_Click},
 };
 
-constexpr float kAltoArriba = 390;     // toolbar area, 26 px
-constexpr float kAltoArribaLin = 15;   // one-line strip
-constexpr float kAltoEstado = 315;     // status bar, 21 px
-constexpr float kAnchoSepa = 90;       // splitter and drag bar, 6 px
-constexpr float kGruesoBarra = 255;    // scroll bar thickness
+constexpr float kTopAreaHeight = 390;     // toolbar area, 26 px
+constexpr float kTopLineHeight = 15;   // one-line strip
+constexpr float kStatusBarHeight = 315;     // status bar, 21 px
+constexpr float kSplitterWidth = 90;       // splitter and drag bar, 6 px
+constexpr float kBarThickness = 255;    // scroll bar thickness
 
 } // namespace
 
@@ -189,7 +189,7 @@ void FrmMain::InitializeComponent()
     picArriba.setName(QStringLiteral("picArriba"));
     picArriba.setBorderStyle(0);
     picArriba.setAlign(tk::vbAlignTop);
-    picArriba.setHeight(kAltoArriba);
+    picArriba.setHeight(kTopAreaHeight);
     tk::Design(tooMain, "tooMain", {0, 15, 9600, 360});
     linArriba.Load(1);
     linArriba.Load(2);
@@ -203,7 +203,7 @@ void FrmMain::InitializeComponent()
     picArribaLin.setName(QStringLiteral("picArribaLin"));
     picArribaLin.setBorderStyle(0);
     picArribaLin.setAlign(tk::vbAlignTop);
-    picArribaLin.setHeight(kAltoArribaLin);
+    picArribaLin.setHeight(kTopLineHeight);
     picArribaLin.setVisible(false);
     linArribaLin[0].setPoints(0, 0, screenWidth, 0);
     linArribaLin[0].setBorderColor(tk::vbButtonShadow);
@@ -211,7 +211,7 @@ void FrmMain::InitializeComponent()
     picEstado.setName(QStringLiteral("picEstado"));
     picEstado.setBorderStyle(0);
     picEstado.setAlign(tk::vbAlignBottom);
-    picEstado.setHeight(kAltoEstado);
+    picEstado.setHeight(kStatusBarHeight);
     picEstado.setAutoRedraw(true);
     linAbajo[0].setPoints(0, 0, screenWidth, 0);
     linAbajo[0].setBorderColor(tk::vb3DHighlight);
@@ -222,12 +222,12 @@ void FrmMain::InitializeComponent()
     lisLista.setLabelEdit(tk::lvwManual);
     lisLista.setHideSelection(false);
     lisLista.setFullRowSelect(true);
-    lisLista.Move(0, kAltoArriba, AnchoLista, 4800);
+    lisLista.Move(0, kTopAreaHeight, AnchoLista, 4800);
     lisLista.setVisible(false);
 
     picSepa.setName(QStringLiteral("picSepa"));
     picSepa.setBorderStyle(0);
-    picSepa.Move(AnchoLista, kAltoArriba, kAnchoSepa, 4800);
+    picSepa.Move(AnchoLista, kTopAreaHeight, kSplitterWidth, 4800);
     picSepa.setMousePointer(tk::vbSizeWE);
     picSepa.setVisible(false);
 
@@ -235,33 +235,33 @@ void FrmMain::InitializeComponent()
     picLinea.setBorderStyle(0);
     // Dark enough to be seen over the list and over any image background.
     picLinea.setBackColor(tk::RGB(80, 80, 80));
-    picLinea.Move(AnchoLista, kAltoArriba, kAnchoSepa, 4800);
+    picLinea.Move(AnchoLista, kTopAreaHeight, kSplitterWidth, 4800);
     picLinea.setVisible(false);
     shaLinea.setBorderStyle(tk::vbBSTransparent);
     shaLinea.setFillStyle(tk::vbFSSolid);
     shaLinea.setFillColor(tk::RGB(80, 80, 80));
-    shaLinea.Move(0, 0, kAnchoSepa, 4800);
+    shaLinea.Move(0, 0, kSplitterWidth, 4800);
 
     picFondo.setName(QStringLiteral("picFondo"));
     picFondo.setBorderStyle(0);
-    picFondo.Move(0, kAltoArriba, 9600, 4800);
+    picFondo.Move(0, kTopAreaHeight, 9600, 4800);
     tk::Design(imaImagen, "imaImagen", {0, 0, 4800, 3600});
     imaImagen.setVisible(false);
     shaSel.setName(QStringLiteral("shaSel"));
     shaSel.setBorderStyle(tk::vbBSDash);
     shaSel.setVisible(false);
-    tk::Design(vscImagen, "vscImagen", {0, 0, kGruesoBarra, 3600});
+    tk::Design(vscImagen, "vscImagen", {0, 0, kBarThickness, 3600});
     vscImagen.setVisible(false);
-    tk::Design(hscImagen, "hscImagen", {0, 0, 4800, kGruesoBarra});
+    tk::Design(hscImagen, "hscImagen", {0, 0, 4800, kBarThickness});
     hscImagen.setVisible(false);
     picCuadro.setName(QStringLiteral("picCuadro"));
     picCuadro.setBorderStyle(0);
-    picCuadro.Move(0, 0, kGruesoBarra, kGruesoBarra);
+    picCuadro.Move(0, 0, kBarThickness, kBarThickness);
     picCuadro.setVisible(false);
 
     picFondoThumbnails.setName(QStringLiteral("picFondoThumbnails"));
     picFondoThumbnails.setBorderStyle(0);
-    picFondoThumbnails.Move(0, kAltoArriba, 9600, 4800);
+    picFondoThumbnails.Move(0, kTopAreaHeight, 9600, 4800);
     picFondoThumbnails.setVisible(false);
     picThumbnails.setName(QStringLiteral("picThumbnails"));
     picThumbnails.setBorderStyle(0);
@@ -278,13 +278,13 @@ void FrmMain::InitializeComponent()
     lblPagina.setName(QStringLiteral("lblPagina"));
     lblPagina.setBackStyle(tk::vbTransparent);
     lblPagina.setAutoSize(true);
-    tk::Design(hscThumbnails, "hscThumbnails", {0, 0, 4800, kGruesoBarra});
+    tk::Design(hscThumbnails, "hscThumbnails", {0, 0, 4800, kBarThickness});
     hscThumbnails.setVisible(false);
-    tk::Design(vscThumbnails, "vscThumbnails", {0, 0, kGruesoBarra, 3600});
+    tk::Design(vscThumbnails, "vscThumbnails", {0, 0, kBarThickness, 3600});
     vscThumbnails.setVisible(false);
     picCuadroThumbnails.setName(QStringLiteral("picCuadroThumbnails"));
     picCuadroThumbnails.setBorderStyle(0);
-    picCuadroThumbnails.Move(0, 0, kGruesoBarra, kGruesoBarra);
+    picCuadroThumbnails.Move(0, 0, kBarThickness, kBarThickness);
     picCuadroThumbnails.setVisible(false);
 
     imaMain.setName(QStringLiteral("imaMain"));
@@ -308,7 +308,7 @@ void FrmMain::InitializeComponent()
     picMenu.Load(1);
     for (int i = 0; i <= 1; ++i) {
         picMenu[i].Move(0, 0, 13 * tk::Screen::TwipsPerPixelX(), 13 * tk::Screen::TwipsPerPixelY());
-        picMenu[i].setPicture(art::MarcaMenu(i == 1));
+        picMenu[i].setPicture(art::MenuCheckMark(i == 1));
     }
 
     tmrSel.setName(QStringLiteral("tmrSel"));
@@ -316,19 +316,19 @@ void FrmMain::InitializeComponent()
 
     imaEstado.setImageSize(16, 16);
     for (int i = 1; i <= 5; ++i)
-        imaEstado.Add(art::IconoEstado(i));
+        imaEstado.Add(art::StatusIcon(i));
     // The toolbar's pictures are drawn for the sharpest screen; its buttons follow theirs.
     const qreal ratio = std::clamp(qApp->devicePixelRatio(), 1.0, 8.0);
     imaToolbarColor.setImageSize(16, 16);
     imaToolbarBW.setImageSize(16, 16);
     for (int i = 1; i <= 14; ++i) {
-        imaToolbarColor.Add(art::IconoToolbar(i, true, ratio));
-        imaToolbarBW.Add(art::IconoToolbar(i, false, ratio));
+        imaToolbarColor.Add(art::ToolbarIcon(i, true, ratio));
+        imaToolbarBW.Add(art::ToolbarIcon(i, false, ratio));
     }
     imaToolbarViewColor.setImageSize(24, 16);
-    imaToolbarViewColor.Add(art::IconoToolbarVista(true, ratio));
+    imaToolbarViewColor.Add(art::ToolbarViewIcon(true, ratio));
     imaToolbarViewBw.setImageSize(24, 16);
-    imaToolbarViewBw.Add(art::IconoToolbarVista(false, ratio));
+    imaToolbarViewBw.Add(art::ToolbarViewIcon(false, ratio));
 
     for (const MenuDesign &d : kMenus) {
         tk::Menu &m = this->*(d.menu);
@@ -350,7 +350,7 @@ void FrmMain::WireEvents()
     Activate = [this] { Form_Activate(); };
     Unload = [this](int &Cancel) { Form_Unload(Cancel); };
     KeyDown = [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
-    VigilaAtajos();
+    WatchShortcuts();
 
     tooMain.ClicBoton = [this](int32_t Numero) { tooMain_ClicBoton(Numero); };
 

@@ -6,7 +6,7 @@
 
 void FrmMain::mnuHelpHelpTopics_Click() { MuestraAyuda(QString()); }
 
-void FrmMain::mnuHelpHomepage_Click() { AbrePaginaInicio(); }
+void FrmMain::mnuHelpHomepage_Click() { OpenHomePage(); }
 
 void FrmMain::mnuHelpAbout_Click()
 {

@@ -20,26 +20,26 @@ void letPendingEventsRun()
     tk::DoEvents(tk::UserInput::Excluded);
 }
 
-constexpr int kMaxRondas = 3;
+constexpr int kMaxLayoutRounds = 3;
 
 } // namespace
 
 void FrmMain::ColocaControles()
 {
     if (colocando_) {
-        colocarOtraVez_ = true;
+        layOutAgain_ = true;
         return;
     }
     colocando_ = true;
     int rondas = 0;
     do {
-        colocarOtraVez_ = false;
-        colocaUnaVez();
-    } while (colocarOtraVez_ && ++rondas < kMaxRondas);
+        layOutAgain_ = false;
+        layOutOnce();
+    } while (layOutAgain_ && ++rondas < kMaxLayoutRounds);
     colocando_ = false;
 }
 
-void FrmMain::colocaUnaVez()
+void FrmMain::layOutOnce()
 {
     LeeTwipsPorPixel();
     // The image pane is painted once, when the picture is in place and shown: its bare

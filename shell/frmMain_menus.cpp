@@ -19,9 +19,9 @@ namespace {
 
 // Watches the keys that reach the main window before the toolkit's key logic runs the
 // shortcuts, so that the shortcut's item is enabled as its menu would show it now.
-class VigilanteAtajos : public QObject {
+class ShortcutWatcher : public QObject {
 public:
-    VigilanteAtajos(FrmMain *form, QObject *parent) : QObject(parent), form_(form) {}
+    ShortcutWatcher(FrmMain *form, QObject *parent) : QObject(parent), form_(form) {}
     bool eventFilter(QObject *obj, QEvent *e) override
     {
         if (e->type() != QEvent::KeyPress)
@@ -31,7 +31,7 @@ public:
         if (!c || c->Parent() != form_)
             return false;
         const auto *ke = static_cast<QKeyEvent *>(e);
-        form_->RefrescaMenuDeAtajo(QKeySequence(ke->keyCombination()));
+        form_->RefreshMenuOfShortcut(QKeySequence(ke->keyCombination()));
         return false;
     }
 
@@ -59,7 +59,7 @@ tk::Menu *findShortcut(const std::vector<tk::Menu *> &items, const QKeySequence 
 
 } // namespace
 
-MenuState FrmMain::EstadoMenus()
+MenuState FrmMain::MenuStateNow()
 {
     MenuState s;
     s.fileMode = ModoArchivo;
@@ -79,7 +79,7 @@ void FrmMain::mnuFile_Click()
 {
     if (!RefrescandoMenus)
         PunteroNormal();
-    const FileMenuEnabled f = fileMenuEnabled(EstadoMenus());
+    const FileMenuEnabled f = fileMenuEnabled(MenuStateNow());
     mnuFileClose.setEnabled(f.close);
     mnuFileSave.setEnabled(f.save);
     mnuFileSaveAs.setEnabled(f.saveAs);
@@ -95,7 +95,7 @@ void FrmMain::mnuEdit_Click()
 {
     if (!RefrescandoMenus)
         PunteroNormal();
-    const EditMenuEnabled e = editMenuEnabled(EstadoMenus());
+    const EditMenuEnabled e = editMenuEnabled(MenuStateNow());
     mnuEditUndo.setEnabled(e.undo);
     mnuEditRedo.setEnabled(e.redo);
     mnuEditCopy.setEnabled(e.copy);
@@ -106,7 +106,7 @@ void FrmMain::mnuView_Click()
 {
     if (!RefrescandoMenus)
         PunteroNormal();
-    const ViewMenuEnabled v = viewMenuEnabled(EstadoMenus());
+    const ViewMenuEnabled v = viewMenuEnabled(MenuStateNow());
     mnuViewImage.setEnabled(v.viewModes);
     mnuViewListAndImage.setEnabled(v.viewModes);
     mnuViewThumbnails.setEnabled(v.viewModes);
@@ -120,7 +120,7 @@ void FrmMain::mnuImage_Click()
 {
     if (!RefrescandoMenus)
         PunteroNormal();
-    const bool m = imageCommandsEnabled(EstadoMenus());
+    const bool m = imageCommandsEnabled(MenuStateNow());
     for (tk::Menu *item :
          {&mnuImageFlip, &mnuImageMirror, &mnuImageRotate, &mnuImageCrop, &mnuImageResize,
           &mnuImageFiltersBlend, &mnuImageFiltersBlur, &mnuImageFiltersDiffuse,
@@ -135,7 +135,7 @@ void FrmMain::mnuColors_Click()
 {
     if (!RefrescandoMenus)
         PunteroNormal();
-    const bool m = imageCommandsEnabled(EstadoMenus());
+    const bool m = imageCommandsEnabled(MenuStateNow());
     for (tk::Menu *item :
          {&mnuColorsBrightness, &mnuColorsContrast, &mnuColorsGamma, &mnuColorsHSL,
           &mnuColorsRGB, &mnuColorsColorDepth1Bit, &mnuColorsColorDepth4Bits,
@@ -149,7 +149,7 @@ void FrmMain::mnuTools_Click()
 {
     if (!RefrescandoMenus)
         PunteroNormal();
-    mnuToolsSetWallpaper.setEnabled(setWallpaperEnabled(EstadoMenus()));
+    mnuToolsSetWallpaper.setEnabled(setWallpaperEnabled(MenuStateNow()));
 }
 
 void FrmMain::mnuHelp_Click()
@@ -178,7 +178,7 @@ void FrmMain::LlamaMenuClick()
     RefrescandoMenus = false;
 }
 
-bool FrmMain::RefrescaMenuDeAtajo(const QKeySequence &atajo)
+bool FrmMain::RefreshMenuOfShortcut(const QKeySequence &atajo)
 {
     std::vector<tk::Menu *> tops{&mnuFile, &mnuEdit, &mnuView, &mnuImage, &mnuColors,
                                  &mnuTools, &mnuHelp, &mnuList};
@@ -195,20 +195,20 @@ bool FrmMain::RefrescaMenuDeAtajo(const QKeySequence &atajo)
     return true;
 }
 
-void FrmMain::VigilaAtajos()
+void FrmMain::WatchShortcuts()
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || !window())
         return;
-    app->installEventFilter(new VigilanteAtajos(this, window()));
+    app->installEventFilter(new ShortcutWatcher(this, window()));
 }
 
 void FrmMain::PonBitmapsMenu()
 {
-    PonMarcasRadio(mnuViewImage, mnuViewListAndImage, mnuViewThumbnails);
+    SetRadioLook(mnuViewImage, mnuViewListAndImage, mnuViewThumbnails);
 }
 
-void PonMarcasRadio(tk::Menu &imagen, tk::Menu &listaImagen, tk::Menu &thumbnails)
+void SetRadioLook(tk::Menu &imagen, tk::Menu &listaImagen, tk::Menu &thumbnails)
 {
     QAction *primera = imagen.action();
     if (!primera || primera->actionGroup())

@@ -79,9 +79,9 @@ void FrmMain::Form_Load()
     VaciaDeshacer();
 
     AjustaPosicion(PosicionVentana);
-    if (!colocacion_)
-        colocacion_ = new WindowPlacement(window());
-    colocacion_->restore(pixelsOf(PosicionVentana));
+    if (!placement_)
+        placement_ = new WindowPlacement(window());
+    placement_->restore(pixelsOf(PosicionVentana));
     if (VentanaMaximizada)
         setWindowState(tk::vbMaximized);
 
@@ -99,8 +99,8 @@ void FrmMain::Form_Load()
 
     const QString s = CommandLinePath(LineaComandos);
     if (!s.isEmpty()) {
-        AbreLineaComandos(s);
-    } else if (!AplicaOpcionInicio()) {
+        OpenCommandLineArgs(s);
+    } else if (!ApplyStartOption()) {
         return; // the Open Folder dialog has run and the window is already shown
     }
 
@@ -110,7 +110,7 @@ void FrmMain::Form_Load()
     PunteroNormal();
 }
 
-void FrmMain::AbreLineaComandos(const QString &s)
+void FrmMain::OpenCommandLineArgs(const QString &s)
 {
     if (EsCarpeta(s)) {
         ArchivoActual.clear();
@@ -118,7 +118,7 @@ void FrmMain::AbreLineaComandos(const QString &s)
         ModoArchivo = AbiertoCarpeta;
         ModoVista = VistaListaImagen;
         AnadeReciente(CarpetaActual);
-        MuestraPrimeraDeCarpeta();
+        ShowFirstOfFolder();
         return;
     }
     ArchivoActual = s;
@@ -139,12 +139,12 @@ void FrmMain::AbreLineaComandos(const QString &s)
     // load that follows; let go before that load, so that a file that must be read again is
     // never held twice.
     imaMain.setPicture(QImage());
-    MuestraArchivoActual();
+    ShowCurrentFile();
 }
 
 // Start-up option 1 shows the recorded file directly; so does a command-line file once its
 // test load has passed. A failure here is silent.
-void FrmMain::MuestraArchivoActual()
+void FrmMain::ShowCurrentFile()
 {
     const bool cargada = IsRegularFile(ArchivoActual) && CargaImagen(imaImagen, ArchivoActual);
     // One file is open: nothing else is worth decoding ahead.
@@ -160,7 +160,7 @@ void FrmMain::MuestraArchivoActual()
     AnadeDeshacer(imaImagen, QString());
 }
 
-void FrmMain::MuestraPrimeraDeCarpeta()
+void FrmMain::ShowFirstOfFolder()
 {
     LlenaLista();
     if (lisLista.ListItems().Count() < 1)
@@ -173,7 +173,7 @@ void FrmMain::MuestraPrimeraDeCarpeta()
     ClicDesdeCodigo = false;
 }
 
-bool FrmMain::AplicaOpcionInicio()
+bool FrmMain::ApplyStartOption()
 {
     const auto nothingOpen = [] {
         ArchivoActual.clear();
@@ -185,13 +185,13 @@ bool FrmMain::AplicaOpcionInicio()
     case InicioUltimo:
         if (ModoArchivo == AbiertoArchivo) {
             ModoVista = VistaImagen;
-            MuestraArchivoActual();
+            ShowCurrentFile();
         } else if (ModoArchivo == AbiertoCarpeta) {
             if (!EsCarpeta(CarpetaActual)) {
                 nothingOpen();
             } else {
                 ModoVista = VistaListaImagen;
-                MuestraPrimeraDeCarpeta();
+                ShowFirstOfFolder();
             }
         } else {
             ModoVista = VistaImagen;
@@ -255,14 +255,14 @@ void FrmMain::Form_Unload(int &Cancel)
 
 void FrmMain::mnuFileExit_Click() { tk::Unload(this); }
 
-IniWindowPlacement FrmMain::ColocacionVentana() const
+IniWindowPlacement FrmMain::WindowPlacementNow() const
 {
     IniWindowPlacement p;
-    QRect r = colocacion_ ? colocacion_->normalOuter() : window()->normalGeometry();
+    QRect r = placement_ ? placement_->normalOuter() : window()->normalGeometry();
     p.left = r.left();
     p.top = r.top();
     p.width = r.width();
     p.height = r.height();
-    p.maximised = colocacion_ ? colocacion_->maximised() : WindowState() == tk::vbMaximized;
+    p.maximised = placement_ ? placement_->maximised() : WindowState() == tk::vbMaximized;
     return p;
 }

@@ -43,12 +43,12 @@ void FrmMain::PintaEstado(const QString &sTexto)
     in.selAncho = SeleccionImagen.SelAncho;
     in.selAlto = SeleccionImagen.SelAlto;
 
-    const StatusLayout l = CalculaEstado(in, [this](const QString &s) { return picEstado.TextWidth(s); });
+    const StatusLayout l = ComputeStatusBar(in, [this](const QString &s) { return picEstado.TextWidth(s); });
     for (size_t k = 0; k < l.paneles.size(); ++k) {
         if (k > 0 && k - 1 < l.separadores.size())
             PintaSeparadorEstado(l.separadores[k - 1]);
         const StatusPanel &p = l.paneles[k];
-        if (p.icono != IconoEstadoNinguno)
+        if (p.icono != StatusIconNone)
             imaEstado.Draw(p.icono, picEstado, p.xIcono, l.yIcono, true);
         picEstado.setCurrentX(p.xTexto);
         picEstado.setCurrentY(l.yTexto);

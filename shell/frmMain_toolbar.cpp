@@ -22,8 +22,8 @@ void FrmMain::CreaToolbar()
     };
 
     tooMain.Ini();
-    for (const EntradaToolbar &e : kEntradasToolbar)
-        tooMain.AnadeBoton(e.ancho, kAltoToolbar, QString::fromLatin1(e.texto));
+    for (const ToolbarEntry &e : kToolbarEntries)
+        tooMain.AnadeBoton(e.ancho, kToolbarHeight, QString::fromLatin1(e.texto));
     tooMain.AnadeFin();
 }
 
@@ -108,7 +108,7 @@ void FrmMain::tooMain_PintaBoton(int32_t Numero, bool Sel, bool Hundido, tk::Pic
     const float iy = static_cast<float>(y + 4 + d);
     if (Numero == BotonVista) {
         (Sel ? imaToolbarViewColor : imaToolbarViewBw).Draw(1, Pic, ix, iy, true);
-    } else if (const int32_t imagen = ImagenBoton(Numero, AjustarSiempre); imagen > 0) {
+    } else if (const int32_t imagen = ButtonImage(Numero, AjustarSiempre); imagen > 0) {
         (Sel ? imaToolbarColor : imaToolbarBW).Draw(imagen, Pic, ix, iy, true);
     }
     Pic.Refresh();

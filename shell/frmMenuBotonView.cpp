@@ -24,7 +24,7 @@ FrmMenuBotonView::FrmMenuBotonView()
 
 void FrmMenuBotonView::Form_Load()
 {
-    PonMarcasRadio(mnuBotonViewImage, mnuBotonViewListAndImage, mnuBotonViewThumbnails);
+    SetRadioLook(mnuBotonViewImage, mnuBotonViewListAndImage, mnuBotonViewThumbnails);
 }
 
 void FrmMenuBotonView::mnuBotonViewImage_Click() { frmMain->mnuBotonViewImage(0); }

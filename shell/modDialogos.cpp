@@ -16,12 +16,12 @@
 
 #include <algorithm>
 
-void CentraSobreVentanaPrincipal(tk::Form &dialogo, float anchoCliente, float altoCliente)
+void CentreOverMainWindow(tk::Form &dialogo, float anchoCliente, float altoCliente)
 {
-    CentraSobre(dialogo, frmMain.IsLoaded() ? frmMain.get() : nullptr, anchoCliente, altoCliente);
+    CentreOver(dialogo, frmMain.IsLoaded() ? frmMain.get() : nullptr, anchoCliente, altoCliente);
 }
 
-void CentraSobre(tk::Form &dialogo, const tk::Form *dueno, float anchoCliente, float altoCliente)
+void CentreOver(tk::Form &dialogo, const tk::Form *dueno, float anchoCliente, float altoCliente)
 {
     const float ancho = anchoCliente + (dialogo.Width() - dialogo.ScaleWidth());
     const float alto = altoCliente + (dialogo.Height() - dialogo.ScaleHeight());
@@ -33,7 +33,7 @@ void CentraSobre(tk::Form &dialogo, const tk::Form *dueno, float anchoCliente, f
     dialogo.Move(x, y, ancho, alto);
 }
 
-void DaSitioAlTexto(tk::Control &control, float anchoMaximo)
+void MakeRoomForText(tk::Control &control, float anchoMaximo)
 {
     if (!control.widget())
         return;
@@ -42,7 +42,7 @@ void DaSitioAlTexto(tk::Control &control, float anchoMaximo)
         control.setWidth(std::min(necesario, anchoMaximo));
 }
 
-void CubrePantallaPrincipal(tk::Form &ventana)
+void CoverMainScreen(tk::Form &ventana)
 {
     QWidget *w = ventana.window();
     if (!w)
@@ -55,7 +55,7 @@ void CubrePantallaPrincipal(tk::Form &ventana)
     w->setWindowState(Qt::WindowFullScreen);
 }
 
-void TeclasDialogo(int KeyCode, int Shift, const QString &temaAyuda, const std::function<void()> &aceptar)
+void DialogKeysOf(int KeyCode, int Shift, const QString &temaAyuda, const std::function<void()> &aceptar)
 {
     if (Shift != 0)
         return;
@@ -72,7 +72,7 @@ void HideDialog(tk::Form &dialogo)
     tk::DoEvents();
 }
 
-void CierraDialogo(tk::Form &dialogo)
+void CloseDialog(tk::Form &dialogo)
 {
     HideDialog(dialogo);
     tk::Unload(&dialogo);

@@ -212,7 +212,7 @@ QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace
 
-QString RutaIni() { return plat::configFolder() + QStringLiteral("/Ini.in"); }
+QString IniFilePath() { return plat::configFolder() + QStringLiteral("/Ini.in"); }
 
 QString SingleToText(float value) { return tk::InvariantNumberText(value, 7); }
 
@@ -315,7 +315,7 @@ void LeeIni()
     LeeTwipsPorPixel();
     // Only a regular file is read (a FIFO would wait forever), and no more of it than the
     // 55 lines of paths can fill.
-    const QString path = RutaIni();
+    const QString path = IniFilePath();
     const std::optional<QByteArray> bytes = ReadSmallTextFile(path, kMaxIniBytes);
     if (!bytes)
         return;
@@ -328,7 +328,7 @@ void GuardaIni()
     LeeTwipsPorPixel();
     IniWindowPlacement window;
     if (frmMain.IsLoaded())
-        window = frmMain->ColocacionVentana();
+        window = frmMain->WindowPlacementNow();
     // A file that cannot be written is not reported; the previous one stays whole.
-    WriteIniFile(RutaIni(), window);
+    WriteIniFile(IniFilePath(), window);
 }

@@ -16,7 +16,7 @@ struct IniWindowPlacement {
 };
 
 // Full path of Ini.in in the configuration folder.
-QString RutaIni();
+QString IniFilePath();
 
 // Every setting to its default, then ActualizaMenus.
 void PonOpcionesPorDefecto();

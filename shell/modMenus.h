@@ -11,4 +11,4 @@ void ActualizaMenus();
 
 // Gives three view-mode items the radio-button look: one exclusive group whose marks are
 // round dots. Which item carries the mark stays ActualizaMenus' business.
-void PonMarcasRadio(tk::Menu &imagen, tk::Menu &listaImagen, tk::Menu &thumbnails);
+void SetRadioLook(tk::Menu &imagen, tk::Menu &listaImagen, tk::Menu &thumbnails);

@@ -16,35 +16,35 @@ void FrmMain::mnuToolsSlideShow_Click()
 
 namespace {
 // The pop-ups open only over a running player; without one there is nobody to tell.
-FrmSlideShow2 *Reproductor() { return frmSlideShow2.IsLoaded() ? frmSlideShow2.get() : nullptr; }
+FrmSlideShow2 *BenchPlayer() { return frmSlideShow2.IsLoaded() ? frmSlideShow2.get() : nullptr; }
 } // namespace
 
 void FrmMain::mnuSlideShowManualPrevious_Click()
 {
-    if (FrmSlideShow2 *p = Reproductor())
+    if (FrmSlideShow2 *p = BenchPlayer())
         p->MenuManual(QStringLiteral("Previous"));
 }
 
 void FrmMain::mnuSlideShowManualNext_Click()
 {
-    if (FrmSlideShow2 *p = Reproductor())
+    if (FrmSlideShow2 *p = BenchPlayer())
         p->MenuManual(QStringLiteral("Next"));
 }
 
 void FrmMain::mnuSlideShowManualExit_Click()
 {
-    if (FrmSlideShow2 *p = Reproductor())
+    if (FrmSlideShow2 *p = BenchPlayer())
         p->MenuManual(QStringLiteral("Exit"));
 }
 
 void FrmMain::mnuSlideShowAutoPause_Click()
 {
-    if (FrmSlideShow2 *p = Reproductor())
+    if (FrmSlideShow2 *p = BenchPlayer())
         p->MenuAuto(QStringLiteral("Pause"));
 }
 
 void FrmMain::mnuSlideShowAutoExit_Click()
 {
-    if (FrmSlideShow2 *p = Reproductor())
+    if (FrmSlideShow2 *p = BenchPlayer())
         p->MenuAuto(QStringLiteral("Exit"));
 }

@@ -20,16 +20,16 @@
 #include <algorithm>
 
 namespace {
-constexpr float kAnchoCliente = 6600;
-constexpr float kAltoCliente = 6120;
+constexpr float kClientWidth = 6600;
+constexpr float kClientHeight = 6120;
 // imaPreview's square inside picPreview.
-constexpr float kMargenPreview = 15;
-constexpr float kLadoPreview = 1695;
+constexpr float kPreviewMargin = 15;
+constexpr float kPreviewSide = 1695;
 
 const char *const kOpciones[] = {"&Random", "R&epeat", "&Fit to window", "&Show file name"};
 const char *const kModos[] = {"&Manual advance", "&Automatic advance"};
 
-void ColocaLinea(tk::Line &l, const char *nombre, float x1, float y1, float x2, float y2, int32_t color)
+void PlaceLine(tk::Line &l, const char *nombre, float x1, float y1, float x2, float y2, int32_t color)
 {
     l.setName(QString::fromLatin1(nombre));
     l.setPoints(x1, y1, x2, y2);
@@ -62,7 +62,7 @@ FrmSlideShow::FrmSlideShow()
 
 void FrmSlideShow::InitializeComponent()
 {
-    tk::DesignFixedDialog(*this, "frmSlideShow", "Slide Show", kAnchoCliente, kAltoCliente);
+    tk::DesignFixedDialog(*this, "frmSlideShow", "Slide Show", kClientWidth, kClientHeight);
 
     // The headings keep their whole text in whatever font stands in for Tahoma.
     tk::Design(Label1, "Label1", "Images  ", {120, 120, 600, 195}, 16);
@@ -79,7 +79,7 @@ void FrmSlideShow::InitializeComponent()
     tk::Design(picPreview, "picPreview", {4740, 420, 1725, 1725}, 20);
     picPreview.setBorderStyle(0);
     picPreview.setBackColor(tk::vbWhite);
-    tk::Design(imaPreview, "imaPreview", {kMargenPreview, kMargenPreview, kLadoPreview, kLadoPreview});
+    tk::Design(imaPreview, "imaPreview", {kPreviewMargin, kPreviewMargin, kPreviewSide, kPreviewSide});
 
     tk::Design(cmdArriba, "cmdArriba", "Up", {120, 2940, 855, 375}, 1);
     tk::Design(cmdAbajo, "cmdAbajo", "Down", {1080, 2940, 855, 375}, 2);
@@ -113,30 +113,30 @@ void FrmSlideShow::InitializeComponent()
     tk::Design(cmdCerrar, "cmdCerrar", "Close", {5640, 5640, 855, 375}, 15);
     cmdCerrar.setCancel(true);
 
-    ColocaLinea(Line1, "Line1", 120, 210, 6480, 210, tk::vbButtonShadow);
-    ColocaLinea(Line2, "Line2", 120, 225, 6480, 225, tk::vb3DHighlight);
-    ColocaLinea(Line3, "Line3", 120, 3960, 6480, 3960, tk::vbButtonShadow);
-    ColocaLinea(Line4, "Line4", 120, 3975, 6480, 3975, tk::vb3DHighlight);
+    PlaceLine(Line1, "Line1", 120, 210, 6480, 210, tk::vbButtonShadow);
+    PlaceLine(Line2, "Line2", 120, 225, 6480, 225, tk::vb3DHighlight);
+    PlaceLine(Line3, "Line3", 120, 3960, 6480, 3960, tk::vbButtonShadow);
+    PlaceLine(Line4, "Line4", 120, 3975, 6480, 3975, tk::vb3DHighlight);
     // The preview's sunken frame, just outside the box.
-    ColocaLinea(Line5, "Line5", 4725, 405, 6465, 405, tk::vbButtonShadow);
-    ColocaLinea(Line6, "Line6", 4725, 405, 4725, 2145, tk::vbButtonShadow);
-    ColocaLinea(Line7, "Line7", 4725, 2145, 6480, 2145, tk::vb3DHighlight);
-    ColocaLinea(Line8, "Line8", 6465, 405, 6465, 2145, tk::vb3DHighlight);
+    PlaceLine(Line5, "Line5", 4725, 405, 6465, 405, tk::vbButtonShadow);
+    PlaceLine(Line6, "Line6", 4725, 405, 4725, 2145, tk::vbButtonShadow);
+    PlaceLine(Line7, "Line7", 4725, 2145, 6480, 2145, tk::vb3DHighlight);
+    PlaceLine(Line8, "Line8", 6465, 405, 6465, 2145, tk::vb3DHighlight);
     // The headings stand on their rules and hide them where they are.
     for (tk::Line *l : {&Line1, &Line2, &Line3, &Line4})
         l->ZOrder(tk::vbSendToBack);
 }
 
-void FrmSlideShow::AnchoParaTexto()
+void FrmSlideShow::FitWidthToText()
 {
     // The options may grow up to the modes' column, the modes up to the dialog's edge.
     for (int i = 0; i <= 3; ++i)
-        DaSitioAlTexto(chkOpcion[i], optModo[0].Left() - chkOpcion[i].Left() - 60);
+        MakeRoomForText(chkOpcion[i], optModo[0].Left() - chkOpcion[i].Left() - 60);
     for (int i = 0; i <= 1; ++i)
-        DaSitioAlTexto(optModo[i], kAnchoCliente - optModo[i].Left() - 120);
+        MakeRoomForText(optModo[i], kClientWidth - optModo[i].Left() - 120);
 }
 
-void FrmSlideShow::PreparaLista()
+void FrmSlideShow::PrepareList()
 {
     lisLista.ListItems().Clear();
     lisLista.ColumnHeaders().Clear();
@@ -144,10 +144,10 @@ void FrmSlideShow::PreparaLista()
     lisLista.setHideColumnHeaders(true);
 }
 
-void FrmSlideShow::EscribeCarpeta(const QString &sTexto)
+void FrmSlideShow::ShowFolderText(const QString &sTexto)
 {
     const QFontMetricsF fm(lblCarpeta.Font());
-    const MedidaTexto medida = [&fm](const QString &s) { return float(fm.horizontalAdvance(s)) * TwipsPorPixelX; };
+    const TextMeasure medida = [&fm](const QString &s) { return float(fm.horizontalAdvance(s)) * TwipsPorPixelX; };
     lblCarpeta.setCaption(tk::LiteralCaption(RecortaTexto(medida, sTexto, lblCarpeta.Width())));
 }
 
@@ -156,12 +156,12 @@ void FrmSlideShow::Form_Load()
     LeeTwipsPorPixel();
     Ocupado = true;
     PonFuente(*this);
-    AnchoParaTexto();
-    CentraSobreVentanaPrincipal(*this, kAnchoCliente, kAltoCliente);
-    PreparaLista();
+    FitWidthToText();
+    CentreOverMainWindow(*this, kClientWidth, kClientHeight);
+    PrepareList();
     if (ModoArchivo == AbiertoCarpeta && frmMain.IsLoaded()) {
         Carpeta = CarpetaActual;
-        EscribeCarpeta(QStringLiteral("Folder: ") + Carpeta);
+        ShowFolderText(QStringLiteral("Folder: ") + Carpeta);
         const tk::ListItemCollection &principal = frmMain->lisLista.ListItems();
         QStringList textos, nombres;
         textos.reserve(principal.Count());
@@ -183,7 +183,7 @@ void FrmSlideShow::Form_Load()
         }
     } else {
         Carpeta.clear();
-        EscribeCarpeta(QStringLiteral("Folder: (None)"));
+        ShowFolderText(QStringLiteral("Folder: (None)"));
     }
     imaPreview.setBackColor(tk::RGB(255, 255, 255));
     optModo[0].setValue(true);
@@ -217,21 +217,21 @@ void FrmSlideShow::MuestraPreview(const QString &sRuta)
     const float h0 = SacaAltoImagen(imaPreview);
     float z = 1;
     if (w0 > 0 && h0 > 0)
-        z = std::min({1.0f, tk::SngDiv(kLadoPreview, w0), tk::SngDiv(kLadoPreview, h0)});
+        z = std::min({1.0f, tk::SngDiv(kPreviewSide, w0), tk::SngDiv(kPreviewSide, h0)});
     if (imaPreview.Picture().isNull() || !(z > 0)) {
         imaPreview.ZoomFactor(1);
-        imaPreview.Move(kMargenPreview, kMargenPreview, kLadoPreview, kLadoPreview);
+        imaPreview.Move(kPreviewMargin, kPreviewMargin, kPreviewSide, kPreviewSide);
     } else {
         const float w = tk::SngMul(w0, z), h = tk::SngMul(h0, z);
         imaPreview.ZoomFactor(z);
-        imaPreview.Move(kMargenPreview + CentredStart(kLadoPreview, w), kMargenPreview + CentredStart(kLadoPreview, h),
+        imaPreview.Move(kPreviewMargin + CentredStart(kPreviewSide, w), kPreviewMargin + CentredStart(kPreviewSide, h),
                         w, h);
         RedibujaMetarchivo(imaPreview, sRuta);
     }
     imaPreview.Refresh();
 }
 
-void FrmSlideShow::MueveSeleccionado(int paso)
+void FrmSlideShow::MoveSelected(int paso)
 {
     tk::ListItem *sel = lisLista.SelectedItem();
     if (!sel)
@@ -252,11 +252,11 @@ void FrmSlideShow::MueveSeleccionado(int paso)
     vecino->EnsureVisible();
 }
 
-void FrmSlideShow::cmdArriba_Click() { MueveSeleccionado(-1); }
+void FrmSlideShow::cmdArriba_Click() { MoveSelected(-1); }
 
-void FrmSlideShow::cmdAbajo_Click() { MueveSeleccionado(+1); }
+void FrmSlideShow::cmdAbajo_Click() { MoveSelected(+1); }
 
-void FrmSlideShow::MarcaTodos(bool marcado)
+void FrmSlideShow::CheckAllItems(bool marcado)
 {
     Ocupado = true;
     tk::ListItemCollection &items = lisLista.ListItems();
@@ -268,9 +268,9 @@ void FrmSlideShow::MarcaTodos(bool marcado)
     Ocupado = false;
 }
 
-void FrmSlideShow::cmdTodos_Click() { MarcaTodos(true); }
+void FrmSlideShow::cmdTodos_Click() { CheckAllItems(true); }
 
-void FrmSlideShow::cmdNinguno_Click() { MarcaTodos(false); }
+void FrmSlideShow::cmdNinguno_Click() { CheckAllItems(false); }
 
 void FrmSlideShow::optModo_Click(int Index)
 {
@@ -348,11 +348,11 @@ void FrmSlideShow::cmdStart_Click()
     Iniciando = false;
 }
 
-void FrmSlideShow::cmdCerrar_Click() { CierraDialogo(*this); }
+void FrmSlideShow::cmdCerrar_Click() { CloseDialog(*this); }
 
 void FrmSlideShow::Form_KeyDown(int &KeyCode, int Shift)
 {
-    TeclasDialogo(KeyCode, Shift, QStringLiteral("Slide Show"), [this] { cmdStart_Click(); });
+    DialogKeysOf(KeyCode, Shift, QStringLiteral("Slide Show"), [this] { cmdStart_Click(); });
 }
 
-void FrmSlideShow::Form_KeyPress(int &KeyAscii) { TragaIntroEscape(KeyAscii); }
+void FrmSlideShow::Form_KeyPress(int &KeyAscii) { SwallowEnterEscape(KeyAscii); }

@@ -76,8 +76,8 @@ public:
     bool GuardaSlideShow(const QString &sRuta);
     void LeeSlideShow(const QString &sRuta);
     // The dialog's state as the file holds it, and back.
-    SlideShowData DatosDialogo() const;
-    void AplicaDatos(const SlideShowData &datos);
+    SlideShowData DialogData() const;
+    void ApplyData(const SlideShowData &datos);
 
     // True from Start's checks until the show has returned: a second Start is ignored.
     bool Iniciando = false;
@@ -85,15 +85,15 @@ public:
 private:
     void InitializeComponent();
     // The list emptied, with its one column and no headers.
-    void PreparaLista();
+    void PrepareList();
     // Check and option boxes widened where their caption needs it, in whatever font stands
     // in for Tahoma.
-    void AnchoParaTexto();
+    void FitWidthToText();
     // "Folder: " and the folder (or "(None)"), shortened to the label's width.
-    void EscribeCarpeta(const QString &sTexto);
+    void ShowFolderText(const QString &sTexto);
     // Moves the selected item one place by `paso` (-1 up, +1 down).
-    void MueveSeleccionado(int paso);
-    void MarcaTodos(bool marcado);
+    void MoveSelected(int paso);
+    void CheckAllItems(bool marcado);
     // The list-click's work: the selected item's preview, or none.
     void ActualizaPreview();
 };

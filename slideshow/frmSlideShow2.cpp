@@ -70,7 +70,7 @@ void FrmSlideShow2::InitializeComponent()
 void FrmSlideShow2::Form_Load()
 {
     PonFuente(*this);
-    CubrePantallaPrincipal(*this);
+    CoverMainScreen(*this);
     setBackColor(ColorFondoPantallaCompleta);
     for (int i = 0; i <= 1; ++i) {
         picFondo[i].setBackColor(ColorFondoPantallaCompleta);
@@ -98,7 +98,7 @@ void FrmSlideShow2::Form_Load()
 
 namespace {
 // The set-up dialog's list as the play list reads it.
-std::vector<PlayListItem> ItemsDelDialogo()
+std::vector<PlayListItem> DialogItems()
 {
     std::vector<PlayListItem> items;
     if (!frmSlideShow.IsLoaded())
@@ -115,7 +115,7 @@ std::vector<PlayListItem> ItemsDelDialogo()
 
 void FrmSlideShow2::CreaLista()
 {
-    ListaImagenes = BuildPlayList(ItemsDelDialogo(), Aleatorio, Aleatorio ? Azar.Reseeded() : UniformSource());
+    ListaImagenes = BuildPlayList(DialogItems(), Aleatorio, Aleatorio ? Azar.Reseeded() : UniformSource());
     NumImagenes = int32_t(std::min<size_t>(ListaImagenes.size(), std::numeric_limits<int32_t>::max()));
     SiguientePasada.reset();
 }
@@ -272,7 +272,7 @@ void FrmSlideShow2::MenuAuto(const QString &Opcion)
     Procesando = false;
 }
 
-SlideRequest FrmSlideShow2::PedidoDe(const QString &nombre) const
+SlideRequest FrmSlideShow2::RequestFor(const QString &nombre) const
 {
     SlideRequest r;
     r.path = UneRuta(CarpetaElegida, nombre);
@@ -284,33 +284,33 @@ SlideRequest FrmSlideShow2::PedidoDe(const QString &nombre) const
     return r;
 }
 
-void FrmSlideShow2::PreparaSiguientes()
+void FrmSlideShow2::PrepareNext()
 {
     if (NumImagenes <= 0 || IsUnloaded())
         return;
     LeeTwipsPorPixel();
     if (PrimeraVez) {
-        Anticipo.Request(PedidoDe(ListaImagenes[0]));
+        Anticipo.Request(RequestFor(ListaImagenes[0]));
         return;
     }
     const ShowStep adelante = StepFrom(ImagenActual, NumImagenes, false, Aleatorio, Repetir);
     if (adelante.kind == ShowStep::Show) {
-        Anticipo.Request(PedidoDe(ListaImagenes[size_t(adelante.index)]));
+        Anticipo.Request(RequestFor(ListaImagenes[size_t(adelante.index)]));
     } else if (adelante.kind == ShowStep::NewPass) {
         if (Aleatorio) {
             // The next pass is drawn now, as its first step would draw it, so that its first
             // image is ready when the pass starts.
             if (!SiguientePasada)
-                SiguientePasada = BuildPlayList(ItemsDelDialogo(), true, Azar.Reseeded());
+                SiguientePasada = BuildPlayList(DialogItems(), true, Azar.Reseeded());
             if (!SiguientePasada->empty())
-                Anticipo.Request(PedidoDe(SiguientePasada->front()));
+                Anticipo.Request(RequestFor(SiguientePasada->front()));
         } else {
-            Anticipo.Request(PedidoDe(ListaImagenes[0]));
+            Anticipo.Request(RequestFor(ListaImagenes[0]));
         }
     }
     if (Intervalo < 0) {
         const ShowStep atras = StepFrom(ImagenActual, NumImagenes, true, Aleatorio, Repetir);
         if (atras.kind == ShowStep::Show && atras.index >= 0 && atras.index < NumImagenes)
-            Anticipo.Request(PedidoDe(ListaImagenes[size_t(atras.index)]));
+            Anticipo.Request(RequestFor(ListaImagenes[size_t(atras.index)]));
     }
 }

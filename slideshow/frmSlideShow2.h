@@ -30,7 +30,7 @@ public:
     tk::ControlArray<tk::PictureBox> picFondo{this};
 
 private:
-    [[maybe_unused]] bool segundaCaja_ = picFondo.Load(1);
+    [[maybe_unused]] bool secondBoxLoaded_ = picFondo.Load(1);
     img::ImagingControl imaImagen0_{&picFondo[0]};
     img::ImagingControl imaImagen1_{&picFondo[1]};
 
@@ -81,9 +81,9 @@ public:
 
     // ---- Look-ahead
     // The request for an entry of a play list as box 0 shows it now.
-    SlideRequest PedidoDe(const QString &nombre) const;
+    SlideRequest RequestFor(const QString &nombre) const;
     // Asks the worker for the slides the next steps will show.
-    void PreparaSiguientes();
+    void PrepareNext();
     SlideLookAhead Anticipo;
 
 private:

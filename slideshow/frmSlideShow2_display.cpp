@@ -12,7 +12,7 @@
 #include <algorithm>
 
 namespace {
-constexpr float kMargen = 120;
+constexpr float kDesignMargin = 120;
 } // namespace
 
 void FrmSlideShow2::Form_Resize() { ColocaControles(); }
@@ -36,7 +36,7 @@ void FrmSlideShow2::ColocaControles()
         picEstado.setVisible(true);
     }
     // The boxes' size is known from here on: the slides to come can be prepared for it.
-    PreparaSiguientes();
+    PrepareNext();
 }
 
 void FrmSlideShow2::CentraImagen(int32_t Indice)
@@ -63,13 +63,13 @@ void FrmSlideShow2::MuestraImagen()
     const QString ruta = UneRuta(CarpetaElegida, nombre);
 
     bool cargado = false;
-    bool aTamanoMostrado = false;
+    bool drawnAtShownSize = false;
     if (CanPrepareAhead(ruta)) {
         // The look-ahead has read the file already, as CargaImagen would read it, and brought
         // it to the size it shows at.
-        const PreparedSlide s = Anticipo.Take(PedidoDe(nombre));
+        const PreparedSlide s = Anticipo.Take(RequestFor(nombre));
         cargado = s.loaded;
-        aTamanoMostrado = s.atShownSize;
+        drawnAtShownSize = s.atShownSize;
         ima.setPicture(s.picture);
         ima.setTag(TagTamano(s.w0, s.h0));
     } else {
@@ -80,7 +80,7 @@ void FrmSlideShow2::MuestraImagen()
         const float h0 = SacaAltoImagen(ima);
         const float z = SlideZoom(w0, h0, caja.ScaleWidth(), caja.ScaleHeight(), Ajustar);
         // A picture already resampled to the shown size is drawn one to one.
-        ima.ZoomFactor(aTamanoMostrado ? 1.0f : z);
+        ima.ZoomFactor(drawnAtShownSize ? 1.0f : z);
         ima.setWidth(tk::SngMul(w0, z));
         ima.setHeight(tk::SngMul(h0, z));
         ima.Refresh();
@@ -92,16 +92,16 @@ void FrmSlideShow2::MuestraImagen()
         lblEstado.setCaption(tk::LiteralCaption(SacaNombre(ruta)));
     caja.setVisible(true);
     picFondo[1 - b].setVisible(false);
-    PreparaSiguientes();
+    PrepareNext();
 }
 
 void FrmSlideShow2::MuestraInfo()
 {
     picInfo.setBackColor(tk::RGB(51, 51, 51));
     lblInfo.setForeColor(tk::RGB(255, 255, 255));
-    const float top = picFondo[IndiceBuffer].ScaleHeight() - picInfo.Height() - kMargen;
-    lblInfo.Move(kMargen, (picInfo.ScaleHeight() - lblInfo.Height()) / 2);
-    picInfo.Move(kMargen, top, lblInfo.Left() + lblInfo.Width() + kMargen);
+    const float top = picFondo[IndiceBuffer].ScaleHeight() - picInfo.Height() - kDesignMargin;
+    lblInfo.Move(kDesignMargin, (picInfo.ScaleHeight() - lblInfo.Height()) / 2);
+    picInfo.Move(kDesignMargin, top, lblInfo.Left() + lblInfo.Width() + kDesignMargin);
     picInfo.ZOrder(tk::vbBringToFront);
     picInfo.setVisible(true);
     tmrInfo.setEnabled(false);

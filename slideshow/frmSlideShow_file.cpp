@@ -14,7 +14,7 @@
 #include <QFileInfo>
 
 namespace {
-const char kFiltro[] = "Slide Show files (*.txt)|*.txt|All files (*.*)|*.*|";
+const char kSaveFilterEntries[] = "Slide Show files (*.txt)|*.txt|All files (*.*)|*.*|";
 
 // The folder of the slide show file last opened or saved in this session.
 QString &LastShowFileFolder()
@@ -23,13 +23,13 @@ QString &LastShowFileFolder()
     return folder;
 }
 
-void PreparaDialogo(tk::CommonDialog &com, const char *titulo, int32_t flags, const QString &carpeta)
+void PrepareFileDialog(tk::CommonDialog &com, const char *titulo, int32_t flags, const QString &carpeta)
 {
     com.setCancelError(true);
     com.setDialogTitle(QString::fromLatin1(titulo));
     com.setFileName(QString());
     com.setInitDir(SlideShowDialogFolder(carpeta, LastShowFileFolder()));
-    com.setFilter(QString::fromLatin1(kFiltro));
+    com.setFilter(QString::fromLatin1(kSaveFilterEntries));
     com.setFilterIndex(1);
     com.setFlags(flags);
 }
@@ -47,7 +47,7 @@ QString SlideShowDialogFolder(const QString &showFolder, const QString &lastUsed
 
 void FrmSlideShow::cmdAbrir_Click()
 {
-    PreparaDialogo(comSlideShow, "Open", tk::cdlOFNFileMustExist | tk::cdlOFNHideReadOnly, Carpeta);
+    PrepareFileDialog(comSlideShow, "Open", tk::cdlOFNFileMustExist | tk::cdlOFNHideReadOnly, Carpeta);
     if (!comSlideShow.ShowOpen()) {
         tk::DoEvents();
         return;
@@ -63,7 +63,7 @@ void FrmSlideShow::cmdGuardar_Click()
 {
     if (Carpeta.isEmpty())
         return;
-    PreparaDialogo(comSlideShow, "Save", tk::cdlOFNOverwritePrompt | tk::cdlOFNHideReadOnly, Carpeta);
+    PrepareFileDialog(comSlideShow, "Save", tk::cdlOFNOverwritePrompt | tk::cdlOFNHideReadOnly, Carpeta);
     if (!comSlideShow.ShowSave()) {
         tk::DoEvents();
         Cancelado = true;
@@ -79,7 +79,7 @@ void FrmSlideShow::cmdGuardar_Click()
         tk::MsgBox(QStringLiteral("Can't save file"), tk::vbExclamation | tk::vbOKOnly, Caption());
 }
 
-SlideShowData FrmSlideShow::DatosDialogo() const
+SlideShowData FrmSlideShow::DialogData() const
 {
     SlideShowData d;
     d.folder = Carpeta;
@@ -98,14 +98,14 @@ SlideShowData FrmSlideShow::DatosDialogo() const
 
 bool FrmSlideShow::GuardaSlideShow(const QString &sRuta)
 {
-    return plat::WriteFileAtomically(sRuta, SlideShowFileText(DatosDialogo(), QLocale()));
+    return plat::WriteFileAtomically(sRuta, SlideShowFileText(DialogData(), QLocale()));
 }
 
-void FrmSlideShow::AplicaDatos(const SlideShowData &d)
+void FrmSlideShow::ApplyData(const SlideShowData &d)
 {
-    PreparaLista();
+    PrepareList();
     Carpeta = d.folder;
-    EscribeCarpeta(QStringLiteral("Folder: ") + Carpeta);
+    ShowFolderText(QStringLiteral("Folder: ") + Carpeta);
     MuestraPreview(QString());
     QStringList textos, nombres;
     textos.reserve(qsizetype(d.items.size()));
@@ -140,6 +140,6 @@ void FrmSlideShow::LeeSlideShow(const QString &sRuta)
     if (!datos)
         return;
     Ocupado = true;
-    AplicaDatos(*datos);
+    ApplyData(*datos);
     Ocupado = false;
 }

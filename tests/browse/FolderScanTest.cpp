@@ -23,7 +23,7 @@ QStringList Sorted(QStringList l)
 
 TEST(FolderScan, ExtensionsAreTheTwentyTwoInLowerCase)
 {
-    EXPECT_EQ(ExtensionesImagen().size(), 22);
+    EXPECT_EQ(ImageExtensions().size(), 22);
     struct Case {
         const char *ext;
         bool image;
@@ -35,7 +35,7 @@ TEST(FolderScan, ExtensionsAreTheTwentyTwoInLowerCase)
                           {"wmf", true},  {"wpg", true}, {"JPG", false}, {"tiff", false}, {"txt", false},
                           {"", false},    {"jp", false}, {"jpegs", false}};
     for (const Case &c : cases)
-        EXPECT_EQ(EsExtensionImagen(QString::fromLatin1(c.ext)), c.image) << c.ext;
+        EXPECT_EQ(IsImageExtension(QString::fromLatin1(c.ext)), c.image) << c.ext;
 }
 
 // The list is the registry's: every extension the scan shows is one a codec or the metafile
@@ -43,19 +43,19 @@ TEST(FolderScan, ExtensionsAreTheTwentyTwoInLowerCase)
 // "All image files" entry names the same ones.
 TEST(FolderScan, ExtensionsAreTheCodecRegistrysOwn)
 {
-    EXPECT_EQ(ExtensionesImagen(), Sorted(img::ImageFileExtensions()));
+    EXPECT_EQ(ImageExtensions(), Sorted(img::ImageFileExtensions()));
     const QStringList readable = img::ReadableExtensions();
-    for (const QString &e : ExtensionesImagen())
+    for (const QString &e : ImageExtensions())
         EXPECT_TRUE(readable.contains(e) || img::IsMetafileExtension(e)) << e.toStdString();
     for (const char *e : {"bmp", "dcx", "dib", "jpg", "jpeg", "jpe", "jif", "pbm", "pcx", "pgm", "png", "ppm",
                           "tga", "tif", "wpg"}) {
         ASSERT_TRUE(img::SaveFormatForExtension(QString::fromLatin1(e)).has_value()) << e;
-        EXPECT_TRUE(EsExtensionImagen(QString::fromLatin1(e))) << e;
+        EXPECT_TRUE(IsImageExtension(QString::fromLatin1(e))) << e;
     }
-    const QString filter = FiltroAbrirArchivo();
+    const QString filter = OpenFileFilter();
     const QString all = filter.section(u'|', 1, 1);
     QStringList patterns;
-    for (const QString &e : ExtensionesImagen())
+    for (const QString &e : ImageExtensions())
         patterns << QStringLiteral("*.") + e;
     EXPECT_EQ(Sorted(all.split(u';')), Sorted(patterns));
 }
@@ -83,47 +83,47 @@ protected:
 
 TEST_F(FolderScanTest, ImagesOnlyListsImageFilesWhateverTheirCase)
 {
-    EXPECT_EQ(Sorted(ArchivosDeCarpeta(dir, true)),
+    EXPECT_EQ(Sorted(FolderFiles(dir, true)),
               (QStringList{".hidden.png", "Photo.JPG", "a.gif", "link.gif", "shot.jpe"}));
 }
 
 TEST_F(FolderScanTest, AllFilesListsEveryRegularFileButNoFolderPipeOrBrokenLink)
 {
-    EXPECT_EQ(Sorted(ArchivosDeCarpeta(dir, false)),
+    EXPECT_EQ(Sorted(FolderFiles(dir, false)),
               (QStringList{".hidden.png", "Photo.JPG", "a.gif", "link.gif", "noext", "notes.txt", "shot.jpe"}));
 }
 
 TEST_F(FolderScanTest, NamesDifferingOnlyInCaseAreTwoFiles)
 {
     zt::WriteText(dir, "A.GIF");
-    const QStringList l = ArchivosDeCarpeta(dir, true);
+    const QStringList l = FolderFiles(dir, true);
     EXPECT_TRUE(l.contains("a.gif"));
     EXPECT_TRUE(l.contains("A.GIF"));
 }
 
 TEST(FolderScan, AMissingOrUnreadableFolderGivesNothing)
 {
-    EXPECT_TRUE(ArchivosDeCarpeta(zt::currentSandbox().root() + "/none", false).isEmpty());
-    EXPECT_TRUE(ArchivosDeCarpeta(QString(), false).isEmpty());
+    EXPECT_TRUE(FolderFiles(zt::currentSandbox().root() + "/none", false).isEmpty());
+    EXPECT_TRUE(FolderFiles(QString(), false).isEmpty());
     const QString file = zt::WriteText(zt::SandboxFolder("f"), "x.png");
-    EXPECT_TRUE(ArchivosDeCarpeta(file, false).isEmpty());
-    EXPECT_FALSE(RecorreCarpeta(file, [](const QString &) { return true; }));
+    EXPECT_TRUE(FolderFiles(file, false).isEmpty());
+    EXPECT_FALSE(VisitFolderFiles(file, [](const QString &) { return true; }));
 }
 
 TEST(FolderScan, FirstMatchCheck)
 {
     const QString empty = zt::SandboxFolder("empty");
-    EXPECT_FALSE(CarpetaTieneArchivos(empty, true));
-    EXPECT_FALSE(CarpetaTieneArchivos(empty, false));
+    EXPECT_FALSE(FolderHasFiles(empty, true));
+    EXPECT_FALSE(FolderHasFiles(empty, false));
 
     const QString texts = zt::SandboxFolder("texts");
     zt::WriteText(texts, "a.txt");
     QDir(texts).mkdir("pics.png");
-    EXPECT_FALSE(CarpetaTieneArchivos(texts, true));
-    EXPECT_TRUE(CarpetaTieneArchivos(texts, false));
+    EXPECT_FALSE(FolderHasFiles(texts, true));
+    EXPECT_TRUE(FolderHasFiles(texts, false));
 
     zt::WriteText(texts, "B.TIF");
-    EXPECT_TRUE(CarpetaTieneArchivos(texts, true));
+    EXPECT_TRUE(FolderHasFiles(texts, true));
 }
 
 TEST(FolderScan, TheVisitCanStopTheScan)
@@ -132,7 +132,7 @@ TEST(FolderScan, TheVisitCanStopTheScan)
     for (int i = 0; i < 10; ++i)
         zt::WriteText(d, QStringLiteral("f%1.png").arg(i));
     int seen = 0;
-    EXPECT_TRUE(RecorreCarpeta(d, [&](const QString &) { return ++seen < 3; }));
+    EXPECT_TRUE(VisitFolderFiles(d, [&](const QString &) { return ++seen < 3; }));
     EXPECT_EQ(seen, 3);
 }
 

@@ -73,18 +73,18 @@ TEST_F(FrmMainKeysTest, ArrowsMoveWithinThePage)
 {
     makeFolder(30);
     enter(1);
-    struct Paso {
+    struct KeyStep {
         int tecla, shift;
         int32_t indice;
     };
-    const Paso pasos[] = {
+    const KeyStep pasos[] = {
             {tk::vbKeyLeft, 0, 1},  {tk::vbKeyUp, 0, 1},    {tk::vbKeyRight, 0, 2}, {tk::vbKeyRight, 0, 3},
             {tk::vbKeyRight, 0, 4}, {tk::vbKeyRight, 0, 4}, // column 4: no wrap
             {tk::vbKeyDown, 0, 8},  {tk::vbKeyDown, 0, 12}, {tk::vbKeyDown, 0, 12}, // row 3: no next page
             {tk::vbKeyRight, tk::vbCtrlMask, 12},           {tk::vbKeyUp, tk::vbShiftMask, 12},
             {tk::vbKeyLeft, 0, 11}, {tk::vbKeyUp, 0, 7},
     };
-    for (const Paso &p : pasos) {
+    for (const KeyStep &p : pasos) {
         key(p.tecla, p.shift);
         EXPECT_EQ(IndiceActual, p.indice) << p.tecla;
         EXPECT_EQ(selectedIndex(), p.indice) << p.tecla;

@@ -15,7 +15,7 @@ namespace zt {
 namespace {
 
 const char *const kCaptions[5] = {"<< First", "< Previous", "Next >", "Last >>", "Go to Page..."};
-const QColor kActivo(255, 255, 255), kApagado(187, 187, 187);
+const QColor kActiveColour(255, 255, 255), kDimmedColour(187, 187, 187);
 
 bool HasColour(const QImage &img, QColor c)
 {
@@ -36,7 +36,7 @@ protected:
             tk::PictureBox &b = f->picBoton[i];
             EXPECT_TRUE(b.Visible()) << kCaptions[i];
             EXPECT_EQ(b.ForeColor(), activo ? tk::RGB(255, 255, 255) : tk::RGB(187, 187, 187)) << kCaptions[i];
-            EXPECT_TRUE(HasColour(b.Image(), activo ? kActivo : kApagado)) << kCaptions[i];
+            EXPECT_TRUE(HasColour(b.Image(), activo ? kActiveColour : kDimmedColour)) << kCaptions[i];
             EXPECT_EQ(QColor(b.Image().pixel(1, 1)), QColor(85, 85, 85)) << kCaptions[i];
             ++i;
         }
@@ -58,7 +58,7 @@ TEST_F(FrmMainThumbnailsTest, EnteringShowsThePageOfTheSelectedItem)
     EXPECT_FALSE(Ocupado);
     EXPECT_EQ(f->lblPagina.Caption(), QStringLiteral("Page 2 of 3"));
     expectButtons({true, true, true, true, true});
-    const GeometriaThumbnails g = GeometriaDeFactor(f->CalculaFactorPantalla());
+    const ThumbnailGeometry g = GeometryForFactor(f->CalculaFactorPantalla());
     EXPECT_EQ(f->AnchoCelda, g.AnchoCelda);
     EXPECT_EQ(f->AltoThumb, g.AltoThumb);
     EXPECT_FLOAT_EQ(f->picThumbnails.Width(), 4 * g.AnchoCelda * 15);

@@ -282,14 +282,14 @@ TEST_F(ZoomTest, AutoScrollOnlyPastTheEdgeAndKeepsScrolling)
     ASSERT_TRUE(f->Seleccionando);
     ASSERT_TRUE(HaySeleccion);
     // Inside the pane nothing scrolls.
-    f->AutoDesplazaSeleccion(vw / 2, 3000);
-    f->AutoDesplazaSeleccion(vw - kT, 3000);
+    f->AutoScrollSelection(vw / 2, 3000);
+    f->AutoScrollSelection(vw - kT, 3000);
     EXPECT_EQ(f->hscImagen.Value(), 0);
     // Past the right edge: each tick scrolls on, as the selection follows the pointer.
     f->imaImagen_MouseMove(1, 0, vw + 300, 3000);
     int32_t last = 0;
     for (int tick = 0; tick < 5; ++tick) {
-        f->AutoDesplazaSeleccion(vw + 300, 3000);
+        f->AutoScrollSelection(vw + 300, 3000);
         EXPECT_GT(f->hscImagen.Value(), last) << tick;
         last = f->hscImagen.Value();
     }
@@ -297,12 +297,12 @@ TEST_F(ZoomTest, AutoScrollOnlyPastTheEdgeAndKeepsScrolling)
     // The selection's right edge stays under the pointer.
     EXPECT_NEAR(f->imaImagen.Left() + f->SelXVista + f->SelAnchoVista, vw + 300 + kT, kT);
     // Back left of the pane: the left edge is visible already, nothing moves.
-    f->AutoDesplazaSeleccion(-300, 3000);
+    f->AutoScrollSelection(-300, 3000);
     EXPECT_EQ(f->hscImagen.Value(), last);
     f->imaImagen_MouseUp(1, 0, 0, 0);
     // Without a drag the timer does nothing.
     f->tmrSel_Timer();
-    f->AutoDesplazaSeleccion(vw + 300, 3000);
+    f->AutoScrollSelection(vw + 300, 3000);
     EXPECT_EQ(f->hscImagen.Value(), last);
 }
 
@@ -329,7 +329,7 @@ TEST_F(ZoomTest, AutoScrollLeftBringsTheEdgeToTheFirstColumn)
     const float first = 200 * kT;
     f->imaImagen_MouseDown(1, 0, first + 3000, 3000);
     f->imaImagen_MouseMove(1, 0, first - 1500, 3000); // the edge is hidden left
-    f->AutoDesplazaSeleccion(-30, 3000);
+    f->AutoScrollSelection(-30, 3000);
     // The edge (1500 twips) becomes the first visible column; the selection then follows
     // the still pointer two pixels further left.
     EXPECT_EQ(f->hscImagen.Value(), 100);

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char *const kFiltro =
+const char *const kSaveFilterEntries =
     "All image files|*.bmp;*.cal;*.cur;*.dcx;*.dib;*.emf;*.gif;*.ico;*.jpe;*.jpg;*.jpeg;*.jif;*.pbm;*.pcx;"
     "*.pgm;*.png;*.ppm;*.rle;*.tga;*.tif;*.wmf;*.wpg|All files|*.*|Bitmap image (*.bmp)|*.bmp|"
     "Cals image (*.cal)|*.cal|Cursor (*.cur)|*.cur|Dib image (*.dib)|*.dib|Gif image (*.gif)|*.gif|"
@@ -58,7 +58,7 @@ TEST_F(OpenCommandsTest, CancelledOpenChangesNothingAndAsksWithTheFilter)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->kind, zt::AskedDialog::Open);
     EXPECT_EQ(d->title, "Open File");
-    EXPECT_EQ(d->filter, QString::fromLatin1(kFiltro));
+    EXPECT_EQ(d->filter, QString::fromLatin1(kSaveFilterEntries));
     EXPECT_EQ(d->filterIndex, 1);
     EXPECT_EQ(d->flags, 4100);
     EXPECT_TRUE(d->fileName.isEmpty());

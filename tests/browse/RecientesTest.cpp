@@ -83,7 +83,7 @@ TEST_F(RecientesTest, NothingIsRecordedWhileSwitchedOffOrForBlanks)
 TEST_F(RecientesTest, GapsFromTheSettingsFileMoveAlong)
 {
     Lista l = Of({"/a", "", "/c"});
-    PonRecientePrimero(l, "/c");
+    PutRecentFirst(l, "/c");
     EXPECT_EQ(l, Of({"/c", "/a", ""}));
 }
 

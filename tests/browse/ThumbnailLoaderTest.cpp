@@ -10,7 +10,7 @@
 namespace zt {
 namespace {
 
-ThumbnailRequest Pedido(const QString &ruta) { return ThumbnailRequest{ruta, 130 * 15, 130 * 15, 15, 15}; }
+ThumbnailRequest RequestOf(const QString &ruta) { return ThumbnailRequest{ruta, 130 * 15, 130 * 15, 15, 15}; }
 
 TEST(ThumbnailLoader, SizesFromTheHeaderAndTheFittedPicture)
 {
@@ -19,18 +19,18 @@ TEST(ThumbnailLoader, SizesFromTheHeaderAndTheFittedPicture)
     const QString png = WritePicture(d, "b.png", 260, 130, "PNG");
     const QString tira = WritePicture(d, "c.png", 2000, 8, "PNG");
 
-    LoadedThumbnail t = LoadThumbnail(Pedido(jpg));
+    LoadedThumbnail t = LoadThumbnail(RequestOf(jpg));
     ASSERT_TRUE(t.loaded);
     EXPECT_EQ(t.W0, 1600 * 15);
     EXPECT_EQ(t.H0, 1200 * 15);
     EXPECT_EQ(t.picture.size(), QSize(130, 97));
 
-    t = LoadThumbnail(Pedido(png));
+    t = LoadThumbnail(RequestOf(png));
     ASSERT_TRUE(t.loaded);
     EXPECT_EQ(t.picture.size(), QSize(130, 65));
     EXPECT_EQ(QColor(t.picture.pixel(60, 30)), QColor(200, 60, 50));
 
-    t = LoadThumbnail(Pedido(tira));
+    t = LoadThumbnail(RequestOf(tira));
     ASSERT_TRUE(t.loaded);
     EXPECT_EQ(t.W0, 2000 * 15);
     EXPECT_EQ(t.fit.h, 0);
@@ -46,7 +46,7 @@ TEST(ThumbnailLoader, UnreadableHostileAndHugeFilesFailLikeAnyOther)
     const QString enorme = WritePngHeader(d, "enorme.png", 60000, 60000);
     const QString ancho = WritePngHeader(d, "ancho.png", 0x7FFFFFFF, 1);
     for (const QString &ruta : {texto, vacio, mentira, enorme, ancho, d + QStringLiteral("/falta.png")}) {
-        const LoadedThumbnail t = LoadThumbnail(Pedido(ruta));
+        const LoadedThumbnail t = LoadThumbnail(RequestOf(ruta));
         EXPECT_FALSE(t.loaded) << ruta.toStdString();
         EXPECT_TRUE(t.picture.isNull()) << ruta.toStdString();
     }
@@ -61,7 +61,7 @@ TEST(ThumbnailLoader, WorkersGiveWhatOneThreadGivesInCellOrder)
         const QString ruta = i == 5 ? WriteText(d, "roto.jpg", "broken")
                                     : WritePicture(d, QStringLiteral("f%1.%2").arg(i).arg(i % 2 ? "png" : "jpg"),
                                                    50 + 37 * i, 300 - 20 * i, i % 2 ? "PNG" : "JPG", c);
-        pedidos.push_back(Pedido(ruta));
+        pedidos.push_back(RequestOf(ruta));
     }
     pedidos[11].path.clear(); // an empty cell of the last page
     ThumbnailPageLoader varios(pedidos, 0);
@@ -94,7 +94,7 @@ TEST(ThumbnailLoader, OnlyMetafilesAreLeftToTheInterfaceThread)
     const QString gif = WriteText(d, "a.gif",
                                   GifBytes(QSize(40, 20), QRect(0, 0, 40, 20), {{0, 0, 200}, {9, 9, 9}},
                                            [](int x, int) { return x < 20 ? 0 : 1; }, 1));
-    ThumbnailPageLoader carga({Pedido(gif), Pedido(WriteText(d, "b.wmf", "not drawn here"))}, 0);
+    ThumbnailPageLoader carga({RequestOf(gif), RequestOf(WriteText(d, "b.wmf", "not drawn here"))}, 0);
     const LoadedThumbnail t = carga.Wait(0);
     ASSERT_TRUE(t.loaded);
     EXPECT_FALSE(t.onInterfaceThread);

@@ -13,7 +13,7 @@ namespace zt {
 namespace {
 
 // A photo-like picture: a sky-to-ground gradient, a sun and a hill, in colours of its own.
-QImage Foto(int w, int h, int semilla)
+QImage BenchPhoto(int w, int h, int semilla)
 {
     QImage img(w, h, QImage::Format_RGB32);
     QPainter p(&img);
@@ -46,7 +46,7 @@ TEST_F(ThumbnailsWalkthrough, PagesThroughAFolderOfPhotos)
     for (int i = 1; i <= 34; ++i) {
         const QSize s = formas[i % 6];
         const QString ruta = dir + QStringLiteral("/IMG_%1.JPG").arg(1000 + i);
-        ASSERT_TRUE(Foto(s.width(), s.height(), i).save(ruta, "JPG", 85));
+        ASSERT_TRUE(BenchPhoto(s.width(), s.height(), i).save(ruta, "JPG", 85));
     }
     WriteText(dir, "IMG_0999.JPG", "broken");
     openFolder();

@@ -172,7 +172,7 @@ TEST_F(ZoomDialogTest, EnterEscapeCloseBoxAndHelp)
         expectHelp();
         d.Form_KeyDown(kc, 0);
         ASSERT_EQ(askedDialogs().size(), 1u);
-        EXPECT_EQ(lastAsked()->helpCommand, kAyudaPalabraClave);
+        EXPECT_EQ(lastAsked()->helpCommand, kHelpKeyword);
         EXPECT_EQ(lastAsked()->helpKey, QStringLiteral("Zoom Functions"));
         EXPECT_TRUE(frmZoom.IsLoaded());
         d.cmdCancelar_Click();

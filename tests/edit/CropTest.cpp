@@ -49,11 +49,11 @@ TEST_F(Crop, IsRefusedSilentlyWhereEditingDoesNotApply)
 
 TEST_F(Crop, CutsTheSelectionAndShowsItAtFullSizeWhateverTheZoom)
 {
-    struct Caso {
+    struct TableCase {
         int zoom;
         bool ajustar;
     } casos[] = {{100, false}, {300, false}, {50, true}};
-    for (const Caso &c : casos) {
+    for (const TableCase &c : casos) {
         SCOPED_TRACE(c.zoom);
         f->imaImagen.setPicture(original);
         f->imaImagen.setTag(TagTamano(40 * 15, 30 * 15));

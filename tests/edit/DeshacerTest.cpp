@@ -12,11 +12,11 @@ namespace zt {
 namespace {
 
 // The text (tooltip) of the toolbar button with that number.
-QString TextoBoton(int32_t numero)
+QString ToolbarButtonText(int32_t numero)
 {
     const ToolbarModel &m = frmMain->tooMain.Estado();
     for (int32_t i = 1; i <= m.NumEntradas(); ++i)
-        if (const TipoBoton *b = m.Entrada(i); b && !ToolbarModel::EsSeparador(*b) && b->Numero == numero)
+        if (const TipoBoton *b = m.EntryAt(i); b && !ToolbarModel::IsSeparatorEntry(*b) && b->Numero == numero)
             return b->Texto;
     return QStringLiteral("<none>");
 }
@@ -44,11 +44,11 @@ TEST_F(Deshacer, BaseStateAfterALoad)
     EXPECT_FALSE(PuedeRehacer());
     EXPECT_EQ(f->mnuEditUndo.Caption(), QStringLiteral("&Undo"));
     EXPECT_EQ(f->mnuEditRedo.Caption(), QStringLiteral("&Redo"));
-    EXPECT_EQ(ImagenDeshacer(PilaDeshacer[0].Ranura).Size(), QSize(8, 6));
+    EXPECT_EQ(UndoImageAt(PilaDeshacer[0].Ranura).Size(), QSize(8, 6));
     EXPECT_EQ(f->picUndo[PilaDeshacer[0].Ranura].Width(), 8 * 15);
     EXPECT_EQ(f->picUndo[PilaDeshacer[0].Ranura].Height(), 6 * 15);
-    EXPECT_EQ(TextoBoton(BotonDeshacer), QStringLiteral("Undo"));
-    EXPECT_EQ(TextoBoton(BotonRehacer), QStringLiteral("Redo"));
+    EXPECT_EQ(ToolbarButtonText(BotonDeshacer), QStringLiteral("Undo"));
+    EXPECT_EQ(ToolbarButtonText(BotonRehacer), QStringLiteral("Redo"));
 }
 
 TEST_F(Deshacer, EditsRaiseModificadoUpToTwoAndNameTheUndo)
@@ -100,9 +100,9 @@ TEST_F(Deshacer, EmptyingKeepsTheCaptionsAndReleasesTheImages)
     EXPECT_EQ(CuentaDeshacer, 0);
     EXPECT_FALSE(PuedeDeshacer());
     EXPECT_EQ(f->mnuEditUndo.Caption(), QStringLiteral("&Undo Brightness"));
-    for (int i = 0; i < kMaxDeshacer; ++i) {
+    for (int i = 0; i < kMaxUndoStates; ++i) {
         EXPECT_TRUE(f->picUndo[i].Picture().isNull());
-        EXPECT_TRUE(ImagenDeshacer(i).IsEmpty());
+        EXPECT_TRUE(UndoImageAt(i).IsEmpty());
     }
     EXPECT_EQ(Modificado, 1);
 }
@@ -111,12 +111,12 @@ TEST_F(Deshacer, TheToolbarTooltipsFollowTheCaptions)
 {
     AnadeDeshacer(f->imaImagen, QStringLiteral("Contrast"));
     AnadeDeshacer(f->imaImagen, QStringLiteral("Brightness"));
-    EXPECT_EQ(TextoBoton(BotonDeshacer), QStringLiteral("Undo Brightness"));
-    EXPECT_EQ(TextoBoton(BotonRehacer), QStringLiteral("Redo"));
+    EXPECT_EQ(ToolbarButtonText(BotonDeshacer), QStringLiteral("Undo Brightness"));
+    EXPECT_EQ(ToolbarButtonText(BotonRehacer), QStringLiteral("Redo"));
     PosDeshacer = 1;
     ActualizaDeshacer();
-    EXPECT_EQ(TextoBoton(BotonDeshacer), QStringLiteral("Undo Contrast"));
-    EXPECT_EQ(TextoBoton(BotonRehacer), QStringLiteral("Redo Brightness"));
+    EXPECT_EQ(ToolbarButtonText(BotonDeshacer), QStringLiteral("Undo Contrast"));
+    EXPECT_EQ(ToolbarButtonText(BotonRehacer), QStringLiteral("Redo Brightness"));
 }
 
 // The slot each new state takes: the first one no entry of the undo chain names, so a
@@ -161,17 +161,17 @@ TEST_F(Deshacer, AStateThatCouldNotBeKeptIsNeverLandedOn)
     EXPECT_TRUE(PuedeDeshacer());
     int bits = 0;
     bool alfa = true;
-    EXPECT_EQ(RestauraDeshacer(0, bits, alfa), antes);
+    EXPECT_EQ(RestoreUndoState(0, bits, alfa), antes);
     EXPECT_FALSE(alfa);
     PosDeshacer = 0;
     EXPECT_FALSE(PuedeRehacer());
-    EXPECT_TRUE(RestauraDeshacer(1, bits, alfa).isNull());
+    EXPECT_TRUE(RestoreUndoState(1, bits, alfa).isNull());
 }
 
 // The stack keeps its states exactly whatever form each has: the shown one shares the
 // viewer's pixels, the others keep only their packed form (made in the background); a loaded
 // picture is not packed at all until edited.
-class DeshacerFoto : public FrmMainTest {
+class UndoPhoto : public FrmMainTest {
 protected:
     void SetUp() override
     {
@@ -198,11 +198,11 @@ protected:
         AnadeDeshacer(f->imaImagen, nombre);
         estados.push_back(f->imaImagen.Picture().copy());
     }
-    const UndoImage &slot(int32_t entrada) const { return ImagenDeshacer(PilaDeshacer[size_t(entrada)].Ranura); }
+    const UndoImage &slot(int32_t entrada) const { return UndoImageAt(PilaDeshacer[size_t(entrada)].Ranura); }
     std::vector<QImage> estados;
 };
 
-TEST_F(DeshacerFoto, ALoadedPictureIsNotPackedUntilAnEditLeavesIt)
+TEST_F(UndoPhoto, ALoadedPictureIsNotPackedUntilAnEditLeavesIt)
 {
     SettleUndoWork();
     EXPECT_FALSE(slot(0).IsPacked());
@@ -214,7 +214,7 @@ TEST_F(DeshacerFoto, ALoadedPictureIsNotPackedUntilAnEditLeavesIt)
     EXPECT_FALSE(slot(1).IsPacked());
 }
 
-TEST_F(DeshacerFoto, OnlyTheShownStateStaysUnpackedAndEveryStateComesBackExactly)
+TEST_F(UndoPhoto, OnlyTheShownStateStaysUnpackedAndEveryStateComesBackExactly)
 {
     for (int i = 1; i <= 4; ++i)
         edita(QStringLiteral("Edit %1").arg(i));
@@ -248,7 +248,7 @@ TEST_F(DeshacerFoto, OnlyTheShownStateStaysUnpackedAndEveryStateComesBackExactly
     EXPECT_EQ(f->imaImagen.Picture(), estados[3]);
     VaciaDeshacer();
     SettleUndoWork();
-    EXPECT_EQ(MemoriaDeshacer(f->imaImagen.Picture()), 0u);
+    EXPECT_EQ(UndoMemoryBytes(f->imaImagen.Picture()), 0u);
 }
 
 } // namespace

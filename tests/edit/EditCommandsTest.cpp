@@ -38,7 +38,7 @@ protected:
     void crop(int w, int h)
     {
         f->imaImagen.Crop(0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h));
-        EscribeTagTamano(f->imaImagen);
+        WriteSizeTag(f->imaImagen);
         f->Zoom = 100;
         f->imaImagen.ZoomFactor(1.0f);
         AnadeDeshacer(f->imaImagen, QStringLiteral("Crop"));
@@ -154,11 +154,11 @@ TEST_F(EditCommands, UndoRemovesTheSelectionAndKeepsTheDepthTheStateHad)
 TEST_F(EditCommands, UndoAndRedoDoNothingWhereTheyDoNotApply)
 {
     edit(30, QStringLiteral("Brightness"));
-    struct Caso {
+    struct TableCase {
         int32_t vista;
         bool imagen;
     } casos[] = {{VistaThumbnails, true}, {VistaImagen, false}};
-    for (const Caso &c : casos) {
+    for (const TableCase &c : casos) {
         ModoVista = c.vista;
         HayImagen = c.imagen;
         f->mnuEditUndo_Click();

@@ -210,7 +210,7 @@ TEST_F(ImageOps, AFailedOperationStillRecordsItsStateAndRestoresThePointer)
 // when the operation runs.
 TEST_F(ImageOps, TheFrameSetsTheHourglassAndTheAreaBeforeTheOperation)
 {
-    struct Caso {
+    struct TableCase {
         CommandArea area;
         QRect seen;
         bool selectionAfter;
@@ -219,7 +219,7 @@ TEST_F(ImageOps, TheFrameSetsTheHourglassAndTheAreaBeforeTheOperation)
         {CommandArea::WholeImage, QRect(0, 0, 40, 30), false},
         {CommandArea::AsItIs, QRect(1, 1, 2, 2), true},
     };
-    for (const Caso &c : casos) {
+    for (const TableCase &c : casos) {
         show(TestPicture(40, 30));
         select(3, 4, 5, 6);
         f->imaImagen.ProcessArea(true, 1, 1, 2, 2);

@@ -40,14 +40,14 @@ bool SamePixels(const QImage &a, const QImage &b)
     return true;
 }
 
-struct Caso {
+struct TableCase {
     int w, h;
     QImage::Format format;
 };
 
 TEST(UndoImage, PackingGivesBackTheVeryPixels)
 {
-    const Caso casos[] = {
+    const TableCase casos[] = {
         {1, 1, QImage::Format_ARGB32},
         {2, 3, QImage::Format_RGB32},
         {257, 129, QImage::Format_ARGB32},
@@ -56,7 +56,7 @@ TEST(UndoImage, PackingGivesBackTheVeryPixels)
         {1500, 1000, QImage::Format_ARGB32}, // several bands, packed on several threads
     };
     unsigned seed = 1;
-    for (const Caso &c : casos) {
+    for (const TableCase &c : casos) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " format " << c.format);
         const QImage original = Noisy(c.w, c.h, c.format, seed++);
         UndoImage::Packed packed;

@@ -11,8 +11,8 @@
 namespace zt {
 namespace {
 
-const int kAviso = tk::vbOKOnly + tk::vbExclamation;
-const int kPregunta = tk::vbYesNo + tk::vbExclamation;
+const int kWarningStyle = tk::vbOKOnly + tk::vbExclamation;
+const int kQuestionStyle = tk::vbYesNo + tk::vbExclamation;
 const QString kExtension = QStringLiteral("The file extension is different. Do you want to continue?");
 
 class CopiarMover : public FileCommandsTest {
@@ -35,8 +35,8 @@ protected:
 
 TEST_F(CopiarMover, CopyFromEveryViewKeepsTheSourceAndItsPlace)
 {
-    for (Vista v : kTodasLasVistas) {
-        SCOPED_TRACE(NombreVista(v));
+    for (Vista v : kAllViews) {
+        SCOPED_TRACE(ViewName(v));
         open(v, 3, 2);
         const QString destino = otra + QStringLiteral("/copia.png");
         QFile::remove(destino);
@@ -104,12 +104,12 @@ TEST_F(CopiarMover, CopyKeepsTheFileModeAndTime)
 
 TEST_F(CopiarMover, CopyIntoTheOpenFolderFindsTheSourceOnItsNewPage)
 {
-    struct Caso {
+    struct TableCase {
         const char *nombre;
         int indice; // the source's place in the refilled list
     };
     // A copy sorted after the source leaves it at 13; one sorted before moves it to 14.
-    for (const Caso c : {Caso{"Zcopia.png", 13}, Caso{"Acopia.png", 14}}) {
+    for (const TableCase c : {TableCase{"Zcopia.png", 13}, TableCase{"Acopia.png", 14}}) {
         SCOPED_TRACE(c.nombre);
         open(Vista::Thumbnails, 13, 13);
         ASSERT_EQ(PaginaActual, 2);
@@ -141,7 +141,7 @@ TEST_F(CopiarMover, ExtensionChangeIsAskedButJpgAndJpegAreOne)
     expectMsgBox(kExtension, tk::vbNo);
     copia();
     ASSERT_NE(lastAsked(), nullptr);
-    EXPECT_EQ(lastAsked()->style, kPregunta);
+    EXPECT_EQ(lastAsked()->style, kQuestionStyle);
     EXPECT_EQ(lastAsked()->title, QStringLiteral("Copy To"));
     EXPECT_FALSE(QFileInfo::exists(otra + QStringLiteral("/photo.jpe")));
 
@@ -170,7 +170,7 @@ TEST_F(CopiarMover, AnAliasOfTheSourceChangesNothingAndSaysSo)
                                  QStringLiteral(". Source and destination are the same file"),
                          tk::vbOK);
             mover ? mueve() : copia();
-            EXPECT_EQ(lastAsked()->style, kAviso);
+            EXPECT_EQ(lastAsked()->style, kWarningStyle);
             EXPECT_EQ(lastAsked()->title, QString::fromLatin1(mover ? "Move To" : "Copy To"));
             EXPECT_EQ(leer(foto(1)), antes);
             EXPECT_TRUE(QFileInfo(enlace).isSymLink());
@@ -232,7 +232,7 @@ TEST_F(CopiarMover, MissingSourceCancelAndNothingToActOn)
         expectSave(otra + QStringLiteral("/x.png"));
         expectMsgBox(QString::fromLatin1(mover ? "Can't move file" : "Can't copy file"), tk::vbOK);
         mover ? mueve() : copia();
-        EXPECT_EQ(lastAsked()->style, kAviso);
+        EXPECT_EQ(lastAsked()->style, kWarningStyle);
     }
     EXPECT_FALSE(HaySeleccion);
 
@@ -320,8 +320,8 @@ TEST_F(CopiarMover, MoveOfASingleFileKeepsItOpenUnderItsNewName)
 
 TEST_F(CopiarMover, MoveInAFolderShowsTheFileNowInItsPlace)
 {
-    for (const CasoQuitado &c : kCasosQuitado) {
-        SCOPED_TRACE(std::string(NombreVista(c.vista)) + " " + std::to_string(c.n) + "/" + std::to_string(c.indice));
+    for (const RemovedCase &c : kRemovedCases) {
+        SCOPED_TRACE(std::string(ViewName(c.vista)) + " " + std::to_string(c.n) + "/" + std::to_string(c.indice));
         open(c.vista, c.n, c.indice);
         edita();
         const QString destino = otra + QLatin1Char('/') + nombreFoto(c.indice);
@@ -331,7 +331,7 @@ TEST_F(CopiarMover, MoveInAFolderShowsTheFileNowInItsPlace)
         mueve();
         EXPECT_TRUE(QFileInfo::exists(destino));
         EXPECT_FALSE(QFileInfo::exists(foto(c.indice)));
-        compruebaTrasQuitar(c);
+        checkAfterRemoval(c);
         reinicia();
     }
 }

@@ -32,7 +32,7 @@ TEST_F(FrmMainTest, OpenCropUndoRedoAndSaveAsPngKeepsTheCrop)
     ASSERT_TRUE(img::SaveImageFile(Photo(160, 120), foto, img::SaveFormat::Jpg, img::SaveOptions()));
     AjustarSiempre = false; // loading the window gave it its default
     VaciaDeshacer();
-    f->AbreLineaComandos(foto);
+    f->OpenCommandLineArgs(foto);
     f->ColocaControles(); // as start-up lays the window out after opening
     ASSERT_TRUE(HayImagen);
     const QImage abierta = f->imaImagen.Picture();

@@ -20,7 +20,7 @@ protected:
         return QStringLiteral("Are you sure you want to move '%1' to the trash?").arg(nombreFoto(i));
     }
     // File i is in the trash, with its .trashinfo naming where it was.
-    void enLaPapelera(int i)
+    void inTrash(int i)
     {
         EXPECT_FALSE(QFileInfo::exists(foto(i)));
         EXPECT_TRUE(QFileInfo::exists(trash() + QStringLiteral("/files/") + nombreFoto(i)));
@@ -33,8 +33,8 @@ TEST_F(Borrar, DeleteAsksThenTrashesAndShowsTheNextFile)
 {
     if (RunInFreshProcess())
         return;
-    for (const CasoQuitado &c : kCasosQuitado) {
-        SCOPED_TRACE(std::string(NombreVista(c.vista)) + " " + std::to_string(c.n) + "/" + std::to_string(c.indice));
+    for (const RemovedCase &c : kRemovedCases) {
+        SCOPED_TRACE(std::string(ViewName(c.vista)) + " " + std::to_string(c.n) + "/" + std::to_string(c.indice));
         open(c.vista, c.n, c.indice);
         edita(); // given up with the file: no save-changes prompt
         HaySeleccion = true;
@@ -43,9 +43,9 @@ TEST_F(Borrar, DeleteAsksThenTrashesAndShowsTheNextFile)
         ASSERT_EQ(askedDialogs().size(), 1u);
         EXPECT_EQ(askedDialogs()[0].style, tk::vbYesNo + tk::vbExclamation + tk::vbDefaultButton1);
         EXPECT_EQ(askedDialogs()[0].title, QStringLiteral("Delete"));
-        enLaPapelera(c.indice);
+        inTrash(c.indice);
         EXPECT_FALSE(HaySeleccion);
-        compruebaTrasQuitar(c);
+        checkAfterRemoval(c);
         QDir(trash()).removeRecursively();
         reinicia();
     }
@@ -60,7 +60,7 @@ TEST_F(Borrar, DeleteOfASingleFileClosesItWithoutAskingToSave)
     ConfirmarBorrado = false;
     f->mnuFileDelete_Click();
     EXPECT_TRUE(askedDialogs().empty());
-    enLaPapelera(1);
+    inTrash(1);
     EXPECT_EQ(ModoArchivo, AbiertoNada);
     EXPECT_TRUE(ArchivoActual.isEmpty());
     EXPECT_FALSE(HayImagen);
@@ -108,10 +108,10 @@ TEST_F(Borrar, TheDeleteKeyAndThePopUpRunIt)
     open(Vista::ListaImagen, 3, 1);
     ConfirmarBorrado = false;
     QTest::keyClick(f->lisLista.widget(), Qt::Key_Delete);
-    enLaPapelera(1);
+    inTrash(1);
     EXPECT_EQ(seleccionado(), nombreFoto(2));
     f->mnuListDelete_Click();
-    enLaPapelera(2);
+    inTrash(2);
     EXPECT_EQ(nombres(), QStringList{nombreFoto(3)});
 
     // Nothing to act on: nothing asked, nothing trashed.

@@ -15,7 +15,7 @@ namespace zt {
 
 enum class Vista { Archivo, Imagen, ListaImagen, Thumbnails };
 
-inline const char *NombreVista(Vista v)
+inline const char *ViewName(Vista v)
 {
     switch (v) {
     case Vista::Archivo: return "single file";
@@ -26,17 +26,17 @@ inline const char *NombreVista(Vista v)
     return "?";
 }
 
-inline constexpr Vista kTodasLasVistas[] = {Vista::Archivo, Vista::Imagen, Vista::ListaImagen, Vista::Thumbnails};
+inline constexpr Vista kAllViews[] = {Vista::Archivo, Vista::Imagen, Vista::ListaImagen, Vista::Thumbnails};
 
 // File `indice` of `n` taken out of the folder (moved away or deleted) in a view: the file
 // shown afterwards, the one now in its place or the new last (0: none), and the page.
-struct CasoQuitado {
+struct RemovedCase {
     Vista vista;
     int n, indice;
     int muestra;
     int pagina;
 };
-inline constexpr CasoQuitado kCasosQuitado[] = {
+inline constexpr RemovedCase kRemovedCases[] = {
         {Vista::Imagen, 3, 2, 3, 1},     {Vista::ListaImagen, 3, 3, 2, 1},   {Vista::Thumbnails, 3, 1, 2, 1},
         {Vista::Thumbnails, 13, 13, 12, 1}, // the page brought back within the new count
         {Vista::ListaImagen, 1, 1, 0, 1}, {Vista::Thumbnails, 1, 1, 0, 1},
@@ -112,7 +112,7 @@ protected:
     }
     static void soloLectura(const QString &p) { ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0444), 0); }
     // After the file of `c` left the folder: the list refilled and the next file shown.
-    void compruebaTrasQuitar(const CasoQuitado &c)
+    void checkAfterRemoval(const RemovedCase &c)
     {
         EXPECT_EQ(f->lisLista.ListItems().Count(), c.n - 1);
         if (c.muestra) {

@@ -4,7 +4,7 @@
 namespace zt {
 namespace {
 
-const int kEstilo = tk::vbYesNoCancel + tk::vbExclamation;
+const int kPromptStyle = tk::vbYesNoCancel + tk::vbExclamation;
 
 TEST_F(FrmMainTest, NoPromptWithoutEditsOrWithNothingLoaded)
 {
@@ -31,7 +31,7 @@ TEST_F(FrmMainTest, NoGoesOnAndForgetsTheEdits)
     EXPECT_TRUE(f->PreguntaGuardar());
     EXPECT_EQ(Modificado, 0);
     ASSERT_NE(lastAsked(), nullptr);
-    EXPECT_EQ(lastAsked()->style, kEstilo);
+    EXPECT_EQ(lastAsked()->style, kPromptStyle);
     EXPECT_EQ(lastAsked()->title, QStringLiteral("Save Changes"));
 }
 

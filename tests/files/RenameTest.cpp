@@ -13,13 +13,13 @@
 namespace zt {
 namespace {
 
-const QString kNombresNoValidos =
+const QString kInvalidNames =
         QStringLiteral("The file name can't include any of the following characters: \\ / : * ? \" < > |");
 
 class Renombrar : public FileCommandsTest {
 protected:
     // The Rename dialog, checked as it opens and answered with `nombre` and OK.
-    void esperaDialogo(const QString &propuesto, const QString &nombre)
+    void expectDialog(const QString &propuesto, const QString &nombre)
     {
         expectModal<FrmTexto>([propuesto, nombre](FrmTexto &d) {
             EXPECT_EQ(d.Caption(), QStringLiteral("Rename"));
@@ -34,11 +34,11 @@ protected:
 TEST_F(Renombrar, TheDialogRenamesInEveryViewButListAndImage)
 {
     for (Vista v : {Vista::Archivo, Vista::Imagen, Vista::Thumbnails}) {
-        SCOPED_TRACE(NombreVista(v));
+        SCOPED_TRACE(ViewName(v));
         open(v, 3, 2);
         edita();
         HaySeleccion = true;
-        esperaDialogo(nombreFoto(2), QStringLiteral("Nueva.png"));
+        expectDialog(nombreFoto(2), QStringLiteral("Nueva.png"));
         f->mnuFileRename_Click();
         EXPECT_TRUE(unmetExpectations().isEmpty());
         const QString nueva = dir + QStringLiteral("/Nueva.png");
@@ -47,7 +47,7 @@ TEST_F(Renombrar, TheDialogRenamesInEveryViewButListAndImage)
         EXPECT_FALSE(HaySeleccion);
         // The shown image and its edits stay; a later Save writes under the new name.
         EXPECT_EQ(Modificado, 1);
-        EXPECT_EQ(f->RutaCargada(), nueva);
+        EXPECT_EQ(f->LoadedPath(), nueva);
         if (v == Vista::Archivo) {
             EXPECT_EQ(ArchivoActual, nueva);
         } else {
@@ -89,7 +89,7 @@ TEST_F(Renombrar, TheProposedNameIsTheShownOneAndAcceptingItGivesItsCase)
     f->lisLista.setSelectedItem(item);
     f->lisLista_ItemClick(*item);
     resetDialogs();
-    esperaDialogo(QStringLiteral("Img1.jpg"), QStringLiteral("Img1.jpg"));
+    expectDialog(QStringLiteral("Img1.jpg"), QStringLiteral("Img1.jpg"));
     f->mnuFileRename_Click();
     EXPECT_TRUE(askedDialogs().size() == 1); // case only: no "File already exists"
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/Img1.jpg")));
@@ -112,7 +112,7 @@ TEST_F(Renombrar, F6StartsTheInPlaceEditInTheListAndImageView)
     EXPECT_FALSE(QFileInfo::exists(foto(1)));
     EXPECT_EQ(f->lisLista.ListItems()(1).Text(), QStringLiteral("Otra.png"));
     EXPECT_EQ(seleccionado(), QStringLiteral("Otra.png"));
-    EXPECT_EQ(f->RutaCargada(), dir + QStringLiteral("/Otra.png"));
+    EXPECT_EQ(f->LoadedPath(), dir + QStringLiteral("/Otra.png"));
     EXPECT_TRUE(askedDialogs().empty());
 }
 
@@ -120,12 +120,12 @@ TEST_F(Renombrar, InPlaceEditRefusalsKeepTheOldLabel)
 {
     open(Vista::ListaImagen, 2, 1);
     WriteText(dir, QStringLiteral("foto01.png"));
-    struct Caso {
+    struct TableCase {
         const char *nombre;
         const char *mensaje; // nullptr: refused silently
         const char *titulo;
     };
-    const Caso casos[] = {
+    const TableCase casos[] = {
             {"   ", nullptr, nullptr},
             {"a:b.png", "names", "Zindora"},
             {"..", "names", "Zindora"},
@@ -133,10 +133,10 @@ TEST_F(Renombrar, InPlaceEditRefusalsKeepTheOldLabel)
             {"foto01.png", "File already exists", "Rename"}, // another file differs only in case
             {"a.jpg", "The file extension is different. Do you want to continue?", "Rename"},
     };
-    for (const Caso &c : casos) {
+    for (const TableCase &c : casos) {
         SCOPED_TRACE(c.nombre);
         if (c.mensaje)
-            expectMsgBox(QLatin1String(c.mensaje) == QLatin1String("names") ? kNombresNoValidos
+            expectMsgBox(QLatin1String(c.mensaje) == QLatin1String("names") ? kInvalidNames
                                                                            : QString::fromLatin1(c.mensaje),
                          QLatin1String(c.mensaje).startsWith(QLatin1String("The file ext")) ? tk::vbNo : tk::vbOK);
         int cancel = 0;

@@ -21,7 +21,7 @@
 namespace zt {
 namespace {
 
-const int kAviso = tk::vbOKOnly + tk::vbExclamation;
+const int kWarningStyle = tk::vbOKOnly + tk::vbExclamation;
 
 QImage Pattern(int w, int h)
 {
@@ -46,7 +46,7 @@ QImage readPicture(const QString &path)
 
 void makeReadOnly(const QString &path) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0); }
 
-class Guardar : public FrmMainTest {
+class SaveCommandTest : public FrmMainTest {
 protected:
     void SetUp() override
     {
@@ -104,7 +104,7 @@ protected:
 // A camera's photo edited, with an edit undone, and saved with File > Save keeps its camera
 // tags, GPS position, colour profile and XMP, upright and at its new size, without the old
 // thumbnail.
-TEST_F(Guardar, SaveKeepsWhatThePhotoCarried)
+TEST_F(SaveCommandTest, SaveKeepsWhatThePhotoCarried)
 {
     const QString path = writePicture(QStringLiteral("foto.jpg"), Pattern(20, 10));
     const QString thumb = writePicture(QStringLiteral("thumb.jpg"), Pattern(4, 4), otra), icc = otra + QStringLiteral("/p.icc");
@@ -122,7 +122,7 @@ TEST_F(Guardar, SaveKeepsWhatThePhotoCarried)
     EXPECT_EQ(readPicture(path).size(), QSize(10, 20));
 }
 
-TEST_F(Guardar, SaveWritesTheEditsBackAndRestartsTheStack)
+TEST_F(SaveCommandTest, SaveWritesTheEditsBackAndRestartsTheStack)
 {
     const QString path = writePicture(QStringLiteral("a.png"), Pattern(20, 10));
     openFile(path);
@@ -146,7 +146,7 @@ TEST_F(Guardar, SaveWritesTheEditsBackAndRestartsTheStack)
     EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
 }
 
-TEST_F(Guardar, SaveWritesEveryFormatBackInPlace)
+TEST_F(SaveCommandTest, SaveWritesEveryFormatBackInPlace)
 {
     const struct {
         const char *ext;
@@ -170,7 +170,7 @@ TEST_F(Guardar, SaveWritesEveryFormatBackInPlace)
     }
 }
 
-TEST_F(Guardar, SaveOfAFormatItCannotWriteBackTurnsIntoSaveAs)
+TEST_F(SaveCommandTest, SaveOfAFormatItCannotWriteBackTurnsIntoSaveAs)
 {
     // The formats read only, and extensions that name no format written (an extension the
     // control does not write would only fail).
@@ -191,7 +191,7 @@ TEST_F(Guardar, SaveOfAFormatItCannotWriteBackTurnsIntoSaveAs)
     }
 }
 
-TEST_F(Guardar, SaveOverAReadOnlyFileReportsAndKeepsTheEdits)
+TEST_F(SaveCommandTest, SaveOverAReadOnlyFileReportsAndKeepsTheEdits)
 {
     const QString path = writePicture(QStringLiteral("ro.png"), Pattern(8, 8));
     openFile(path);
@@ -201,7 +201,7 @@ TEST_F(Guardar, SaveOverAReadOnlyFileReportsAndKeepsTheEdits)
     expectMsgBox(QStringLiteral("Can't save file. File is marked as read-only"), tk::vbOK);
     f->mnuFileSave_Click();
     ASSERT_NE(lastAsked(), nullptr);
-    EXPECT_EQ(lastAsked()->style, kAviso);
+    EXPECT_EQ(lastAsked()->style, kWarningStyle);
     EXPECT_EQ(lastAsked()->title, QStringLiteral("Save"));
     EXPECT_EQ(readFile(path), antes);
     EXPECT_EQ(Modificado, 1);
@@ -209,7 +209,7 @@ TEST_F(Guardar, SaveOverAReadOnlyFileReportsAndKeepsTheEdits)
     EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
 }
 
-TEST_F(Guardar, AFailedSaveLeavesAZoomedViewWhereItWas)
+TEST_F(SaveCommandTest, AFailedSaveLeavesAZoomedViewWhereItWas)
 {
     const QString path = writePicture(QStringLiteral("big.png"), Pattern(400, 300));
     const QString ro = writePicture(QStringLiteral("ro2.png"), Pattern(2, 2));
@@ -236,7 +236,7 @@ TEST_F(Guardar, AFailedSaveLeavesAZoomedViewWhereItWas)
     EXPECT_FLOAT_EQ(f->imaImagen.Top(), top);
 }
 
-TEST_F(Guardar, AFailedWriteReportsWithoutTheNoticeAndLeavesTheFile)
+TEST_F(SaveCommandTest, AFailedWriteReportsWithoutTheNoticeAndLeavesTheFile)
 {
     const QString path = dir + QStringLiteral("/wide.pcx");
     QFile out(path);
@@ -249,35 +249,35 @@ TEST_F(Guardar, AFailedWriteReportsWithoutTheNoticeAndLeavesTheFile)
     HayImagen = true;
     Modificado = 1;
     expectMsgBox(QStringLiteral("Can't save file"), tk::vbOK);
-    EXPECT_FALSE(f->GuardaArchivo());
+    EXPECT_FALSE(f->SaveCurrentFile());
     EXPECT_EQ(readFile(path), QByteArray("original"));
     EXPECT_EQ(Modificado, 1);
 }
 
-TEST_F(Guardar, SaveDoesNothingWhereItDoesNotApply)
+TEST_F(SaveCommandTest, SaveDoesNothingWhereItDoesNotApply)
 {
     const QString path = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
     openFolderItem(1);
     edit();
     const QByteArray antes = readFile(path);
     ModoVista = VistaThumbnails;
-    EXPECT_FALSE(f->GuardaArchivo());
+    EXPECT_FALSE(f->SaveCurrentFile());
     ModoVista = VistaListaImagen;
     f->ItemCargado = 0;
-    EXPECT_FALSE(f->GuardaArchivo());
+    EXPECT_FALSE(f->SaveCurrentFile());
     f->ItemCargado = 1;
     HayImagen = false;
-    EXPECT_FALSE(f->GuardaArchivo());
+    EXPECT_FALSE(f->SaveCurrentFile());
     HayImagen = true;
     ModoArchivo = AbiertoNada;
-    EXPECT_FALSE(f->GuardaArchivo());
+    EXPECT_FALSE(f->SaveCurrentFile());
     EXPECT_EQ(readFile(path), antes);
     EXPECT_TRUE(askedDialogs().empty());
 }
 
 // The prompt's Yes cannot meet the thumbnails view, where Save does nothing: the way in asks
 // first, and nothing there makes an edit, so every command from that view goes on unasked.
-TEST_F(Guardar, TheThumbnailsViewNeverHoldsEditsForThePromptsYes)
+TEST_F(SaveCommandTest, TheThumbnailsViewNeverHoldsEditsForThePromptsYes)
 {
     for (int answer : {tk::vbYes, tk::vbNo}) {
         SCOPED_TRACE(answer == tk::vbYes ? "Yes" : "No");
@@ -302,7 +302,7 @@ TEST_F(Guardar, TheThumbnailsViewNeverHoldsEditsForThePromptsYes)
     }
 }
 
-TEST_F(Guardar, SaveAsWritesEveryFormatAndTheNewFileBecomesTheOpenOne)
+TEST_F(SaveCommandTest, SaveAsWritesEveryFormatAndTheNewFileBecomesTheOpenOne)
 {
     const QString original = writePicture(QStringLiteral("a.png"), Pattern(12, 9));
     const struct {
@@ -320,7 +320,7 @@ TEST_F(Guardar, SaveAsWritesEveryFormatAndTheNewFileBecomesTheOpenOne)
         const AskedDialog *d = lastAsked();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->title, QStringLiteral("Save As"));
-        EXPECT_EQ(d->filter, FiltroGuardar());
+        EXPECT_EQ(d->filter, SaveFilter());
         EXPECT_EQ(d->flags, 6);
         EXPECT_EQ(d->fileName, dir + QStringLiteral("/a"));
         EXPECT_EQ(d->filterIndex, 8);
@@ -333,7 +333,7 @@ TEST_F(Guardar, SaveAsWritesEveryFormatAndTheNewFileBecomesTheOpenOne)
     }
 }
 
-TEST_F(Guardar, SaveAsPreselectsTheEntryOfTheCurrentExtension)
+TEST_F(SaveCommandTest, SaveAsPreselectsTheEntryOfTheCurrentExtension)
 {
     const struct {
         const char *name;
@@ -354,7 +354,7 @@ TEST_F(Guardar, SaveAsPreselectsTheEntryOfTheCurrentExtension)
     }
 }
 
-TEST_F(Guardar, SaveAsCancelledChangesNothing)
+TEST_F(SaveCommandTest, SaveAsCancelledChangesNothing)
 {
     const QString path = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
     openFile(path);
@@ -369,7 +369,7 @@ TEST_F(Guardar, SaveAsCancelledChangesNothing)
     EXPECT_EQ(ArchivoActual, path);
 }
 
-TEST_F(Guardar, ANameTypedWithoutExtensionIsSavedInTheChosenFormat)
+TEST_F(SaveCommandTest, ANameTypedWithoutExtensionIsSavedInTheChosenFormat)
 {
     openFile(writePicture(QStringLiteral("a.bmp"), Pattern(8, 8)));
     expectSave(dir + QStringLiteral("/nuevo"), 8);
@@ -381,7 +381,7 @@ TEST_F(Guardar, ANameTypedWithoutExtensionIsSavedInTheChosenFormat)
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/nuevo")));
 }
 
-TEST_F(Guardar, TheFileWithTheAddedExtensionIsReplacedOnlyWhenTheUserSaysSo)
+TEST_F(SaveCommandTest, TheFileWithTheAddedExtensionIsReplacedOnlyWhenTheUserSaysSo)
 {
     const QString original = writePicture(QStringLiteral("a.bmp"), Pattern(8, 8));
     const QString png = dir + QStringLiteral("/nuevo.png");
@@ -405,7 +405,7 @@ TEST_F(Guardar, TheFileWithTheAddedExtensionIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(ArchivoActual, png);
 }
 
-TEST_F(Guardar, SaveAsOverAReadOnlyFileReportsAndKeepsTheCurrentFile)
+TEST_F(SaveCommandTest, SaveAsOverAReadOnlyFileReportsAndKeepsTheCurrentFile)
 {
     const QString path = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
     const QString ro = writePicture(QStringLiteral("ro.png"), Pattern(2, 2));
@@ -416,7 +416,7 @@ TEST_F(Guardar, SaveAsOverAReadOnlyFileReportsAndKeepsTheCurrentFile)
     expectMsgBox(QStringLiteral("Can't save file. File is marked as read-only"), tk::vbOK);
     f->mnuFileSaveAs_Click();
     EXPECT_EQ(lastAsked()->title, QStringLiteral("Save As"));
-    EXPECT_EQ(lastAsked()->style, kAviso);
+    EXPECT_EQ(lastAsked()->style, kWarningStyle);
     EXPECT_EQ(ArchivoActual, path);
     EXPECT_EQ(readPicture(ro), Pattern(2, 2));
     EXPECT_EQ(Modificado, 1);
@@ -425,7 +425,7 @@ TEST_F(Guardar, SaveAsOverAReadOnlyFileReportsAndKeepsTheCurrentFile)
 
 // The shown image is the file just written, so that a later Save goes there and never
 // over the original Save As was meant to keep.
-TEST_F(Guardar, SaveAsIntoTheOpenFolderMakesTheNewFileTheLoadedItem)
+TEST_F(SaveCommandTest, SaveAsIntoTheOpenFolderMakesTheNewFileTheLoadedItem)
 {
     const QString a = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
     writePicture(QStringLiteral("b.png"), Pattern(4, 4));
@@ -436,7 +436,7 @@ TEST_F(Guardar, SaveAsIntoTheOpenFolderMakesTheNewFileTheLoadedItem)
     EXPECT_EQ(f->lisLista.ListItems().Count(), 3);
     EXPECT_EQ(selectedName(), QStringLiteral("c.png"));
     EXPECT_EQ(f->ItemCargado, 3);
-    EXPECT_EQ(f->RutaCargada(), dir + QStringLiteral("/c.png"));
+    EXPECT_EQ(f->LoadedPath(), dir + QStringLiteral("/c.png"));
     EXPECT_EQ(CarpetaActual, dir);
 
     edit();
@@ -446,7 +446,7 @@ TEST_F(Guardar, SaveAsIntoTheOpenFolderMakesTheNewFileTheLoadedItem)
     EXPECT_EQ(Modificado, 0);
 }
 
-TEST_F(Guardar, SaveAsElsewhereKeepsTheOldItemSelectedButSavesGoToTheNewFile)
+TEST_F(SaveCommandTest, SaveAsElsewhereKeepsTheOldItemSelectedButSavesGoToTheNewFile)
 {
     const QString a = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
     writePicture(QStringLiteral("b.png"), Pattern(4, 4));
@@ -458,14 +458,14 @@ TEST_F(Guardar, SaveAsElsewhereKeepsTheOldItemSelectedButSavesGoToTheNewFile)
     EXPECT_EQ(f->lisLista.ListItems().Count(), 2);
     EXPECT_EQ(selectedName(), QStringLiteral("a.png"));
     EXPECT_EQ(f->ItemCargado, 1);
-    EXPECT_EQ(f->RutaCargada(), x);
+    EXPECT_EQ(f->LoadedPath(), x);
 
     edit();
     expectMsgBox(QStringLiteral("'x.png' has changed. Do you want to save changes?"), tk::vbCancel);
     EXPECT_FALSE(f->PreguntaGuardar());
     f->mnuFileSave_Click();
     EXPECT_EQ(readPicture(x), Pattern(8, 8));
-    EXPECT_EQ(f->RutaCargada(), x);
+    EXPECT_EQ(f->LoadedPath(), x);
     edit();
     f->mnuFileSave_Click();
     EXPECT_NE(readPicture(x), Pattern(8, 8));
@@ -473,10 +473,10 @@ TEST_F(Guardar, SaveAsElsewhereKeepsTheOldItemSelectedButSavesGoToTheNewFile)
 
     // Another image shown: the item's own file is the loaded one again.
     VaciaDeshacer();
-    EXPECT_EQ(f->RutaCargada(), a);
+    EXPECT_EQ(f->LoadedPath(), a);
 }
 
-TEST_F(Guardar, PromptYesSavesAndLetsTheCallerGoOn)
+TEST_F(SaveCommandTest, PromptYesSavesAndLetsTheCallerGoOn)
 {
     const QString path = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
     openFile(path);
@@ -488,7 +488,7 @@ TEST_F(Guardar, PromptYesSavesAndLetsTheCallerGoOn)
     EXPECT_FALSE(Cancelado);
 }
 
-TEST_F(Guardar, PromptYesWithAFailingSaveStopsTheCaller)
+TEST_F(SaveCommandTest, PromptYesWithAFailingSaveStopsTheCaller)
 {
     const QString path = writePicture(QStringLiteral("a.png"), Pattern(8, 8));
     openFile(path);
@@ -501,7 +501,7 @@ TEST_F(Guardar, PromptYesWithAFailingSaveStopsTheCaller)
     EXPECT_EQ(CuentaDeshacer, 2);
 }
 
-TEST_F(Guardar, PromptYesOnAGifAsksForANameAndACancelStopsAndAsksAgainLater)
+TEST_F(SaveCommandTest, PromptYesOnAGifAsksForANameAndACancelStopsAndAsksAgainLater)
 {
     ModoArchivo = AbiertoArchivo;
     ArchivoActual = dir + QStringLiteral("/ANIM.GIF");
@@ -527,7 +527,7 @@ TEST_F(Guardar, PromptYesOnAGifAsksForANameAndACancelStopsAndAsksAgainLater)
 
 // The prompt's save of an icon asks for a name and refills the list; the item the user
 // picked is still the one that loads.
-TEST_F(Guardar, PickingAnotherItemWhileAnIconHasEditsLoadsThePickedOneAfterSaveAs)
+TEST_F(SaveCommandTest, PickingAnotherItemWhileAnIconHasEditsLoadsThePickedOneAfterSaveAs)
 {
     QImage icono(16, 16, QImage::Format_ARGB32);
     icono.fill(qRgb(10, 200, 30));
@@ -545,7 +545,7 @@ TEST_F(Guardar, PickingAnotherItemWhileAnIconHasEditsLoadsThePickedOneAfterSaveA
     EXPECT_EQ(f->lisLista.ListItems().Count(), 3);
     EXPECT_EQ(selectedName(), QStringLiteral("b.png"));
     EXPECT_EQ(f->ItemCargado, 3);
-    EXPECT_EQ(f->RutaCargada(), dir + QStringLiteral("/b.png"));
+    EXPECT_EQ(f->LoadedPath(), dir + QStringLiteral("/b.png"));
     EXPECT_EQ(f->imaImagen.Picture().size(), QSize(5, 3));
     EXPECT_EQ(readPicture(dir + QStringLiteral("/a.png")).size(), QSize(16, 16));
     EXPECT_EQ(Modificado, 0);
@@ -577,7 +577,7 @@ private:
     QString folder_;
 };
 
-TEST_F(Guardar, NegativeThenCtrlSOnAFullDiskSaysCantSaveFileAndKeepsTheFile)
+TEST_F(SaveCommandTest, NegativeThenCtrlSOnAFullDiskSaysCantSaveFileAndKeepsTheFile)
 {
     const QString folder = currentSandbox().dir(QStringLiteral("lleno"));
     FullDisk disk(folder);
@@ -592,13 +592,13 @@ TEST_F(Guardar, NegativeThenCtrlSOnAFullDiskSaysCantSaveFileAndKeepsTheFile)
     QTest::keyClick(f->lisLista.widget(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_NE(lastAsked(), nullptr);
     EXPECT_EQ(lastAsked()->title, QStringLiteral("Save"));
-    EXPECT_EQ(lastAsked()->style, kAviso);
+    EXPECT_EQ(lastAsked()->style, kWarningStyle);
     EXPECT_EQ(readFile(path), antes);
     EXPECT_EQ(disk.names(), QStringList{QStringLiteral("photo.png")});
     EXPECT_EQ(Modificado, 1);
 }
 
-TEST_F(Guardar, SaveAsOntoAFileOfANearlyFullDiskSaysCantSaveFileAndKeepsIt)
+TEST_F(SaveCommandTest, SaveAsOntoAFileOfANearlyFullDiskSaysCantSaveFileAndKeepsIt)
 {
     const QString folder = currentSandbox().dir(QStringLiteral("casi"));
     FullDisk disk(folder);

@@ -14,7 +14,7 @@
 namespace zt {
 namespace {
 
-class NombresInutilizables : public FileCommandsTest {
+class UnusableNameCommands : public FileCommandsTest {
 protected:
     void SetUp() override
     {
@@ -53,7 +53,7 @@ protected:
     const QByteArray lookalike = QByteArrayLiteral("caf\xef\xbf\xbd.png");
 };
 
-TEST_F(NombresInutilizables, TheNameIsOneNoValidNameGivesAndNoFileCallTakes)
+TEST_F(UnusableNameCommands, TheNameIsOneNoValidNameGivesAndNoFileCallTakes)
 {
     const QString name = plat::nameFromDisk(stray.constData());
     EXPECT_EQ(name, QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(".png"));
@@ -61,7 +61,7 @@ TEST_F(NombresInutilizables, TheNameIsOneNoValidNameGivesAndNoFileCallTakes)
     EXPECT_EQ(plat::nameFromDisk("a\xc3\xb1o\xff.png"), QStringLiteral("a\u00f1o") + QChar(0xDCFF) + QStringLiteral(".png"));
     EXPECT_EQ(plat::nameFromDisk(lookalike.constData()), QStringLiteral("caf\uFFFD.png"));
     makeFolder(1);
-    QStringList names = ArchivosDeCarpeta(dir, true);
+    QStringList names = FolderFiles(dir, true);
     names.sort();
     EXPECT_EQ(names, (QStringList{nombreFoto(1), name, QStringLiteral("caf\uFFFD.png")}));
     const QString path = dir + QLatin1Char('/') + name;
@@ -73,7 +73,7 @@ TEST_F(NombresInutilizables, TheNameIsOneNoValidNameGivesAndNoFileCallTakes)
     EXPECT_TRUE(onDisk(lookalike));
 }
 
-TEST_F(NombresInutilizables, ViewingDeletingRenamingSayTheNameCannotBeUsed)
+TEST_F(UnusableNameCommands, ViewingDeletingRenamingSayTheNameCannotBeUsed)
 {
     ModoVista = VistaListaImagen;
     makeFolder(1);

@@ -59,13 +59,13 @@ TEST_F(WallpaperCommandTest, TheDataFolderHoldsTheBitmap)
 
 TEST_F(WallpaperCommandTest, NothingHappensWithoutAnImageToSet)
 {
-    struct Caso {
+    struct TableCase {
         int32_t modo;
         bool imagen;
         bool seleccion;
     } casos[] = {{AbiertoNada, true, false}, {AbiertoArchivo, false, false}, {AbiertoCarpeta, true, false},
                  {AbiertoCarpeta, false, true}};
-    for (const Caso &c : casos) {
+    for (const TableCase &c : casos) {
         f->lisLista.ListItems().Clear();
         if (c.modo == AbiertoCarpeta)
             openFolder(2, c.seleccion);

@@ -200,7 +200,7 @@ TEST_F(FrmOptionsTest, OkWithoutChangesRewritesEveryGlobalWithItsValue)
     EscribeValor("HKEY_CLASSES_ROOT\\Folder\\shell\\openwithzindora\\command", "", "stale");
     verbos.clear();
     frmOptions->cmdAceptar_Click();
-    EXPECT_EQ(LeeValor("HKEY_CLASSES_ROOT\\Folder\\shell\\openwithzindora\\command", ""), LineaComandoAbrir());
+    EXPECT_EQ(LeeValor("HKEY_CLASSES_ROOT\\Folder\\shell\\openwithzindora\\command", ""), OpenCommandLine());
     EXPECT_EQ(verbos, std::vector<bool>{true});
 }
 

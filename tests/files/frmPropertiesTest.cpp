@@ -43,7 +43,7 @@ TEST(PropertiesText, ImageSizeIsTwipsOverTwipsPerPixel)
     EXPECT_EQ(ImageSizeText(9600, 7200, 0.4f, 15, en), std::nullopt); // the divisor rounds to 0
 }
 
-class Propiedades : public FileCommandsTest {
+class PropertiesTest : public FileCommandsTest {
 protected:
     struct Fila {
         QString nombre, valor;
@@ -71,7 +71,7 @@ protected:
     }
 };
 
-TEST_F(Propiedades, SixRowsForAPhoto)
+TEST_F(PropertiesTest, SixRowsForAPhoto)
 {
     makeFolder(1);
     const QString ruta = WritePicture(dir, QStringLiteral("IMG1.PNG"), 640, 480);
@@ -131,7 +131,7 @@ TEST_F(Propiedades, SixRowsForAPhoto)
     EXPECT_EQ(f->imaImagen.Picture(), mostrada);
 }
 
-TEST_F(Propiedades, ANonImageShowsUnknowAndALargeFileItsFullSize)
+TEST_F(PropertiesTest, ANonImageShowsUnknowAndALargeFileItsFullSize)
 {
     makeFolder(1);
     const QString texto = WriteText(dir, QStringLiteral("nota.jpg"), "not a picture");
@@ -161,10 +161,10 @@ TEST_F(Propiedades, ANonImageShowsUnknowAndALargeFileItsFullSize)
     }
 }
 
-TEST_F(Propiedades, EveryViewShowsItsCurrentFile)
+TEST_F(PropertiesTest, EveryViewShowsItsCurrentFile)
 {
-    for (Vista v : kTodasLasVistas) {
-        SCOPED_TRACE(NombreVista(v));
+    for (Vista v : kAllViews) {
+        SCOPED_TRACE(ViewName(v));
         open(v, 3, 3);
         propiedades([&](FrmProperties &, const std::vector<Fila> &r) {
             ASSERT_EQ(r.size(), 6u);
@@ -176,7 +176,7 @@ TEST_F(Propiedades, EveryViewShowsItsCurrentFile)
     }
 }
 
-TEST_F(Propiedades, AVanishedFileIsReportedAndNothingToActOnAsksNothing)
+TEST_F(PropertiesTest, AVanishedFileIsReportedAndNothingToActOnAsksNothing)
 {
     open(Vista::Imagen, 2, 1);
     QFile::remove(foto(1));
@@ -194,7 +194,7 @@ TEST_F(Propiedades, AVanishedFileIsReportedAndNothingToActOnAsksNothing)
     EXPECT_TRUE(askedDialogs().empty());
 }
 
-TEST_F(Propiedades, KeysHelpAndClosing)
+TEST_F(PropertiesTest, KeysHelpAndClosing)
 {
     open(Vista::ListaImagen, 1, 1);
     // F4 opens it; F1 there shows the "Properties" help topic; Enter closes it.

@@ -84,13 +84,13 @@ TEST_F(FrmTextoTest, DesignedLayout)
 
 TEST_F(FrmTextoTest, GoToPageAcceptsOnlyAPageInRange)
 {
-    struct Caso {
+    struct TableCase {
         const char *texto;
         int32_t pagina; // 0: refused with the range message, -1: nothing happens
     };
-    const Caso casos[] = {{"3", 3}, {"1", 1}, {" 5 ", 5}, {"0", 0}, {"6", 0}, {"99999999999", 0}, {"abc", 0},
+    const TableCase casos[] = {{"3", 3}, {"1", 1}, {" 5 ", 5}, {"0", 0}, {"6", 0}, {"99999999999", 0}, {"abc", 0},
                           {"", -1},  {"   ", -1}, {"2.5", 2}, {"3.5", 4}};
-    for (const Caso &c : casos) {
+    for (const TableCase &c : casos) {
         FrmTexto &d = goToPage(5, 2);
         d.txtTexto.setText(QString::fromLatin1(c.texto));
         if (c.pagina == 0)
@@ -186,12 +186,12 @@ TEST_F(FrmTextoTest, RenameRefusalsKeepTheDialogOpen)
     const QString viejo = file(QStringLiteral("IMG1.JPG"));
     file(QStringLiteral("otro.jpg"));
     file(QStringLiteral("Img1.JPG"));
-    struct Caso {
+    struct TableCase {
         const char *texto;
         const char *mensaje; // nullptr: refused silently
         int respuesta;
     };
-    const Caso casos[] = {
+    const TableCase casos[] = {
             {"   ", nullptr, 0},
             {"a*b.jpg", "names", tk::vbOK},
             {"a/b.jpg", "names", tk::vbOK},
@@ -201,7 +201,7 @@ TEST_F(FrmTextoTest, RenameRefusalsKeepTheDialogOpen)
             {"Img1.JPG", "File already exists", tk::vbOK}, // another file has that name, in this case
             {"IMG1.png", "The file extension is different. Do you want to continue?", tk::vbNo},
     };
-    for (const Caso &c : casos) {
+    for (const TableCase &c : casos) {
         FrmTexto &d = rename(viejo);
         d.txtTexto.setText(QString::fromLatin1(c.texto));
         if (c.mensaje)

@@ -17,7 +17,7 @@ namespace {
 
 TEST(modGuardar, TheFilterHoldsTheTwelveFormatsInOrder)
 {
-    EXPECT_EQ(FiltroGuardar(),
+    EXPECT_EQ(SaveFilter(),
               QStringLiteral("Bitmap (*.bmp)|*.bmp|Paintbrush dcx (*.dcx)|*.dcx|Dib (*.dib)|*.dib|"
                              "Jpeg (*.jpg)|*.jpg|Portable bitmap (*.pbm)|*.pbm|"
                              "Paintbrush pcx (*.pcx)|*.pcx|Portable graymap (*.pgm)|*.pgm|"
@@ -34,7 +34,7 @@ TEST(modGuardar, TheCurrentExtensionPreselectsItsEntry)
                  {"pbm", 5}, {"pcx", 6}, {"pgm", 7}, {"png", 8}, {"ppm", 9}, {"tga", 10}, {"tif", 11},
                  {"tiff", 1}, {"wpg", 12}, {"gif", 1}, {"", 1}};
     for (const auto &c : casos)
-        EXPECT_EQ(IndiceFiltroGuardar(QString::fromLatin1(c.ext)), c.indice) << c.ext;
+        EXPECT_EQ(SaveFilterIndex(QString::fromLatin1(c.ext)), c.indice) << c.ext;
 }
 
 TEST(modGuardar, OnlyJpegSpelledOutGivesTypeEight)
@@ -45,15 +45,15 @@ TEST(modGuardar, OnlyJpegSpelledOutGivesTypeEight)
     } casos[] = {{"/f/a.jpeg", 8}, {"/f/a.JPEG", 8}, {"/f/a.jpg", 0}, {"/f/a.JPG", 0}, {"/f/a.jpe", 0},
                  {"/f/a.png", 0}, {"/f/a", 0}};
     for (const auto &c : casos)
-        EXPECT_EQ(TipoGuardar(QString::fromLatin1(c.ruta)), c.tipo) << c.ruta;
+        EXPECT_EQ(SaveTypeOf(QString::fromLatin1(c.ruta)), c.tipo) << c.ruta;
 }
 
 TEST(modGuardar, FormatsSaveCannotWriteBackGoToSaveAs)
 {
     for (const char *e : {"cal", "cur", "emf", "gif", "ico", "rle", "wmf"})
-        EXPECT_TRUE(SoloGuardarComo(QString::fromLatin1(e))) << e;
+        EXPECT_TRUE(SaveAsOnly(QString::fromLatin1(e))) << e;
     for (const char *e : {"bmp", "jpg", "png", "tif", "pcx", "", "tiff"})
-        EXPECT_FALSE(SoloGuardarComo(QString::fromLatin1(e))) << e;
+        EXPECT_FALSE(SaveAsOnly(QString::fromLatin1(e))) << e;
 }
 
 TEST(modGuardar, ANameWithoutAKnownExtensionGetsTheChosenFormats)
@@ -69,7 +69,7 @@ TEST(modGuardar, ANameWithoutAKnownExtensionGetsTheChosenFormats)
         {"/d/photo", 0, "/d/photo.bmp"},         {"/d/photo", 12, "/d/photo.wpg"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(RutaConExtension(QString::fromLatin1(c.dado), c.indice), QString::fromLatin1(c.ruta)) << c.dado;
+        EXPECT_EQ(PathWithExtension(QString::fromLatin1(c.dado), c.indice), QString::fromLatin1(c.ruta)) << c.dado;
 }
 
 QString writeFile(const QString &path, const QByteArray &data)
@@ -98,7 +98,7 @@ TEST(modGuardar, ReadOnlyMeansNoWriteBitInTheMode)
     for (const auto &c : casos) {
         const QString path = writeFile(dir + QStringLiteral("/f%1.png").arg(n++), "x");
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
-        EXPECT_EQ(EsSoloLectura(path), c.soloLectura) << std::oct << c.mode;
+        EXPECT_EQ(IsReadOnlyFile(path), c.soloLectura) << std::oct << c.mode;
         EXPECT_EQ(SacaAvisoSoloLectura(path, false),
                   c.soloLectura ? QStringLiteral(". File is marked as read-only") : QString());
         EXPECT_EQ(SacaAvisoSoloLectura(path, true),
@@ -138,7 +138,7 @@ TEST(modGuardar, EveryFormatIsWrittenWithTheSettingsAndReadsBack)
         SCOPED_TRACE(k.ext);
         const QString path = dir + QStringLiteral("/out.") + QLatin1String(k.ext);
         c.ima.setSaveJPEGLumFactor(99);
-        ASSERT_TRUE(GuardaImagen(c.ima, path));
+        ASSERT_TRUE(SavePicture(c.ima, path));
         EXPECT_EQ(c.ima.SaveFileName(), path);
         EXPECT_EQ(c.ima.SaveFileType(), k.tipo);
         EXPECT_EQ(c.ima.SaveJPEGLumFactor(), 13);
@@ -159,7 +159,7 @@ TEST(modGuardar, AReadOnlyTargetIsRefusedAndKept)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     Control c;
     c.ima.setPicture(Pattern(4, 4));
-    EXPECT_FALSE(GuardaImagen(c.ima, path));
+    EXPECT_FALSE(SavePicture(c.ima, path));
     EXPECT_EQ(readFile(path), QByteArray("old"));
 }
 
@@ -169,7 +169,7 @@ TEST(modGuardar, AFailedWriteLeavesTheOriginalAndNoTemporaryFile)
     const QString path = writeFile(dir + QStringLiteral("/wide.pcx"), "original");
     Control c;
     c.ima.setPicture(Pattern(70000, 1)); // wider than PCX can say
-    EXPECT_FALSE(GuardaImagen(c.ima, path));
+    EXPECT_FALSE(SavePicture(c.ima, path));
     EXPECT_EQ(readFile(path), QByteArray("original"));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wide.pcx")});
 }

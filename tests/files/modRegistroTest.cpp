@@ -216,11 +216,11 @@ TEST_F(RegistroTest, TheFolderVerbCarriesTheOpenCommand)
     const QString v = "HKEY_CLASSES_ROOT\\Folder\\shell\\openwithzindora";
     EXPECT_TRUE(ExisteVerboCarpeta());
     EXPECT_EQ(LeeValor(v, ""), "&Open with Zindora");
-    EXPECT_EQ(LeeValor(v + "\\command", ""), LineaComandoAbrir());
+    EXPECT_EQ(LeeValor(v + "\\command", ""), OpenCommandLine());
     // Registering again refreshes the command.
     EscribeValor(v + "\\command", "", "stale");
     RegistraVerboCarpeta();
-    EXPECT_EQ(LeeValor(v + "\\command", ""), LineaComandoAbrir());
+    EXPECT_EQ(LeeValor(v + "\\command", ""), OpenCommandLine());
     QuitaVerboCarpeta();
     EXPECT_FALSE(ExisteVerboCarpeta());
     EXPECT_FALSE(ExisteClave(v + "\\command"));

@@ -187,30 +187,30 @@ TEST_F(FileTransfer, MoveOnOneFileSystemIsARename)
 
 TEST_F(FileTransfer, MoveToAnotherFileSystemCopiesAndRemovesOnlyOnceTheCopyIsInPlace)
 {
-    struct Caso {
+    struct TableCase {
         const char *nombre;
-        bool destinoExiste;
+        bool targetExists;
         bool sinIntercambio;
-        int fallaAlQuitar; // the source cannot be removed once the copy is in place
+        int failsOnRemove; // the source cannot be removed once the copy is in place
     };
-    const Caso casos[] = {{"nuevo", false, false, 0},          {"existente", true, false, 0},
+    const TableCase casos[] = {{"nuevo", false, false, 0},          {"existente", true, false, 0},
                           {"sin intercambio", true, true, 0},  {"nuevo, falla", false, false, EACCES},
                           {"existente, falla", true, false, EACCES}, {"sin intercambio, falla", true, true, EACCES}};
-    for (const Caso &c : casos) {
+    for (const TableCase &c : casos) {
         SCOPED_TRACE(c.nombre);
         const QString a = write(QStringLiteral("a.jpg"), "contenido");
         age(a, 0604);
         const QString destino = otra + QStringLiteral("/b.jpg");
         QFile::remove(destino);
-        if (c.destinoExiste)
+        if (c.targetExists)
             write(QStringLiteral("b.jpg"), "viejo", otra);
-        plat::setFileTransferFaults({EXDEV, c.fallaAlQuitar, c.sinIntercambio});
+        plat::setFileTransferFaults({EXDEV, c.failsOnRemove, c.sinIntercambio});
         const std::error_code e = plat::moveFile(a, destino);
-        if (c.fallaAlQuitar) {
+        if (c.failsOnRemove) {
             EXPECT_EQ(e, std::errc::permission_denied);
             EXPECT_EQ(read(a), "contenido");
-            EXPECT_EQ(read(destino), c.destinoExiste ? QByteArray("viejo") : QByteArray("<missing>"));
-            EXPECT_EQ(entries(otra), c.destinoExiste ? QStringList{"b.jpg"} : QStringList{});
+            EXPECT_EQ(read(destino), c.targetExists ? QByteArray("viejo") : QByteArray("<missing>"));
+            EXPECT_EQ(entries(otra), c.targetExists ? QStringList{"b.jpg"} : QStringList{});
             continue;
         }
         ASSERT_FALSE(e);

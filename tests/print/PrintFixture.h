@@ -59,7 +59,7 @@ protected:
     void showInViewer(const QImage &picture)
     {
         f->imaImagen.setPicture(picture);
-        EscribeTagTamano(f->imaImagen);
+        WriteSizeTag(f->imaImagen);
         HayImagen = true;
     }
     static QImage solid(QColor c, int w = 8, int h = 6)

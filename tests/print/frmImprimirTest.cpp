@@ -165,8 +165,8 @@ TEST_F(FrmImprimirTest, CopiesOutsideOneToNinetyNineAreRefused)
         EXPECT_TRUE(printer->calls().empty());
         d.cmdCancelar_Click();
     }
-    EXPECT_EQ(CopiasDeTexto(QStringLiteral("2.5")), 2);
-    EXPECT_EQ(CopiasDeTexto(QStringLiteral("3.5")), 4);
+    EXPECT_EQ(CopiesFromText(QStringLiteral("2.5")), 2);
+    EXPECT_EQ(CopiesFromText(QStringLiteral("3.5")), 4);
 }
 
 TEST_F(FrmImprimirTest, NinetyNineCopiesPrintNinetyNinePages)

@@ -11,7 +11,7 @@
 #include "tests/support/Dialogs.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/Grab.h"
-#include "tests/support/Navegador.h"
+#include "tests/support/KeyboardNavigator.h"
 #include "toolkit/Keys.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ void keepGrab(tk::Form &f, const char *name)
         zt::grabToPng(f, qEnvironmentVariable("ZINDORA_KEEP_GRABS") + QLatin1Char('/') + QLatin1String(name));
 }
 
-using zt::Navegador;
+using zt::KeyboardNavigator;
 
 class FrmMainBars : public zt::FrmMainTest {
 protected:
@@ -139,7 +139,7 @@ TEST_F(FrmMainBars, ToolbarFacesFollowTheMouse)
     EXPECT_EQ(at(pressed, 0, 0), rgbOf(tk::vbButtonShadow)); // sunken
     EXPECT_EQ(at(pressed, 23, 12), rgbOf(tk::vb3DHighlight));
     // The colour icon moved one pixel right and down.
-    const QImage icon = art::IconoToolbar(1, true);
+    const QImage icon = art::ToolbarIcon(1, true);
     int compared = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
@@ -190,7 +190,7 @@ TEST_F(FrmMainBars, ToolbarIconsAreDrawnAtTheScreensPixelRatio)
     EXPECT_EQ(hot.devicePixelRatio(), 2.0);
     ASSERT_EQ(hot.size(), QSize(48, 48));
     EXPECT_EQ(at(hot, 0, 0), rgbOf(tk::vb3DHighlight));
-    const QImage icon = art::IconoToolbar(1, true, 2.0);
+    const QImage icon = art::ToolbarIcon(1, true, 2.0);
     ASSERT_EQ(icon.size(), QSize(32, 32));
     int compared = 0, detailed = 0;
     for (int y = 0; y < 32; ++y)
@@ -259,10 +259,10 @@ TEST_F(FrmMainBars, HelpMenuOpensContentsHomePageAndAbout)
     EXPECT_EQ(zt::lastAsked()->helpCommand, 15);
     EXPECT_EQ(zt::lastAsked()->helpKey, QString());
 
-    Navegador n;
+    KeyboardNavigator n;
     f->mnuHelpHomepage_Click();
     ASSERT_EQ(n.abiertas.size(), 1);
-    EXPECT_EQ(n.abiertas[0], QUrl(QString::fromLatin1(kPaginaInicio)));
+    EXPECT_EQ(n.abiertas[0], QUrl(QString::fromLatin1(kHomePage)));
 
     bool shown = false;
     zt::expectModal<FrmAcercaDe>([&](FrmAcercaDe &a) {

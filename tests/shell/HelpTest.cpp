@@ -22,7 +22,7 @@ private:
     tk::ModalHook *previo_;
 };
 
-QString leePagina(const QUrl &url)
+QString readPage(const QUrl &url)
 {
     QFile f(QLatin1Char(':') + url.path());
     if (!f.open(QIODevice::ReadOnly))
@@ -32,23 +32,23 @@ QString leePagina(const QUrl &url)
 
 TEST(Help, EveryTopicHasItsOwnPageNamedAfterIt)
 {
-    InicializaRecursosAyuda();
+    InitHelpResources();
     const QStringList esperados = {"Open Folder", "Zoom Functions", "Colors Menu", "Image Filters",
                                    "Image Menu", "Properties", "Options",
                                    "Associate File Types with Zindora", "Print", "Slide Show",
                                    "About Zindora"};
     QStringList temas;
-    for (const TemaAyuda &t : TemasAyuda())
+    for (const HelpTopic &t : HelpTopics())
         temas << t.tema;
     EXPECT_EQ(temas, esperados);
 
-    const QString contenido = leePagina(PaginaAyuda(QString()));
+    const QString contenido = readPage(HelpPage(QString()));
     ASSERT_FALSE(contenido.isEmpty());
-    for (const TemaAyuda &t : TemasAyuda()) {
+    for (const HelpTopic &t : HelpTopics()) {
         SCOPED_TRACE(t.tema.toStdString());
-        const QUrl url = PaginaAyuda(t.tema);
-        EXPECT_NE(url, PaginaAyuda(QString()));
-        const QString html = leePagina(url);
+        const QUrl url = HelpPage(t.tema);
+        EXPECT_NE(url, HelpPage(QString()));
+        const QString html = readPage(url);
         ASSERT_FALSE(html.isEmpty());
         EXPECT_TRUE(html.contains(QStringLiteral("<h1>") + t.tema + QStringLiteral("</h1>")));
         // Reachable from the contents.
@@ -59,10 +59,10 @@ TEST(Help, EveryTopicHasItsOwnPageNamedAfterIt)
 TEST(Help, EmptyOrUnknownTopicsGiveTheContents)
 {
     const QUrl contenido(QStringLiteral("qrc:/help/index.html"));
-    EXPECT_EQ(PaginaAyuda(QString()), contenido);
-    EXPECT_EQ(PaginaAyuda(QStringLiteral("No Such Topic")), contenido);
-    EXPECT_EQ(PaginaAyuda(QStringLiteral(" Print")), contenido); // keys are not trimmed
-    EXPECT_EQ(PaginaAyuda(QStringLiteral("zoom functions")), QUrl(QStringLiteral("qrc:/help/zoom.html")));
+    EXPECT_EQ(HelpPage(QString()), contenido);
+    EXPECT_EQ(HelpPage(QStringLiteral("No Such Topic")), contenido);
+    EXPECT_EQ(HelpPage(QStringLiteral(" Print")), contenido); // keys are not trimmed
+    EXPECT_EQ(HelpPage(QStringLiteral("zoom functions")), QUrl(QStringLiteral("qrc:/help/zoom.html")));
 }
 
 TEST(Help, MuestraAyudaAsksForTheKeywordOrTheContents)

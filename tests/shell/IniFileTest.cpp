@@ -508,7 +508,7 @@ QByteArray fileBytes(const QString &path)
 // At exit nothing is said, but a write that fails at any step leaves the old file whole.
 TEST_F(IniFile, AFailedWriteAtExitLeavesTheOldFileAsItWas)
 {
-    const QString path = RutaIni();
+    const QString path = IniFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray old = BuildIniText({1, 2, 3, 4, false});
     zt::putFile(path, old);
@@ -527,7 +527,7 @@ TEST_F(IniFile, AFailedWriteAtExitLeavesTheOldFileAsItWas)
 // stays; to a device node (made in the test's folder, root only), nothing is written.
 TEST_F(IniFile, ALinkIsWrittenThroughOnlyToARegularFile)
 {
-    const QString path = RutaIni();
+    const QString path = IniFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString elsewhere = zt::currentSandbox().dir("elsewhere");
     const QString real = zt::putFile(elsewhere + "/settings.txt", "old");
@@ -553,7 +553,7 @@ TEST_F(IniFile, ALinkIsWrittenThroughOnlyToARegularFile)
 
 TEST(IniPath, LivesInTheConfigFolder)
 {
-    EXPECT_EQ(RutaIni(), zt::currentSandbox().configHome() + "/zindora/Ini.in");
+    EXPECT_EQ(IniFilePath(), zt::currentSandbox().configHome() + "/zindora/Ini.in");
 }
 
 } // namespace

@@ -13,37 +13,37 @@ float medida(const QString &s)
     return w;
 }
 
-struct Caso {
+struct TableCase {
     const char *texto;
     float ancho;
     const char *esperado;
 };
 
-class RecortaTextoTabla : public ::testing::TestWithParam<Caso> {};
+class RecortaTextoTable : public ::testing::TestWithParam<TableCase> {};
 
-TEST_P(RecortaTextoTabla, Shortens)
+TEST_P(RecortaTextoTable, Shortens)
 {
-    const Caso &c = GetParam();
+    const TableCase &c = GetParam();
     EXPECT_EQ(RecortaTexto(medida, QString::fromUtf8(c.texto), c.ancho), QString::fromUtf8(c.esperado))
         << c.texto << " in " << c.ancho;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, RecortaTextoTabla,
-    ::testing::Values(Caso{"abc", 30, "abc"},           // fits exactly: less-or-equal
-                      Caso{"abcdef", 60, "abcdef"},
-                      Caso{"abcdef", 59.5f, "abcde..."}, // 56
-                      Caso{"abcdef", 45, "abc..."},      // abcd... is 46
-                      Caso{"abcdef", 26, "ab..."},       // the shortest head with "..."
-                      Caso{"abcdef", 25.9f, "ab."},      // falls back to a single "."
-                      Caso{"abcdef", 15, "a."},
-                      Caso{"abcdef", 11.9f, ""},
-                      Caso{"ab", 15, "a."},              // too short for "...": straight to "."
-                      Caso{"ab", 20, "ab"},
-                      Caso{"a", 5, ""},
-                      Caso{"a", 12, "a"},
-                      Caso{"a", 9, ""},
-                      Caso{"", 0, ""}));
+    Casos, RecortaTextoTable,
+    ::testing::Values(TableCase{"abc", 30, "abc"},           // fits exactly: less-or-equal
+                      TableCase{"abcdef", 60, "abcdef"},
+                      TableCase{"abcdef", 59.5f, "abcde..."}, // 56
+                      TableCase{"abcdef", 45, "abc..."},      // abcd... is 46
+                      TableCase{"abcdef", 26, "ab..."},       // the shortest head with "..."
+                      TableCase{"abcdef", 25.9f, "ab."},      // falls back to a single "."
+                      TableCase{"abcdef", 15, "a."},
+                      TableCase{"abcdef", 11.9f, ""},
+                      TableCase{"ab", 15, "a."},              // too short for "...": straight to "."
+                      TableCase{"ab", 20, "ab"},
+                      TableCase{"a", 5, ""},
+                      TableCase{"a", 12, "a"},
+                      TableCase{"a", 9, ""},
+                      TableCase{"", 0, ""}));
 
 TEST(RecortaTexto, ALongTextIsShortenedWithFewMeasurements)
 {
@@ -81,16 +81,16 @@ TEST(RecortaTexto, NeverSplitsASurrogatePair)
     EXPECT_EQ(RecortaTexto(perChar, s, 35), QStringLiteral("ab..."));
 }
 
-struct Medidor {
+struct Meter {
     float TextWidth(const QString &s) const { return medida(s); }
 };
 
 TEST(RecortaTexto, AcceptsAnyObjectWithTextWidth)
 {
-    Medidor m;
+    Meter m;
     EXPECT_EQ(RecortaTexto(m, QStringLiteral("abcdef"), 45), QStringLiteral("abc..."));
     EXPECT_EQ(RecortaTexto(&m, QStringLiteral("abcdef"), 45), QStringLiteral("abc..."));
-    Medidor *none = nullptr;
+    Meter *none = nullptr;
     EXPECT_EQ(RecortaTexto(none, QStringLiteral("abc"), 45), QString());
 }
 

@@ -92,7 +92,7 @@ TEST(CommandLine, CleaningRemovesOneQuoteAtEachEndAndTheTrailingSeparators)
         {"/close\"", "/close"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(LimpiaLineaComandos(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(CleanCommandLine(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST(CommandLine, RelativePathsBecomeAbsolute)

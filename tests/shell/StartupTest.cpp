@@ -72,7 +72,7 @@ protected:
     }
     static void writeIni(const QStringList &lines)
     {
-        const QString path = RutaIni();
+        const QString path = IniFilePath();
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -113,7 +113,7 @@ TEST_F(Startup, AQuotedFolderWithATrailingSeparatorOpensThatFolder)
     EXPECT_FALSE(f.ClicDesdeCodigo);
     EXPECT_TRUE(zt::askedDialogs().empty());
     quit();
-    const QStringList l = readLines(RutaIni());
+    const QStringList l = readLines(IniFilePath());
     ASSERT_EQ(l.size(), 55);
     EXPECT_EQ(l[11], "2");
     EXPECT_EQ(l[12], pics_);
@@ -157,7 +157,7 @@ TEST_F(Startup, AnImageFileOpensInSingleFileMode)
     EXPECT_EQ(Modificado, 0);
     f.Show();
     quit();
-    const QStringList l = readLines(RutaIni());
+    const QStringList l = readLines(IniFilePath());
     ASSERT_EQ(l.size(), 55);
     EXPECT_EQ(l[11], "1");
     EXPECT_EQ(l[12], pics_ + "/b.png");
@@ -187,7 +187,7 @@ TEST_F(Startup, AFileThatDoesNotLoadSaysCantOpenFile)
         EXPECT_FALSE(HayImagen);
         EXPECT_FALSE(Ocupado);
         quit();
-        EXPECT_EQ(readLines(RutaIni()).value(11), "0");
+        EXPECT_EQ(readLines(IniFilePath()).value(11), "0");
     }
 }
 
@@ -248,7 +248,7 @@ TEST_F(Startup, StartOptionLastWithAGoneFolderOrFileOpensNothingSilently)
         EXPECT_FALSE(HayImagen);
         EXPECT_TRUE(zt::askedDialogs().empty());
         quit();
-        const QStringList l = readLines(RutaIni());
+        const QStringList l = readLines(IniFilePath());
         EXPECT_EQ(l.value(11), "0");
         EXPECT_EQ(l.value(12), "") << "the settings' path is cleared";
     }
@@ -306,7 +306,7 @@ TEST_F(Startup, TheWindowComesBackWhereItWasAndIsSavedTheSame)
     EXPECT_EQ(f.window()->frameGeometry(), QRect(40, 30, 500, 400));
     EXPECT_NE(f.WindowState(), tk::vbMaximized);
     quit();
-    QStringList l = readLines(RutaIni());
+    QStringList l = readLines(IniFilePath());
     ASSERT_EQ(l.size(), 55);
     EXPECT_EQ(l.mid(3, 5), (QStringList{"40", "30", "500", "400", "0"}));
 
@@ -318,7 +318,7 @@ TEST_F(Startup, TheWindowComesBackWhereItWasAndIsSavedTheSame)
     g.setWindowState(tk::vbMaximized);
     QApplication::processEvents();
     quit();
-    l = readLines(RutaIni());
+    l = readLines(IniFilePath());
     EXPECT_EQ(l.mid(3, 5), (QStringList{"50", "50", "500", "400", "1"}));
 
     // And the one after starts maximised.
@@ -357,7 +357,7 @@ TEST_F(Startup, NoSettingsFileMeansDefaultsAndAMaximisedWindow)
     EXPECT_EQ(pane.pixelColor(3, 3), QColor(153, 153, 153));
     EXPECT_EQ(pane.pixelColor(pane.width() - 3, pane.height() - 3), QColor(153, 153, 153));
     quit();
-    const QStringList l = readLines(RutaIni());
+    const QStringList l = readLines(IniFilePath());
     ASSERT_EQ(l.size(), 55);
     EXPECT_EQ(l[0], "Zindora 6.2");
     EXPECT_EQ(l[5], "605");
@@ -368,7 +368,7 @@ TEST_F(Startup, NoSettingsFileMeansDefaultsAndAMaximisedWindow)
 
 TEST_F(Startup, ASettingsFileThatIsNoRegularFileIsPassedOverWithoutWaiting)
 {
-    const QString path = RutaIni();
+    const QString path = IniFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     FrmMain &f = start({});
@@ -394,18 +394,18 @@ TEST_F(Startup, CancelInTheSavePromptKeepsTheProgramRunningAndTheFileUntouched)
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(ArchivoActual, pics_ + "/a.png");
     EXPECT_TRUE(HayImagen);
-    EXPECT_FALSE(QFile::exists(RutaIni()));
+    EXPECT_FALSE(QFile::exists(IniFilePath()));
 
     // The close box takes the same road.
     zt::expectMsgBox("'a.png' has changed. Do you want to save changes?", tk::vbCancel);
     f.window()->close();
     QApplication::processEvents();
     ASSERT_TRUE(frmMain.IsLoaded());
-    EXPECT_FALSE(QFile::exists(RutaIni()));
+    EXPECT_FALSE(QFile::exists(IniFilePath()));
 
     zt::expectMsgBox("'a.png' has changed. Do you want to save changes?", tk::vbNo);
     quit();
-    EXPECT_EQ(readLines(RutaIni()).size(), 55);
+    EXPECT_EQ(readLines(IniFilePath()).size(), 55);
 }
 
 TEST_F(Startup, ResizingLaysOutOnlyWhenNotBusyAndNotMinimised)

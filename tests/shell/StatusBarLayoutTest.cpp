@@ -35,12 +35,12 @@ std::vector<float> enPixels(const std::vector<float> &v)
     return out;
 }
 
-struct Esperado {
+struct Expected {
     std::vector<int32_t> iconos;
     std::vector<QString> textos;
 };
 
-void comprueba(const StatusLayout &l, const Esperado &e)
+void comprueba(const StatusLayout &l, const Expected &e)
 {
     ASSERT_EQ(l.paneles.size(), e.textos.size());
     for (size_t k = 0; k < e.textos.size(); ++k) {
@@ -63,12 +63,12 @@ protected:
 
 TEST_F(StatusBarLayout, PanelsPerState)
 {
-    struct Caso {
+    struct TableCase {
         const char *nombre;
         std::function<void(StatusInputs &)> prepara;
-        Esperado esperado;
+        Expected esperado;
     };
-    const std::vector<Caso> casos = {
+    const std::vector<TableCase> casos = {
         {"nothing open", [](StatusInputs &in) { in.modoArchivo = 0; }, {}},
         {"file that failed to load",
          [](StatusInputs &in) { in.modoArchivo = 1; },
@@ -161,11 +161,11 @@ TEST_F(StatusBarLayout, PanelsPerState)
          },
          {{2, 0, 0}, {QStringLiteral("Fotos"), QStringLiteral("2 images"), QString()}}},
     };
-    for (const Caso &c : casos) {
+    for (const TableCase &c : casos) {
         SCOPED_TRACE(c.nombre);
         StatusInputs in = base();
         c.prepara(in);
-        comprueba(CalculaEstado(in, nada), c.esperado);
+        comprueba(ComputeStatusBar(in, nada), c.esperado);
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(StatusBarLayout, PositionsOfASingleFile)
     in.modoArchivo = 1;
     in.hayImagen = true;
     in.haySeleccion = true;
-    const StatusLayout l = CalculaEstado(in, nada);
+    const StatusLayout l = ComputeStatusBar(in, nada);
     ASSERT_EQ(l.paneles.size(), 4u);
     const float iconos[] = {3, 184, 315, 446};
     const float textos[] = {24, 205, 336, 467};
@@ -203,7 +203,7 @@ StatusInputs carpetaConSeleccion()
 
 TEST_F(StatusBarLayout, PositionsOfAFolderInTheListView)
 {
-    const StatusLayout l = CalculaEstado(carpetaConSeleccion(), nada);
+    const StatusLayout l = ComputeStatusBar(carpetaConSeleccion(), nada);
     ASSERT_EQ(l.paneles.size(), 6u);
     const float textos[] = {24, 184, 293, 423, 554, 685};
     for (size_t k = 0; k < 6; ++k)
@@ -223,7 +223,7 @@ TEST_F(StatusBarLayout, PositionsFollowTheScale)
     in.twipsPorPixelY = 12;
     in.modoArchivo = 1;
     in.hayImagen = true;
-    const StatusLayout l = CalculaEstado(in, nada);
+    const StatusLayout l = ComputeStatusBar(in, nada);
     ASSERT_EQ(l.separadores.size(), 2u);
     EXPECT_FLOAT_EQ(l.separadores[0], 177 * 12);
     EXPECT_FLOAT_EQ(l.paneles[1].xTexto, 205 * 12);
@@ -239,7 +239,7 @@ TEST_F(StatusBarLayout, TextsAreCutToTheirPanel)
     in.nombreArchivo = QStringLiteral("a_very_long_file_name.jpg");
     in.hayImagen = true;
     in.zoom = 250;
-    const StatusLayout l = CalculaEstado(in, medida);
+    const StatusLayout l = ComputeStatusBar(in, medida);
     ASSERT_EQ(l.paneles.size(), 3u);
     EXPECT_EQ(l.paneles[0].textoCortado, QStringLiteral("a_very_long_..."));
     EXPECT_EQ(l.paneles[0].texto, in.nombreArchivo);
@@ -262,7 +262,7 @@ TEST_F(StatusBarLayout, NumberPanelsWidenForAWiderFontAndNamesAreStillCut)
     in.selY = 908 * kT;
     in.selAncho = 2088 * kT;
     in.selAlto = 1500 * kT;
-    const StatusLayout l = CalculaEstado(in, medida);
+    const StatusLayout l = ComputeStatusBar(in, medida);
     ASSERT_EQ(l.paneles.size(), 6u);
     for (size_t k : {1u, 3u, 4u, 5u})
         EXPECT_EQ(l.paneles[k].textoCortado, l.paneles[k].texto) << k;
@@ -281,27 +281,27 @@ TEST_F(StatusBarLayout, TheLongestNumberTextsFitTheFixedWidthsInANarrowFont)
 {
     // 4 pixels a character: every panel keeps the width it was drawn with.
     auto medida = [](const QString &s) { return 4 * kT * static_cast<float>(s.size()); };
-    EXPECT_EQ(enPixels(CalculaEstado(carpetaConSeleccion(), medida).separadores), (std::vector<float>{177, 286, 395, 526, 657}));
+    EXPECT_EQ(enPixels(ComputeStatusBar(carpetaConSeleccion(), medida).separadores), (std::vector<float>{177, 286, 395, 526, 657}));
 }
 
 TEST_F(StatusBarLayout, PanelTexts)
 {
-    EXPECT_EQ(TextoCuenta(false, 1), QStringLiteral("1 image"));
-    EXPECT_EQ(TextoCuenta(false, 0), QStringLiteral("0 images"));
-    EXPECT_EQ(TextoCuenta(false, 1234), QStringLiteral("1,234 images"));
-    EXPECT_EQ(TextoCuenta(true, 1234), QStringLiteral("Opening..."));
-    EXPECT_EQ(TextoZoom(100), QStringLiteral("Original Size"));
-    EXPECT_EQ(TextoZoom(90), QStringLiteral("90%"));
-    EXPECT_EQ(TextoZoom(1000), QStringLiteral("1000%"));
-    EXPECT_EQ(TextoTamano(12345 * kT, 2 * kT, kT, kT), QStringLiteral("12,345 x 2"));
+    EXPECT_EQ(CountText(false, 1), QStringLiteral("1 image"));
+    EXPECT_EQ(CountText(false, 0), QStringLiteral("0 images"));
+    EXPECT_EQ(CountText(false, 1234), QStringLiteral("1,234 images"));
+    EXPECT_EQ(CountText(true, 1234), QStringLiteral("Opening..."));
+    EXPECT_EQ(ZoomPanelText(100), QStringLiteral("Original Size"));
+    EXPECT_EQ(ZoomPanelText(90), QStringLiteral("90%"));
+    EXPECT_EQ(ZoomPanelText(1000), QStringLiteral("1000%"));
+    EXPECT_EQ(SizeText(12345 * kT, 2 * kT, kT, kT), QStringLiteral("12,345 x 2"));
     // Twips that are not whole pixels: both operands rounded, the quotient truncated.
-    EXPECT_EQ(TextoTamano(22.5f, 44.0f, kT, kT), QStringLiteral("1 x 2"));
-    EXPECT_EQ(TextoSeleccion(5 * kT, 7 * kT, 10 * kT, 20 * kT, kT, kT), QStringLiteral("5, 7  10 x 20"));
+    EXPECT_EQ(SizeText(22.5f, 44.0f, kT, kT), QStringLiteral("1 x 2"));
+    EXPECT_EQ(SelectionText(5 * kT, 7 * kT, 10 * kT, 20 * kT, kT, kT), QStringLiteral("5, 7  10 x 20"));
 }
 
 TEST_F(StatusBarLayout, AScaleOfNoPixelNeverDividesByZero)
 {
-    EXPECT_EQ(TextoTamano(640, 480, 0.2f, 0.2f), QStringLiteral("0 x 0"));
+    EXPECT_EQ(SizeText(640, 480, 0.2f, 0.2f), QStringLiteral("0 x 0"));
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 namespace {
 
 // Records every request of the model as one line.
-class Registro {
+class Recorder {
 public:
-    explicit Registro(ToolbarModel &m)
+    explicit Recorder(ToolbarModel &m)
     {
         m.events.PintaFondo = [this] { lineas << QStringLiteral("fondo"); };
         m.events.PintaBoton = [this](int32_t i, bool sel, bool hundido) {
@@ -36,7 +36,7 @@ void llena(ToolbarModel &m)
     m.AnadeBoton(8, 24, QStringLiteral("-"));
     m.AnadeBoton(24, 24, QStringLiteral("Save"));
     m.AnadeBoton(24, 24, QStringLiteral("Undo"));
-    m.Coloca();
+    m.Place();
 }
 
 TEST(ToolbarModel, NumbersButtonsAndSeparatorsApart)
@@ -44,20 +44,20 @@ TEST(ToolbarModel, NumbersButtonsAndSeparatorsApart)
     ToolbarModel m;
     llena(m);
     ASSERT_EQ(m.NumEntradas(), 4);
-    EXPECT_EQ(m.Entrada(1)->Numero, 1);
-    EXPECT_EQ(m.Entrada(2)->Numero, 1); // separator 1
-    EXPECT_EQ(m.Entrada(3)->Numero, 2);
-    EXPECT_EQ(m.Entrada(4)->Numero, 3);
+    EXPECT_EQ(m.EntryAt(1)->Numero, 1);
+    EXPECT_EQ(m.EntryAt(2)->Numero, 1); // separator 1
+    EXPECT_EQ(m.EntryAt(3)->Numero, 2);
+    EXPECT_EQ(m.EntryAt(4)->Numero, 3);
     EXPECT_EQ(m.NumBotones(), 3);
     EXPECT_EQ(m.NumSeparadores(), 1);
     EXPECT_EQ(m.xBoton(1), 0.0f);
     EXPECT_EQ(m.xBoton(2), 32.0f); // first button's width plus the separator's
     EXPECT_EQ(m.xBoton(3), 56.0f);
     EXPECT_EQ(m.xBoton(99), -1.0f);
-    EXPECT_EQ(m.Entrada(0), nullptr);
-    EXPECT_EQ(m.Entrada(5), nullptr);
+    EXPECT_EQ(m.EntryAt(0), nullptr);
+    EXPECT_EQ(m.EntryAt(5), nullptr);
     for (int32_t i = 1; i <= 4; ++i)
-        EXPECT_EQ(m.Entrada(i)->Arriba, 0);
+        EXPECT_EQ(m.EntryAt(i)->Arriba, 0);
 }
 
 TEST(ToolbarModel, XBotonOfASeparatorOnlyNumberIsMinusOne)
@@ -66,7 +66,7 @@ TEST(ToolbarModel, XBotonOfASeparatorOnlyNumberIsMinusOne)
     m.AnadeBoton(24, 24, QStringLiteral("A"));
     m.AnadeBoton(8, 24, QStringLiteral("-"));
     m.AnadeBoton(8, 24, QStringLiteral("-"));
-    m.Coloca();
+    m.Place();
     EXPECT_EQ(m.xBoton(1), 0.0f);
     EXPECT_EQ(m.xBoton(2), -1.0f); // only separator 2 has that number
 }
@@ -74,7 +74,7 @@ TEST(ToolbarModel, XBotonOfASeparatorOnlyNumberIsMinusOne)
 TEST(ToolbarModel, HoverPressLeaveWithTimerReleaseAndSeparator)
 {
     ToolbarModel m;
-    Registro r(m);
+    Recorder r(m);
     llena(m);
 
     m.MouseMove(1, 5, 5); // hover Open Folder
@@ -101,7 +101,7 @@ TEST(ToolbarModel, HoverPressLeaveWithTimerReleaseAndSeparator)
     m.MouseMove(2, 4, 4);
     EXPECT_EQ(r.take(), QStringList{"boton 3"});
     EXPECT_EQ(m.Resaltado(), 2);
-    EXPECT_TRUE(m.TimerActivo());
+    EXPECT_TRUE(m.TimerRunning());
     m.MouseDown(2, 4, 4); // separators take no press
     m.MouseUp(2);
     m.Click(2);
@@ -113,7 +113,7 @@ TEST(ToolbarModel, HoverPressLeaveWithTimerReleaseAndSeparator)
 TEST(ToolbarModel, ClickRaisesTheButtonNumber)
 {
     ToolbarModel m;
-    Registro r(m);
+    Recorder r(m);
     llena(m);
     m.MouseMove(4, 2, 2);
     m.MouseDown(4, 2, 2);
@@ -130,7 +130,7 @@ TEST(ToolbarModel, ClickRaisesTheButtonNumber)
 TEST(ToolbarModel, MovingFromButtonToButtonRepaintsEachOnce)
 {
     ToolbarModel m;
-    Registro r(m);
+    Recorder r(m);
     llena(m);
     m.MouseMove(3, 1, 1);
     r.take();
@@ -141,7 +141,7 @@ TEST(ToolbarModel, MovingFromButtonToButtonRepaintsEachOnce)
 TEST(ToolbarModel, PressedButNotHotAfterMovingToAnother)
 {
     ToolbarModel m;
-    Registro r(m);
+    Recorder r(m);
     llena(m);
     m.MouseMove(3, 1, 1);
     m.MouseDown(3, 1, 1);
@@ -155,7 +155,7 @@ TEST(ToolbarModel, PressedButNotHotAfterMovingToAnother)
 TEST(ToolbarModel, PressOutsideThePictureIsIgnored)
 {
     ToolbarModel m;
-    Registro r(m);
+    Recorder r(m);
     llena(m);
     m.MouseDown(1, 24, 3);
     m.MouseDown(1, -1, 3);
@@ -166,7 +166,7 @@ TEST(ToolbarModel, PressOutsideThePictureIsIgnored)
 TEST(ToolbarModel, PaintAllAndPaintOne)
 {
     ToolbarModel m;
-    Registro r(m);
+    Recorder r(m);
     llena(m);
     m.MouseMove(3, 1, 1);
     r.take();
@@ -181,12 +181,12 @@ TEST(ToolbarModel, PaintAllAndPaintOne)
 TEST(ToolbarModel, EscribeTextoSkipsSeparators)
 {
     ToolbarModel m;
-    Registro r(m);
+    Recorder r(m);
     llena(m);
     EXPECT_EQ(m.EscribeTexto(1, QStringLiteral("Open")), 1);
-    EXPECT_EQ(m.Entrada(2)->Texto, QStringLiteral("-"));
+    EXPECT_EQ(m.EntryAt(2)->Texto, QStringLiteral("-"));
     EXPECT_EQ(m.EscribeTexto(3, QStringLiteral("Undo Blur")), 4);
-    EXPECT_EQ(m.Entrada(4)->Texto, QStringLiteral("Undo Blur"));
+    EXPECT_EQ(m.EntryAt(4)->Texto, QStringLiteral("Undo Blur"));
     EXPECT_EQ(m.EscribeTexto(9, QStringLiteral("x")), 0);
     EXPECT_EQ(r.take(), QStringList{}); // nothing repainted
 }
@@ -194,7 +194,7 @@ TEST(ToolbarModel, EscribeTextoSkipsSeparators)
 TEST(ToolbarModel, AfterIniNothingIsFoundAndAStaleTimerStops)
 {
     ToolbarModel m;
-    Registro r(m);
+    Recorder r(m);
     llena(m);
     m.MouseMove(1, 1, 1);
     r.take();
@@ -212,16 +212,16 @@ TEST(ToolbarModel, AfterIniNothingIsFoundAndAStaleTimerStops)
 TEST(MainToolbarTable, NumbersAndLeftEdges)
 {
     ToolbarModel m;
-    for (const EntradaToolbar &e : kEntradasToolbar)
-        m.AnadeBoton(e.ancho, kAltoToolbar, QString::fromLatin1(e.texto));
-    m.Coloca();
+    for (const ToolbarEntry &e : kToolbarEntries)
+        m.AnadeBoton(e.ancho, kToolbarHeight, QString::fromLatin1(e.texto));
+    m.Place();
     EXPECT_EQ(m.NumBotones(), 14);
     EXPECT_EQ(m.NumSeparadores(), 7);
     const int32_t lefts[21] = {0,   24,  48,  56,  80,  104, 112, 144, 152, 176, 200,
                                208, 232, 240, 264, 288, 312, 320, 344, 352, 376};
     for (int32_t i = 1; i <= 21; ++i)
-        EXPECT_EQ(m.Entrada(i)->Izquierda, lefts[i - 1]) << i;
-    EXPECT_EQ(m.Entrada(21)->Izquierda + m.Entrada(21)->Ancho, 400);
+        EXPECT_EQ(m.EntryAt(i)->Izquierda, lefts[i - 1]) << i;
+    EXPECT_EQ(m.EntryAt(21)->Izquierda + m.EntryAt(21)->Ancho, 400);
     const struct {
         int32_t numero;
         const char *texto;
@@ -237,9 +237,9 @@ TEST(MainToolbarTable, NumbersAndLeftEdges)
         EXPECT_EQ(m.xBoton(b.numero), b.x) << b.texto;
         bool found = false;
         for (int32_t i = 1; i <= m.NumEntradas(); ++i)
-            if (!ToolbarModel::EsSeparador(*m.Entrada(i)) && m.Entrada(i)->Numero == b.numero) {
-                EXPECT_EQ(m.Entrada(i)->Texto, QString::fromLatin1(b.texto));
-                EXPECT_EQ(m.Entrada(i)->Ancho, b.numero == BotonVista ? 32 : 24);
+            if (!ToolbarModel::IsSeparatorEntry(*m.EntryAt(i)) && m.EntryAt(i)->Numero == b.numero) {
+                EXPECT_EQ(m.EntryAt(i)->Texto, QString::fromLatin1(b.texto));
+                EXPECT_EQ(m.EntryAt(i)->Ancho, b.numero == BotonVista ? 32 : 24);
                 found = true;
             }
         EXPECT_TRUE(found) << b.texto;
@@ -251,11 +251,11 @@ TEST(MainToolbarTable, ImageOfEachButton)
     const int32_t off[15] = {0, 1, 2, 3, 4, 0, 5, 6, 7, 9, 10, 11, 12, 13, 14};
     for (int32_t n = 1; n <= 14; ++n) {
         const int32_t on = n == BotonAjustarSiempre ? 8 : off[n];
-        EXPECT_EQ(ImagenBoton(n, false), off[n]) << n;
-        EXPECT_EQ(ImagenBoton(n, true), on) << n;
+        EXPECT_EQ(ButtonImage(n, false), off[n]) << n;
+        EXPECT_EQ(ButtonImage(n, true), on) << n;
     }
-    EXPECT_EQ(ImagenBoton(0, true), 0);
-    EXPECT_EQ(ImagenBoton(15, true), 0);
+    EXPECT_EQ(ButtonImage(0, true), 0);
+    EXPECT_EQ(ButtonImage(15, true), 0);
 }
 
 } // namespace

@@ -10,9 +10,9 @@
 namespace {
 
 // A form holding one toolbar whose events are recorded as lines.
-class Banco {
+class Bench {
 public:
-    Banco()
+    Bench()
     {
         barra = std::make_unique<ctlToolbar>(&form);
         barra->PintaFondo = [this](tk::PictureBox &Pic, int32_t An, int32_t Al) {
@@ -44,7 +44,7 @@ public:
         barra->AnadeBoton(8, 24, QStringLiteral("-"));
         barra->AnadeBoton(24, 24, QStringLiteral("Save"));
     }
-    ~Banco() { barra.reset(); }
+    ~Bench() { barra.reset(); }
     QStringList take()
     {
         QStringList l = lineas;
@@ -58,7 +58,7 @@ public:
 
 TEST(ctlToolbar, AnadeFinPlacesAndPaintsEverything)
 {
-    Banco b;
+    Bench b;
     EXPECT_EQ(b.take(), QStringList{}); // adding paints nothing
     b.barra->AnadeFin();
     EXPECT_EQ(b.take(), (QStringList{"fondo 200x24", "boton 1 24x24 Open Folder", "separador 1 8x24 -",
@@ -76,7 +76,7 @@ TEST(ctlToolbar, AnadeFinPlacesAndPaintsEverything)
 
 TEST(ctlToolbar, MouseAndTimerRecordedSequence)
 {
-    Banco b;
+    Bench b;
     b.barra->AnadeFin();
     b.take();
     EXPECT_FALSE(b.barra->Temporizador().TimerEnabled());
@@ -112,7 +112,7 @@ TEST(ctlToolbar, MouseAndTimerRecordedSequence)
 
 TEST(ctlToolbar, TheSecondClickOfAQuickPairIsAClickToo)
 {
-    Banco b;
+    Bench b;
     b.barra->AnadeFin();
     QWidget *w = b.barra->picBoton(1)->widget();
     QCursor::setPos(w->mapToGlobal(QPoint(5, 5)));
@@ -135,7 +135,7 @@ TEST(ctlToolbar, TheSecondClickOfAQuickPairIsAClickToo)
 
 TEST(ctlToolbar, EscribeTextoChangesTheTooltipWithoutPainting)
 {
-    Banco b;
+    Bench b;
     b.barra->AnadeFin();
     b.take();
     b.barra->EscribeTexto(2, QStringLiteral("Save now"));
@@ -148,7 +148,7 @@ TEST(ctlToolbar, EscribeTextoChangesTheTooltipWithoutPainting)
 
 TEST(ctlToolbar, ResizeRepaintsEveryEntryWithItsState)
 {
-    Banco b;
+    Bench b;
     b.barra->AnadeFin();
     b.barra->picBoton_MouseMove(3, 0, 0, 1, 1);
     b.take();
@@ -163,7 +163,7 @@ TEST(ctlToolbar, ResizeRepaintsEveryEntryWithItsState)
 
 TEST(ctlToolbar, AfterIniNothingIsFound)
 {
-    Banco b;
+    Bench b;
     b.barra->AnadeFin();
     b.take();
     b.barra->Ini();
@@ -176,7 +176,7 @@ TEST(ctlToolbar, AfterIniNothingIsFound)
 
 TEST(ctlToolbar, ASecondAnadeFinReplacesThePictures)
 {
-    Banco b;
+    Bench b;
     b.barra->AnadeFin();
     tk::PictureBox *first = b.barra->picBoton(1);
     b.barra->AnadeFin();

@@ -5,7 +5,7 @@
 #include "shell/frmMain.h"
 #include "tests/support/Dialogs.h"
 #include "tests/support/Grab.h"
-#include "tests/support/Navegador.h"
+#include "tests/support/KeyboardNavigator.h"
 #include "tests/support/Sandbox.h"
 #include "toolkit/Keys.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-using zt::Navegador;
+using zt::KeyboardNavigator;
 
 class AcercaDe : public ::testing::Test {
 protected:
@@ -32,7 +32,7 @@ TEST_F(AcercaDe, ShowsLogoVersionDescriptionAndLink)
     EXPECT_EQ(f->picDentro.Picture().size(), QSize(160, 40));
     EXPECT_EQ(f->lblAcercaDe[0].Caption(), QStringLiteral("Zindora 6.2"));
     EXPECT_FALSE(f->lblAcercaDe[1].Caption().isEmpty());
-    EXPECT_EQ(f->lblHomepage.Caption(), QString::fromLatin1(kPaginaInicio));
+    EXPECT_EQ(f->lblHomepage.Caption(), QString::fromLatin1(kHomePage));
     EXPECT_TRUE(f->lblHomepage.Font().underline());
     ASSERT_NE(f->lblHomepage.widget(), nullptr);
     EXPECT_EQ(f->lblHomepage.widget()->cursor().hotSpot(), QPoint(12, 5));
@@ -129,11 +129,11 @@ TEST_F(AcercaDe, F1OpensTheAboutPageInTheHelpWindow)
 
 TEST_F(AcercaDe, TheLinkOpensTheHomePage)
 {
-    Navegador n;
+    KeyboardNavigator n;
     frmAcercaDe->lblHomepage_Click();
     ASSERT_EQ(n.abiertas.size(), 1);
-    EXPECT_EQ(n.abiertas[0], QUrl(QString::fromLatin1(kPaginaInicio)));
-    AbrePaginaInicio();
+    EXPECT_EQ(n.abiertas[0], QUrl(QString::fromLatin1(kHomePage)));
+    OpenHomePage();
     EXPECT_EQ(n.abiertas.size(), 2);
 }
 

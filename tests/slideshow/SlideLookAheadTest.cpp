@@ -36,7 +36,7 @@ QString EscribeLiso(const QString &nombre, QRgb color, int segundos = 3600)
     return ruta;
 }
 
-QString Escribe(const QString &nombre, int w, int h, img::SaveFormat formato = img::SaveFormat::Png)
+QString WriteSample(const QString &nombre, int w, int h, img::SaveFormat formato = img::SaveFormat::Png)
 {
     QImage im(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
@@ -48,7 +48,7 @@ QString Escribe(const QString &nombre, int w, int h, img::SaveFormat formato = i
     return ruta;
 }
 
-SlideRequest Pedido(const QString &ruta, bool fit = false)
+SlideRequest RequestOf(const QString &ruta, bool fit = false)
 {
     SlideRequest r;
     r.path = ruta;
@@ -60,7 +60,7 @@ SlideRequest Pedido(const QString &ruta, bool fit = false)
 
 TEST(SlideLookAhead, SmallerPicturesKeepTheirPixels)
 {
-    const PreparedSlide s = PrepareSlide(Pedido(Escribe(QStringLiteral("a.png"), 100, 50)));
+    const PreparedSlide s = PrepareSlide(RequestOf(WriteSample(QStringLiteral("a.png"), 100, 50)));
     ASSERT_TRUE(s.loaded);
     EXPECT_EQ(s.w0, 1500);
     EXPECT_EQ(s.h0, 750);
@@ -68,7 +68,7 @@ TEST(SlideLookAhead, SmallerPicturesKeepTheirPixels)
     EXPECT_EQ(s.picture.format(), QImage::Format_ARGB32);
     EXPECT_FALSE(s.atShownSize);
     // Fit on enlarges at display time; the picture stays as read.
-    const PreparedSlide f = PrepareSlide(Pedido(Escribe(QStringLiteral("b.png"), 100, 50), true));
+    const PreparedSlide f = PrepareSlide(RequestOf(WriteSample(QStringLiteral("b.png"), 100, 50), true));
     EXPECT_EQ(f.picture.size(), QSize(100, 50));
     EXPECT_FALSE(f.atShownSize);
 }
@@ -87,8 +87,8 @@ TEST(SlideLookAhead, LargerPicturesComeAtTheShownSize)
         {"odd.bmp", 1601, 601, img::SaveFormat::Bmp, QSize(800, 300)},
     };
     for (const Case &c : cases) {
-        const QString ruta = Escribe(QString::fromLatin1(c.name), c.w, c.h, c.format);
-        const PreparedSlide s = PrepareSlide(Pedido(ruta));
+        const QString ruta = WriteSample(QString::fromLatin1(c.name), c.w, c.h, c.format);
+        const PreparedSlide s = PrepareSlide(RequestOf(ruta));
         ASSERT_TRUE(s.loaded) << c.name;
         EXPECT_EQ(s.w0, c.w * 15) << c.name;
         EXPECT_EQ(s.h0, c.h * 15) << c.name;
@@ -107,7 +107,7 @@ TEST(SlideLookAhead, FilesThatCannotBeReadComeBackNotLoaded)
     roto.write("\xff\xd8\xff\xe0 not a jpeg");
     roto.close();
     for (const QString &ruta : {dir + QStringLiteral("/roto.jpg"), dir + QStringLiteral("/nada.png"), QString()}) {
-        const PreparedSlide s = PrepareSlide(Pedido(ruta));
+        const PreparedSlide s = PrepareSlide(RequestOf(ruta));
         EXPECT_FALSE(s.loaded) << ruta.toStdString();
         EXPECT_TRUE(s.picture.isNull()) << ruta.toStdString();
     }
@@ -123,8 +123,8 @@ TEST(SlideLookAhead, OnlyFilesThePictureBoxDoesNotReadGoAhead)
 
 TEST(SlideLookAhead, RequestedSlidesAreTakenAsPrepared)
 {
-    const SlideRequest a = Pedido(Escribe(QStringLiteral("a.png"), 1600, 600));
-    const SlideRequest b = Pedido(Escribe(QStringLiteral("b.png"), 100, 50));
+    const SlideRequest a = RequestOf(WriteSample(QStringLiteral("a.png"), 1600, 600));
+    const SlideRequest b = RequestOf(WriteSample(QStringLiteral("b.png"), 100, 50));
     SlideLookAhead anticipo;
     anticipo.Request(a);
     anticipo.Request(a); // asked twice, prepared once
@@ -137,10 +137,10 @@ TEST(SlideLookAhead, RequestedSlidesAreTakenAsPrepared)
     EXPECT_EQ(anticipo.Take(b).picture.size(), QSize(100, 50));
     EXPECT_TRUE(anticipo.IsReady(b));
     // Another box size is another slide.
-    SlideRequest otraCaja = a;
-    otraCaja.boxW = 6000;
-    EXPECT_FALSE(anticipo.IsReady(otraCaja));
-    EXPECT_EQ(anticipo.Take(otraCaja).picture.size(), QSize(400, 150));
+    SlideRequest otherBox = a;
+    otherBox.boxW = 6000;
+    EXPECT_FALSE(anticipo.IsReady(otherBox));
+    EXPECT_EQ(anticipo.Take(otherBox).picture.size(), QSize(400, 150));
     anticipo.Clear();
     EXPECT_FALSE(anticipo.IsReady(a));
 }
@@ -150,7 +150,7 @@ TEST(SlideLookAhead, HoldsOnlyTheLastFewSlides)
     SlideLookAhead anticipo;
     std::vector<SlideRequest> pedidos;
     for (int i = 0; i < 7; ++i) {
-        pedidos.push_back(Pedido(Escribe(QStringLiteral("f%1.png").arg(i), 20 + i, 20)));
+        pedidos.push_back(RequestOf(WriteSample(QStringLiteral("f%1.png").arg(i), 20 + i, 20)));
         anticipo.Take(pedidos.back());
     }
     size_t listos = 0;
@@ -163,7 +163,7 @@ TEST(SlideLookAhead, HoldsOnlyTheLastFewSlides)
 
 TEST(SlideLookAhead, AFileChangedSinceItWasPreparedIsReadAgain)
 {
-    const SlideRequest a = Pedido(EscribeLiso(QStringLiteral("a.png"), qRgb(255, 0, 0)));
+    const SlideRequest a = RequestOf(EscribeLiso(QStringLiteral("a.png"), qRgb(255, 0, 0)));
     SlideLookAhead anticipo;
     EXPECT_EQ(anticipo.Take(a).picture.pixel(5, 5), qRgb(255, 0, 0));
     EXPECT_TRUE(anticipo.IsReady(a));
@@ -191,7 +191,7 @@ TEST(SlideLookAhead, AFileChangedSinceItWasPreparedIsReadAgain)
 
 TEST(SlideLookAhead, AFileChangedWhileTheWorkerHeldItIsReadAgain)
 {
-    const SlideRequest a = Pedido(EscribeLiso(QStringLiteral("b.png"), qRgb(0, 255, 0)));
+    const SlideRequest a = RequestOf(EscribeLiso(QStringLiteral("b.png"), qRgb(0, 255, 0)));
     SlideLookAhead anticipo;
     anticipo.Request(a);
     EXPECT_EQ(anticipo.Take(a).picture.pixel(1, 1), qRgb(0, 255, 0));

@@ -28,7 +28,7 @@ void WriteAll(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-const QString kFiltro = QStringLiteral("Slide Show files (*.txt)|*.txt|All files (*.*)|*.*|");
+const QString kSaveFilterEntries = QStringLiteral("Slide Show files (*.txt)|*.txt|All files (*.*)|*.*|");
 
 TEST_F(SlideShowFileTest, SaveWritesTheDialogAndOpenReadsItBack)
 {
@@ -44,7 +44,7 @@ TEST_F(SlideShowFileTest, SaveWritesTheDialogAndOpenReadsItBack)
     ASSERT_NE(lastAsked(), nullptr);
     EXPECT_EQ(lastAsked()->kind, AskedDialog::Save);
     EXPECT_EQ(lastAsked()->title, QStringLiteral("Save"));
-    EXPECT_EQ(lastAsked()->filter, kFiltro);
+    EXPECT_EQ(lastAsked()->filter, kSaveFilterEntries);
     EXPECT_EQ(lastAsked()->filterIndex, 1);
     EXPECT_EQ(lastAsked()->flags, 6);
     EXPECT_EQ(lastAsked()->fileName, QString());
@@ -64,7 +64,7 @@ TEST_F(SlideShowFileTest, SaveWritesTheDialogAndOpenReadsItBack)
     EXPECT_EQ(lastAsked()->kind, AskedDialog::Open);
     EXPECT_EQ(lastAsked()->title, QStringLiteral("Open"));
     EXPECT_EQ(lastAsked()->flags, 4100);
-    EXPECT_EQ(lastAsked()->filter, kFiltro);
+    EXPECT_EQ(lastAsked()->filter, kSaveFilterEntries);
     EXPECT_EQ(e.Carpeta, carpeta);
     EXPECT_EQ(e.lblCarpeta.Caption(), tk::LiteralCaption(QStringLiteral("Folder: ") + carpeta));
     ASSERT_EQ(e.lisLista.ListItems().Count(), 3);

@@ -7,10 +7,10 @@
 
 namespace {
 
-const QLocale kPunto(QLocale::English, QLocale::UnitedStates);
+const QLocale kDotLocale(QLocale::English, QLocale::UnitedStates);
 const QLocale kComa(QLocale::German, QLocale::Germany);
 
-SlideShowData Ejemplo()
+SlideShowData SampleData()
 {
     SlideShowData d;
     d.folder = QStringLiteral("/home/ana/Fotos");
@@ -22,7 +22,7 @@ SlideShowData Ejemplo()
     return d;
 }
 
-QByteArray Lineas(std::initializer_list<const char *> l)
+QByteArray LinesOf(std::initializer_list<const char *> l)
 {
     QByteArray out;
     for (const char *s : l)
@@ -32,8 +32,8 @@ QByteArray Lineas(std::initializer_list<const char *> l)
 
 TEST(SlideShowFileWriter, WritesTheTwelveLinesOfTheExample)
 {
-    EXPECT_EQ(SlideShowFileText(Ejemplo(), kPunto),
-              Lineas({"Zindora 6.2 SlideShow", "/home/ana/Fotos", "3", ".a.jpg", " b.jpg", ".c.jpg", "0", "1", "1",
+    EXPECT_EQ(SlideShowFileText(SampleData(), kDotLocale),
+              LinesOf({"Zindora 6.2 SlideShow", "/home/ana/Fotos", "3", ".a.jpg", " b.jpg", ".c.jpg", "0", "1", "1",
                       "0", "0", "2.5"}));
 }
 
@@ -44,8 +44,8 @@ TEST(SlideShowFileWriter, ManualModeAndEveryOptionAndUtf8Names)
     d.items = {{QStringLiteral("niño.JPG"), true}};
     d.random = d.repeat = d.fit = d.showName = true;
     d.intervalText = QStringLiteral("3");
-    EXPECT_EQ(SlideShowFileText(d, kPunto),
-              Lineas({"Zindora 6.2 SlideShow", "/fotos/A\xc3\xb1o", "1", ".ni\xc3\xb1o.JPG", "1", "1", "1", "1", "1",
+    EXPECT_EQ(SlideShowFileText(d, kDotLocale),
+              LinesOf({"Zindora 6.2 SlideShow", "/fotos/A\xc3\xb1o", "1", ".ni\xc3\xb1o.JPG", "1", "1", "1", "1", "1",
                       "3"}));
 }
 
@@ -53,7 +53,7 @@ TEST(SlideShowFileWriter, AnEmptyListStillWritesItsNineLines)
 {
     SlideShowData d;
     d.folder = QStringLiteral("/x");
-    EXPECT_EQ(SlideShowFileText(d, kPunto), Lineas({"Zindora 6.2 SlideShow", "/x", "0", "0", "0", "0", "0", "1", "0"}));
+    EXPECT_EQ(SlideShowFileText(d, kDotLocale), LinesOf({"Zindora 6.2 SlideShow", "/x", "0", "0", "0", "0", "0", "1", "0"}));
 }
 
 TEST(SlideShowFileWriter, IntervalLines)
@@ -63,11 +63,11 @@ TEST(SlideShowFileWriter, IntervalLines)
         const QLocale &locale;
         const char *line;
     } cases[] = {
-        {"0.04", kPunto, "0"},      {"0.05", kPunto, ".1"},    {"2.75", kPunto, "2.8"},   {"7", kPunto, "7"},
-        {"", kPunto, "0"},          {"abc", kPunto, "0"},      {"2.24", kPunto, "2.2"},   {"2.25", kPunto, "2.3"},
-        {"9999.9", kPunto, "9999.9"}, {"-0.5", kPunto, "-.5"}, {"-2.5", kPunto, "-2.5"},  {"0,04", kComa, "0"},
-        {"0,05", kComa, ".1"},      {"2,75", kComa, "2.8"},    {" 3 ", kPunto, "3"},      {"1e21", kPunto, "1E+21"},
-        {"+4", kPunto, "4"},
+        {"0.04", kDotLocale, "0"},      {"0.05", kDotLocale, ".1"},    {"2.75", kDotLocale, "2.8"},   {"7", kDotLocale, "7"},
+        {"", kDotLocale, "0"},          {"abc", kDotLocale, "0"},      {"2.24", kDotLocale, "2.2"},   {"2.25", kDotLocale, "2.3"},
+        {"9999.9", kDotLocale, "9999.9"}, {"-0.5", kDotLocale, "-.5"}, {"-2.5", kDotLocale, "-2.5"},  {"0,04", kComa, "0"},
+        {"0,05", kComa, ".1"},      {"2,75", kComa, "2.8"},    {" 3 ", kDotLocale, "3"},      {"1e21", kDotLocale, "1E+21"},
+        {"+4", kDotLocale, "4"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(IntervalLine(QString::fromLatin1(c.text), c.locale), QString::fromLatin1(c.line)) << c.text;
@@ -75,8 +75,8 @@ TEST(SlideShowFileWriter, IntervalLines)
 
 TEST(SlideShowFileReader, ReadsBackWhatWasWritten)
 {
-    for (const QLocale &l : {kPunto, kComa}) {
-        SlideShowData d = Ejemplo();
+    for (const QLocale &l : {kDotLocale, kComa}) {
+        SlideShowData d = SampleData();
         d.intervalText = l.decimalPoint() == u',' ? QStringLiteral("2,5") : QStringLiteral("2.5");
         const auto r = ParseSlideShowText(SlideShowFileText(d, l), l);
         ASSERT_TRUE(r);
@@ -109,7 +109,7 @@ TEST(SlideShowFileReader, Headers)
     for (const Case &c : cases) {
         // Show file name on in the current layout; in the older ones that line is the mode.
         const QByteArray text = QByteArray(c.header) + "\r\n/f\r\n1\r\n.a.png\r\n0\r\n0\r\n0\r\n1\r\n0\r\n5\r\n";
-        const auto r = ParseSlideShowText(text, kPunto);
+        const auto r = ParseSlideShowText(text, kDotLocale);
         EXPECT_EQ(bool(r), c.read) << c.header;
         if (!r)
             continue;
@@ -141,7 +141,7 @@ TEST(SlideShowFileReader, CountsAndMarks)
         // Items: ".a.jpg", " b.jpg", "x.jpg" (no mark: the x is taken as one), then "7".
         const QByteArray text = "slideshow50\r\n/f\r\n" + QByteArray(c.count) +
                                 "\r\n.a.jpg\r\n b.jpg\r\nx.jpg\r\n7\r\n0\r\n0\r\n0\r\n3\r\n";
-        const auto r = ParseSlideShowText(text, kPunto);
+        const auto r = ParseSlideShowText(text, kDotLocale);
         ASSERT_TRUE(r) << c.count;
         ASSERT_EQ(r->items.size(), c.items.size()) << c.count;
         for (size_t i = 0; i < c.items.size(); ++i) {
@@ -154,7 +154,7 @@ TEST(SlideShowFileReader, CountsAndMarks)
 
 TEST(SlideShowFileReader, AnEmptyItemLineIsCheckedAndNamedEmpty)
 {
-    const auto r = ParseSlideShowText("Zindora 6.2 SlideShow\n/f\n2\n\n \n0\n0\n0\n0\n1\n3\n", kPunto);
+    const auto r = ParseSlideShowText("Zindora 6.2 SlideShow\n/f\n2\n\n \n0\n0\n0\n0\n1\n3\n", kDotLocale);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->items.size(), 2u);
     EXPECT_TRUE(r->items[0].checked);
@@ -172,13 +172,13 @@ TEST(SlideShowFileReader, IntervalLinesByHeaderAndLocale)
         const QLocale &locale;
         const char *box;
     } cases[] = {
-        {"Zindora 6.2 SlideShow", "2.5", kPunto, "2.5"}, {"Zindora 6.2 SlideShow", "2.5", kComa, "2,5"},
-        {"Zindora 6.2 SlideShow", ".5", kPunto, "0.5"},  {"Zindora 6.2 SlideShow", ".5", kComa, "0,5"},
-        {"Zindora 6.2 SlideShow", "1,5", kComa, "1"},    {"Zindora 6.2 SlideShow", "abc", kPunto, "0"},
-        {"Zindora 6.2 SlideShow", "", kPunto, "0"},      {"Zindora 6.2 SlideShow", "-3", kPunto, "-3"},
-        {"Zindora 6.2 SlideShow", "1E+21", kPunto, "1E+21"},
-        {"slideshow50", "1,5", kPunto, "1"},             {"slideshow50", "7", kComa, "7"},
-        {"slideshow", "1,5", kPunto, "1,5"},             {"slideshow", " junk ", kPunto, " junk "},
+        {"Zindora 6.2 SlideShow", "2.5", kDotLocale, "2.5"}, {"Zindora 6.2 SlideShow", "2.5", kComa, "2,5"},
+        {"Zindora 6.2 SlideShow", ".5", kDotLocale, "0.5"},  {"Zindora 6.2 SlideShow", ".5", kComa, "0,5"},
+        {"Zindora 6.2 SlideShow", "1,5", kComa, "1"},    {"Zindora 6.2 SlideShow", "abc", kDotLocale, "0"},
+        {"Zindora 6.2 SlideShow", "", kDotLocale, "0"},      {"Zindora 6.2 SlideShow", "-3", kDotLocale, "-3"},
+        {"Zindora 6.2 SlideShow", "1E+21", kDotLocale, "1E+21"},
+        {"slideshow50", "1,5", kDotLocale, "1"},             {"slideshow50", "7", kComa, "7"},
+        {"slideshow", "1,5", kDotLocale, "1,5"},             {"slideshow", " junk ", kDotLocale, " junk "},
     };
     for (const Case &c : cases) {
         const bool current = QByteArray(c.header).startsWith("Zindora");
@@ -194,7 +194,7 @@ TEST(SlideShowFileReader, IntervalLinesByHeaderAndLocale)
 TEST(SlideShowFileReader, OptionAndModeLinesByTheirLeadingNumber)
 {
     const auto r = ParseSlideShowText("Zindora 6.2 SlideShow\r\n/f\r\n0\r\n2\r\n-1\r\n0.0\r\nyes\r\nmanual\r\n1\r\n",
-                                      kPunto);
+                                      kDotLocale);
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->random);
     EXPECT_TRUE(r->repeat);
@@ -209,7 +209,7 @@ TEST(SlideShowFileReader, LineEndsOfEveryKind)
         QByteArray text;
         for (const char *l : {"Zindora 6.2 SlideShow", "/f", "2", ".a", " b", "1", "0", "0", "1", "1", "4"})
             text += QByteArray(l) + end;
-        const auto r = ParseSlideShowText(text, kPunto);
+        const auto r = ParseSlideShowText(text, kDotLocale);
         ASSERT_TRUE(r) << end;
         ASSERT_EQ(r->items.size(), 2u);
         EXPECT_EQ(r->items[1].name, QStringLiteral("b"));
@@ -236,7 +236,7 @@ TEST(SlideShowFileReader, FilesThatEndEarly)
         {"Zindora 6.2 SlideShow\r\n/f\r\n2147483647\r\n.a\r\n0\r\n1\r\n0", 4, false, true},
     };
     for (const Case &c : cases) {
-        const auto r = ParseSlideShowText(QByteArray(c.text), kPunto);
+        const auto r = ParseSlideShowText(QByteArray(c.text), kDotLocale);
         ASSERT_TRUE(r) << c.text;
         EXPECT_EQ(r->items.size(), c.items) << c.text;
         EXPECT_EQ(r->repeat, c.repeat) << c.text;
@@ -250,18 +250,18 @@ TEST(SlideShowFileReader, HostileBytes)
     // Binary noise, NUL bytes, an invalid UTF-8 sequence read as Latin-1, a mark that is
     // one character of two UTF-16 units.
     const QByteArray ruido("\x00\xff\xfe\r\r\n\n\x80", 8);
-    EXPECT_FALSE(ParseSlideShowText(ruido, kPunto));
-    const auto latin = ParseSlideShowText("slideshow\n/f\xe9\n1\n.\xe9t\xe9.jpg\n", kPunto);
+    EXPECT_FALSE(ParseSlideShowText(ruido, kDotLocale));
+    const auto latin = ParseSlideShowText("slideshow\n/f\xe9\n1\n.\xe9t\xe9.jpg\n", kDotLocale);
     ASSERT_TRUE(latin);
     EXPECT_EQ(latin->folder, QStringLiteral("/fé"));
     EXPECT_EQ(latin->items.at(0).name, QStringLiteral("été.jpg"));
-    const auto emoji = ParseSlideShowText("slideshow\n/f\n1\n\xf0\x9f\x98\x80x.jpg\n", kPunto);
+    const auto emoji = ParseSlideShowText("slideshow\n/f\n1\n\xf0\x9f\x98\x80x.jpg\n", kDotLocale);
     ASSERT_TRUE(emoji);
     EXPECT_EQ(emoji->items.at(0).name, QStringLiteral("x.jpg"));
     EXPECT_TRUE(emoji->items.at(0).checked);
     static const char kNul[] = "slideshow\n/f\n1\n.a\0b\n";
     const QByteArray nul(kNul, sizeof kNul - 1);
-    const auto conNul = ParseSlideShowText(nul, kPunto);
+    const auto conNul = ParseSlideShowText(nul, kDotLocale);
     ASSERT_TRUE(conNul);
     EXPECT_EQ(conNul->items.at(0).name.size(), 3);
 }
@@ -275,7 +275,7 @@ TEST(SlideShowFileReader, ItemsBeyondWhatAListCanShowArePassedOver)
     for (size_t i = 0; i < lines; ++i)
         text += ".\r\n";
     text += "1\r\n1\r\n0\r\n1\r\n0\r\n4\r\n";
-    const auto r = ParseSlideShowText(text, kPunto);
+    const auto r = ParseSlideShowText(text, kDotLocale);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->items.size(), kMaxSlideShowItems);
     EXPECT_EQ(r->items.back().name, QString());

@@ -464,7 +464,7 @@ TEST_F(PlayerTest, TheSlidesShownAreThoseTheLookAheadPrepares)
     runShow([](FrmSlideShow2 &p) {
         ticks(p, 1);
         // Showing a asked for b; Take waits for it if the worker is still on it.
-        const SlideRequest b = p.PedidoDe(QStringLiteral("b.jpg"));
+        const SlideRequest b = p.RequestFor(QStringLiteral("b.jpg"));
         const PreparedSlide ahead = p.Anticipo.Take(b);
         ASSERT_TRUE(ahead.loaded);
         EXPECT_TRUE(p.Anticipo.IsReady(b));
@@ -473,7 +473,7 @@ TEST_F(PlayerTest, TheSlidesShownAreThoseTheLookAheadPrepares)
         EXPECT_EQ(ima.Picture(), ahead.picture);
         EXPECT_EQ(ima.Picture(), PrepareSlide(b).picture);
         EXPECT_EQ(ima.Tag(), TagTamano(3200 * 15, 2400 * 15));
-        EXPECT_TRUE(p.Anticipo.IsReady(p.PedidoDe(QStringLiteral("a.jpg")))); // kept for Page Up
+        EXPECT_TRUE(p.Anticipo.IsReady(p.RequestFor(QStringLiteral("a.jpg")))); // kept for Page Up
     });
 }
 

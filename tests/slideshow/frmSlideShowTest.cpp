@@ -10,11 +10,11 @@
 namespace zt {
 namespace {
 
-const int kAviso = tk::vbExclamation | tk::vbOKOnly;
-const QString kSinCarpeta = QStringLiteral(
+const int kWarningStyle = tk::vbExclamation | tk::vbOKOnly;
+const QString kNoFolderMessage = QStringLiteral(
     "No images. You may:\r\n\r\n1. Close this dialog and click 'File | Open Folder' menu\r\nor\r\n"
     "2. Click 'Open...' to open a slideshow file");
-const QString kIntervalo = QStringLiteral("Please enter a number between 0.1 and 9999.9 seconds");
+const QString kIntervalMessage = QStringLiteral("Please enter a number between 0.1 and 9999.9 seconds");
 
 using SetUpDialogTest = SlideShowTest;
 
@@ -73,10 +73,10 @@ TEST_F(SetUpDialogTest, WithoutAFolderTheListIsEmptyAndStartExplains)
         EXPECT_EQ(d.lblCarpeta.Caption(), QStringLiteral("Folder: (None)"));
         EXPECT_EQ(d.lisLista.ListItems().Count(), 0);
         EXPECT_TRUE(d.imaPreview.Picture().isNull());
-        expectMsgBox(kSinCarpeta, tk::vbOK);
+        expectMsgBox(kNoFolderMessage, tk::vbOK);
         d.cmdStart_Click();
         ASSERT_NE(lastAsked(), nullptr);
-        EXPECT_EQ(lastAsked()->style, kAviso);
+        EXPECT_EQ(lastAsked()->style, kWarningStyle);
         EXPECT_EQ(lastAsked()->title, QStringLiteral("Slide Show"));
         // Save does nothing at all.
         const size_t antes = askedDialogs().size();
@@ -223,11 +223,11 @@ TEST_F(SetUpDialogTest, StartRefusesIntervalsOutOfRangeInAutomaticAdvance)
     for (const char *t : {"", "abc", "0.04", "10000", "-1", "9999.95"}) {
         FrmSlideShow &d = dialog();
         setAutomatic(QString::fromLatin1(t));
-        expectMsgBox(kIntervalo, tk::vbOK);
+        expectMsgBox(kIntervalMessage, tk::vbOK);
         d.cmdStart_Click();
         EXPECT_TRUE(unmetExpectations().isEmpty()) << t;
         ASSERT_NE(lastAsked(), nullptr);
-        EXPECT_EQ(lastAsked()->style, kAviso);
+        EXPECT_EQ(lastAsked()->style, kWarningStyle);
         EXPECT_EQ(lastAsked()->title, QStringLiteral("Slide Show"));
         // The box's text is selected for typing over, and left as it was.
         EXPECT_EQ(d.txtVelocidad.Text(), QString::fromLatin1(t));

@@ -7,11 +7,11 @@
 
 namespace zt {
 
-class Navegador : public QObject {
+class KeyboardNavigator : public QObject {
     Q_OBJECT
 public:
-    Navegador() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "abre"); }
-    ~Navegador() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    KeyboardNavigator() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "abre"); }
+    ~KeyboardNavigator() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
     QList<QUrl> abiertas;
 public slots:
     void abre(const QUrl &url) { abiertas << url; }
