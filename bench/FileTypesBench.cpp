@@ -1,5 +1,5 @@
-// Tools > File types opening on a large key store (the 4 MB, 512-level store of
-// /work/shared/repro, or the file named by ZINDORA_BENCH_STORE) with every type ticked:
+// Tools > File types opening on a large key store (a 4 MB store of 2,550 keys 512 levels
+// deep, made here, or the file named by ZINDORA_BENCH_STORE) with every type ticked:
 // from the dialog's creation until its rows are filled and checked. "Changed": the store's
 // file changed since the last look, so it is read and parsed again; "Unchanged": it is
 // the store the program already holds.
@@ -26,11 +26,24 @@ namespace {
 
 QString g_store;
 
+// 2,550 keys under HKEY_CLASSES_ROOT, each 512 levels deep (about 4 MB written compact):
+// the store that once took 31 s to open the dialog on.
+QJsonObject deepStore()
+{
+    QString deep = QStringLiteral("HKEY_CLASSES_ROOT");
+    for (int i = 0; i < 510; ++i)
+        deep += QStringLiteral("\\a");
+    QJsonArray keys;
+    for (int i = 0; i < 2550; ++i)
+        keys.append(QJsonObject{{QStringLiteral("key"), deep + QLatin1Char('\\') + QString::number(i)}});
+    return QJsonObject{{QStringLiteral("format"), QStringLiteral("zindora-registry")},
+                       {QStringLiteral("version"), 1},
+                       {QStringLiteral("keys"), keys}};
+}
+
 bool prepareStore(QTemporaryDir &home)
 {
-    QString source = qEnvironmentVariable("ZINDORA_BENCH_STORE");
-    if (source.isEmpty())
-        source = QStringLiteral("/work/shared/repro/registry-4mb-deep.json");
+    const QString source = qEnvironmentVariable("ZINDORA_BENCH_STORE");
     // Nothing of the user's: the store, the desktop files and the settings are the bench's.
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
@@ -39,10 +52,15 @@ bool prepareStore(QTemporaryDir &home)
     QDir().mkpath(QFileInfo(g_store).absolutePath());
     // Every type ticked: the extensions' choices pointed at the program, added to the file
     // as it is (a change through the program would write it out indented, past the limit).
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QJsonObject top = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject top;
+    if (source.isEmpty()) {
+        top = deepStore();
+    } else {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        top = QJsonDocument::fromJson(in.readAll()).object();
+    }
     QJsonArray keys = top.value(QStringLiteral("keys")).toArray();
     for (const QString &e : FileTypeExtensions())
         keys.append(QJsonObject{
