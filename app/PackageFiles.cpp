@@ -4,6 +4,7 @@
 //                                                      from the formats the program opens
 //   zindora_package_files icons FOLDER                 the icon theme's PNGs and scalable SVG
 #include "imaging/codecs/CodecRegistry.h"
+#include "platform/AtomicFile.h"
 #include "platform/DesktopApps.h"
 #include "shell/Artwork.h"
 
@@ -12,7 +13,6 @@
 #include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cstdio>
@@ -35,12 +35,6 @@ QStringList openedMimeTypes()
     return types;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
-}
-
 int desktopEntry(const QString &templatePath, const QString &outPath)
 {
     QFile in(templatePath);
@@ -48,7 +42,7 @@ int desktopEntry(const QString &templatePath, const QString &outPath)
         return 1;
     QByteArray text = in.readAll();
     text.replace("@MIME_TYPES@", (openedMimeTypes().join(u';') + u';').toUtf8());
-    return writeFile(outPath, text) ? 0 : 1;
+    return plat::WriteFileAtomically(outPath, text) ? 0 : 1;
 }
 
 // hicolor/<n>x<n>/apps/zindora.png for every size, and hicolor/scalable/apps/zindora.svg.
