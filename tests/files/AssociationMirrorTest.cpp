@@ -21,17 +21,16 @@ namespace {
 
 class AssociationMirrorTest : public ::testing::Test {
 protected:
-    // Run first in the child: only the sandbox's desktop entries exist, and three other
-    // programs that open pictures, text and folders.
+    // Run first in the child: only the sandbox's desktop entries exist (the sandbox keeps the
+    // machine's out), and three other programs that open pictures, text and folders.
     void desktop(const QByteArray &mimeapps)
     {
-        OnlySandboxDesktop();
         for (const char *id : {"viewer.desktop", "files.desktop", "editor.desktop"})
             OtherApplication(QString::fromLatin1(id));
         if (!mimeapps.isNull())
             WriteWholeFile(list(), mimeapps);
     }
-    static QString system() { return currentSandbox().dir(QStringLiteral("system")); }
+    static QString system() { return currentSandbox().systemData(); }
     static QString list() { return currentSandbox().configHome() + "/mimeapps.list"; }
     // The lines of the list that do not name the type.
     static QList<QByteArray> otherLines(const QByteArray &text, const QByteArray &type)

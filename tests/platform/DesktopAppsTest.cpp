@@ -134,7 +134,6 @@ TEST(DesktopAppsTest, DefaultsAreReadAndWrittenInTheUsersList)
 {
     if (RunInFreshProcess())
         return;
-    OnlySandboxDesktop();
     OtherApplication("viewer.desktop");
     ASSERT_TRUE(plat::InstallDesktopEntry(entry(SandboxProgram(QStringLiteral("zindora")))));
     const QString list = currentSandbox().configHome() + "/mimeapps.list";

@@ -43,15 +43,4 @@ inline void OtherApplication(const QString &id)
                            SandboxProgram(id).toUtf8() + " %f\n");
 }
 
-// The system's desktop entries and defaults left out (the programs installed on the machine
-// would otherwise answer for types the sandbox leaves without one); its MIME database stays, so
-// that extensions still map to their types. For a test in a fresh process: the environment is
-// not put back.
-inline void OnlySandboxDesktop()
-{
-    const QString system = currentSandbox().dir(QStringLiteral("system"));
-    qputenv("XDG_DATA_DIRS", system.toUtf8());
-    QFile::link(QStringLiteral("/usr/share/mime"), system + QStringLiteral("/mime"));
-}
-
 } // namespace zt
