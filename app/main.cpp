@@ -1,3 +1,4 @@
+#include "browse/FolderListing.h"
 #include "imaging/DecodeAhead.h"
 #include "platform/Paths.h"
 #include "shell/Artwork.h"
@@ -43,6 +44,8 @@ int main(int argc, char **argv)
         const QString opened = CommandLinePath(early.path);
         if (IsRegularFile(opened))
             img::DecodeAhead::Want({opened});
+        else
+            ReadFolderAhead(opened); // a folder's list is read and put in order meanwhile
     }
 
     QApplication app(argc, argv);

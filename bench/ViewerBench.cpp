@@ -791,6 +791,50 @@ int Run(const QString &folder, const std::string &zindora, int rounds, int nextI
     return 0;
 }
 
+// The start-up rows alone (the small PNG, the 10,000-file folder), interleaved over the
+// programs given, each round starting with another one: a name (feh, qimgv, geeqie) or the
+// path of a Zindora build, so that two builds are compared in one session.
+int RunStartUp(const QString &folder, int rounds, const QStringList &programs)
+{
+    Screen screen;
+    if (!OpenScreen(screen))
+        return 1;
+    const QString root = QFileInfo(folder).path() + QStringLiteral("/") + QFileInfo(folder).fileName() +
+                         QStringLiteral("-small");
+    if (!WriteSmallFiles(root)) {
+        std::fprintf(stderr, "could not write the small files into %s\n", qPrintable(root));
+        return 1;
+    }
+    std::vector<Viewer> viewers;
+    for (const QString &program : programs) {
+        const std::string name = program.toStdString();
+        if (program.contains(u'/')) {
+            Viewer z = Viewers(name).front();
+            z.name = name;
+            viewers.push_back(std::move(z));
+            continue;
+        }
+        for (Viewer &v : Viewers(std::string()))
+            if (v.name == name)
+                viewers.push_back(std::move(v));
+    }
+    std::map<std::string, Figures> figures;
+    for (int r = 0; r < rounds; ++r)
+        for (size_t i = 0; i < viewers.size(); ++i) {
+            const Viewer &v = viewers[(i + size_t(r)) % viewers.size()];
+            std::fprintf(stderr, "round %d: %s\n", r + 1, v.name.c_str());
+            SmallRound(screen, v, root, figures[v.name]);
+        }
+    std::printf("| program | start-up to a 64 x 64 PNG (ms) | 10,000-file folder to the first picture (ms) |\n"
+                "|---|---|---|\n");
+    for (const Viewer &v : viewers) {
+        const Figures &f = figures[v.name];
+        std::printf("| %s | %.0f (%zu) | %.0f (%zu) |\n", v.name.c_str(), Median(f.small), f.small.size(),
+                    Median(f.many), f.many.size());
+    }
+    return 0;
+}
+
 // The thumbnails view alone, on several folders (photos of several sizes), the programs
 // with such a view interleaved, each round starting with another one.
 int RunThumbnails(const QStringList &folders, const std::string &zindora, int rounds)
@@ -896,6 +940,12 @@ int main(int argc, char **argv)
         const QStringList which = a.size() > 5 ? QString::fromStdString(a[5]).split(u',') : QStringList();
         return Run(QString::fromStdString(a[1]), a[2], rounds, next, which);
     }
+    if (a.size() >= 4 && a[0] == "start") {
+        QStringList programs;
+        for (size_t i = 3; i < a.size(); ++i)
+            programs.push_back(QString::fromStdString(a[i]));
+        return RunStartUp(QString::fromStdString(a[1]), std::stoi(a[2]), programs);
+    }
     if (a.size() >= 4 && a[0] == "thumbs") {
         QStringList folders;
         for (size_t i = 3; i < a.size(); ++i)
@@ -907,6 +957,7 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "usage: viewer_bench photos <folder> [count] [width height]\n"
                          "       viewer_bench run <folder> <zindora> [rounds] [next images] [viewers]\n"
                          "       viewer_bench thumbs <zindora> <rounds> <folder>...\n"
+                         "       viewer_bench start <folder> <rounds> <zindora build or viewer>...\n"
                          "       viewer_bench bombs <folder> <zindora>\n");
     return 2;
 }

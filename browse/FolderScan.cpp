@@ -46,6 +46,22 @@ bool IsImageExtension(const QString &sExtension)
     return set.contains(sExtension);
 }
 
+bool IsImageFileName(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QStringView ext = dot < 0 ? QStringView() : QStringView(name).sliced(dot + 1);
+    // An extension in small letters and digits is its own SacaExtension: found without making
+    // a text of it, which a folder of 10,000 files would do 10,000 times.
+    const bool plain = !ext.isEmpty() && std::all_of(ext.begin(), ext.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    });
+    if (!plain)
+        return IsImageExtension(SacaExtension(name));
+    const QStringList &known = ImageExtensions();
+    return std::any_of(known.begin(), known.end(),
+                       [ext](const QString &k) { return k.size() == ext.size() && k[0] == ext[0] && QStringView(k) == ext; });
+}
+
 bool VisitFolderFiles(const QString &sCarpeta, const std::function<bool(const QString &)> &visit)
 {
     if (sCarpeta.isEmpty() || sCarpeta.contains(QChar(u'\0')))
@@ -72,7 +88,7 @@ QStringList FolderFiles(const QString &sCarpeta, bool soloImagenes)
 {
     QStringList names;
     VisitFolderFiles(sCarpeta, [&](const QString &n) {
-        if (!soloImagenes || IsImageExtension(SacaExtension(n)))
+        if (!soloImagenes || IsImageFileName(n))
             names.append(n);
         return true;
     });
@@ -83,7 +99,7 @@ bool FolderHasFiles(const QString &sCarpeta, bool soloImagenes)
 {
     bool found = false;
     VisitFolderFiles(sCarpeta, [&](const QString &n) {
-        found = !soloImagenes || IsImageExtension(SacaExtension(n));
+        found = !soloImagenes || IsImageFileName(n);
         return !found;
     });
     return found;

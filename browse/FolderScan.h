@@ -11,6 +11,8 @@
 const QStringList &ImageExtensions();
 // The extension (as SacaExtension returns it) is one of the 22.
 bool IsImageExtension(const QString &sExtension);
+// The file name's extension is one of them.
+bool IsImageFileName(const QString &name);
 
 // Calls visit with the real name of every listable file of the folder, in the directory's
 // own order, until visit returns false. False when the folder could not be read.

@@ -1,7 +1,7 @@
 // The file list: filling it from the open folder, sizing its column, loading the picked
 // item's image, and File > Close.
 #include "browse/CargaImagen.h"
-#include "browse/FolderScan.h"
+#include "browse/FolderListing.h"
 #include "edit/modDeshacer.h"
 #include "files/FileListItems.h"
 #include "imaging/DecodeAhead.h"
@@ -17,11 +17,6 @@
 #include <array>
 
 namespace {
-
-bool hasAsciiLowercase(const QString &s)
-{
-    return std::any_of(s.begin(), s.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
-}
 
 // Text widths the way the original measured them: the sum of the characters' advances,
 // without kerning. Characters of scripts that need shaping, combining marks and those
@@ -87,17 +82,12 @@ void FrmMain::LlenaLista()
     lisLista.ColumnHeaders().Add(-1, QString(), QStringLiteral("File"), w);
     lisLista.setHideColumnHeaders(true);
 
-    const QStringList reales = FolderFiles(CarpetaActual, SoloImagenes);
-    QStringList textos;
-    textos.reserve(reales.size());
-    // A name with a small letter is never in capitals only, and keeps its text as it is.
-    for (const QString &n : reales)
-        textos.append(hasAsciiLowercase(n) ? n : SacaNombre(n));
-    lisLista.ListItems().AddBulk(textos, reales);
+    const FolderListing listado = ListFolder(CarpetaActual, SoloImagenes);
+    lisLista.ListItems().AddBulk(listado.textos, listado.reales);
 
     AjustaColumna(QString());
     lisLista.setSortKey(0);
-    lisLista.setSorted(true);
+    lisLista.setSortedAsAdded();
 
     if (tk::ListItem *sel = lisLista.SelectedItem()) {
         sel->setSelected(false);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat {
@@ -10,6 +11,10 @@ namespace plat {
 QString nameFromDisk(const char *bytes)
 {
     const QByteArrayView raw(bytes, qsizetype(std::strlen(bytes)));
+    // Most names are plain ASCII, which reads the same in every encoding; a folder of
+    // 10,000 files then needs no decoder at all.
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(raw);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString name = utf8.decode(raw);
     if (!utf8.hasError())

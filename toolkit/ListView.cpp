@@ -1,6 +1,7 @@
 #include "toolkit/ListView.h"
 
 #include "toolkit/ImageList.h"
+#include "toolkit/ListOrder.h"
 #include "toolkit/MouseEvents.h"
 
 #include <QAbstractTableModel>
@@ -534,31 +535,42 @@ void ListView::setSorted(bool s)
         sortItems();
 }
 
+void ListView::setSortedAsAdded()
+{
+    sorted_ = true;
+    Q_ASSERT(isInOrder());
+}
+
+// The texts the order compares (SortKey's column) and the tags that break ties.
+std::pair<QStringList, QStringList> ListView::sortTexts() const
+{
+    QStringList texts, tags;
+    texts.reserve(items_.Count());
+    tags.reserve(items_.Count());
+    for (const auto &it : items_.items_) {
+        texts.append(sortKey_ == 0 ? it->text_ : it->SubItems(sortKey_));
+        tags.append(it->tag_);
+    }
+    return {texts, tags};
+}
+
+bool ListView::isInOrder() const
+{
+    const auto [texts, tags] = sortTexts();
+    const std::vector<qsizetype> order = ListOrder(texts, tags);
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] != qsizetype(i))
+            return false;
+    return true;
+}
+
 void ListView::sortItems()
 {
     auto &items = items_.items_;
     if (items.size() < 2)
         return;
-    struct Entry {
-        QString folded;
-        ListItem *item;
-        size_t pos;
-    };
-    std::vector<Entry> keys;
-    keys.reserve(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        ListItem *it = items[i].get();
-        keys.push_back({(sortKey_ == 0 ? it->text_ : it->SubItems(sortKey_)).toCaseFolded(), it, i});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [this](const Entry &a, const Entry &b) {
-        if (const int c = a.folded.compare(b.folded); c != 0)
-            return c < 0;
-        const QString ta = sortKey_ == 0 ? a.item->text_ : a.item->SubItems(sortKey_);
-        const QString tb = sortKey_ == 0 ? b.item->text_ : b.item->SubItems(sortKey_);
-        if (const int c = ta.compare(tb); c != 0)
-            return c < 0;
-        return a.item->tag_ < b.item->tag_;
-    });
+    const auto [texts, tags] = sortTexts();
+    const std::vector<qsizetype> order = ListOrder(texts, tags);
 
     emit model_->layoutAboutToBeChanged();
     const QModelIndexList from = model_->persistentIndexList();
@@ -568,8 +580,8 @@ void ListView::sortItems()
         fromItems.push_back(items_.Item(idx.row() + 1));
     std::vector<std::unique_ptr<ListItem>> sorted;
     sorted.reserve(items.size());
-    for (const Entry &e : keys)
-        sorted.push_back(std::move(items[e.pos]));
+    for (const qsizetype pos : order)
+        sorted.push_back(std::move(items[size_t(pos)]));
     items.swap(sorted);
     items_.renumber(0);
     QModelIndexList to;

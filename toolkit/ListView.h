@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAbstractItemView;
@@ -141,6 +142,9 @@ public:
     // on its item. Items added later go where they are added.
     bool Sorted() const { return sorted_; }
     void setSorted(bool s);
+    // Sorted set True over items added already in that order (tk::ListOrder over their
+    // texts and tags): nothing moves.
+    void setSortedAsAdded();
     int SortKey() const { return sortKey_; }
     void setSortKey(int k) { sortKey_ = k; }
 
@@ -175,6 +179,8 @@ private:
     void itemChanged(ListItem *item);
     void applyColumns();
     void sortItems();
+    std::pair<QStringList, QStringList> sortTexts() const;
+    bool isInOrder() const;
     ListItemCollection items_{this};
     ColumnHeaderCollection columns_{this};
     std::unique_ptr<ListViewModel> model_;

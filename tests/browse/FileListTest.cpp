@@ -1,6 +1,7 @@
 // The file list of the main window: the scan into sorted, folded items that keep the real
 // names, the column width, the item click with its prompt and failures, and File > Close.
 #include "browse/CargaImagen.h"
+#include "browse/FolderListing.h"
 #include "edit/modDeshacer.h"
 #include "imaging/DecodeAhead.h"
 #include "tests/browse/BrowseFixtures.h"
@@ -11,8 +12,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -130,6 +138,127 @@ TEST_F(FileListTest, TheColumnFitsTheWidestTextPlusTwentyPixels)
     f->lisLista.setSelectedItem(nullptr);
     f->AjustaColumna(longName);
     fits(widest);
+}
+
+// The folder named on the command line is read ahead while the program starts; the list's
+// first fill takes that listing only for the same folder, unchanged since.
+class ReadAheadTest : public FileListTest {
+protected:
+    void SetUp() override
+    {
+        FileListTest::SetUp();
+        for (const char *n : {"b.png", "PHOTO.JPG", "a.gif", "notes.txt", "Zeta.bmp"})
+            zt::WriteText(dir, n);
+        age(dir);
+    }
+    // Last changed a minute ago, as a folder a user opens was written some time before.
+    static void age(const QString &folder)
+    {
+        timespec when[2];
+        ::clock_gettime(CLOCK_REALTIME, &when[0]);
+        when[0].tv_sec -= 60;
+        when[1] = when[0];
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), when, 0), 0);
+    }
+    // What the list holds when the folder is read when filled.
+    std::pair<QStringList, QStringList> readNow()
+    {
+        f->LlenaLista();
+        EXPECT_FALSE(LastListingWasReadAhead());
+        return {texts(), tags()};
+    }
+};
+
+TEST_F(ReadAheadTest, AnUnchangedFolderIsListedFromTheReadAheadAsItWouldBeReadNow)
+{
+    for (const bool soloImagenes : {true, false}) {
+        SCOPED_TRACE(soloImagenes);
+        SoloImagenes = soloImagenes;
+        ReadFolderAhead(dir);
+        WaitFolderReadAhead();
+        f->LlenaLista();
+        EXPECT_TRUE(LastListingWasReadAhead());
+        const QStringList aheadTexts = texts(), aheadTags = tags();
+        // Taken once: the next fill reads the folder again.
+        const auto [nowTexts, nowTags] = readNow();
+        EXPECT_EQ(aheadTexts, nowTexts);
+        EXPECT_EQ(aheadTags, nowTags);
+        EXPECT_EQ(aheadTexts, soloImagenes ? QStringList({"a.gif", "b.png", "Photo.jpg", "Zeta.bmp"})
+                                           : QStringList({"a.gif", "b.png", "notes.txt", "Photo.jpg", "Zeta.bmp"}));
+        EXPECT_TRUE(f->lisLista.Sorted());
+    }
+}
+
+TEST_F(ReadAheadTest, AChangeAfterTheReadAheadIsListed)
+{
+    const QString elsewhere = dir + "-before";
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"a file added", [&] { zt::WriteText(dir, "c.png"); }},
+        {"a file removed", [&] { ASSERT_TRUE(QFile::remove(dir + "/b.png")); }},
+        {"a file renamed", [&] { ASSERT_TRUE(QFile::rename(dir + "/a.gif", dir + "/z.gif")); }},
+        {"the folder replaced by another of the same name and modification time",
+         [&] {
+             struct stat was {};
+             ASSERT_EQ(::stat(QFile::encodeName(dir).constData(), &was), 0);
+             ASSERT_TRUE(QDir().rename(dir, elsewhere));
+             QDir().mkpath(dir);
+             zt::WriteText(dir, "new.png");
+             const timespec when[2] = {was.st_atim, was.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir).constData(), when, 0), 0);
+         }},
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        ReadFolderAhead(dir);
+        WaitFolderReadAhead();
+        change();
+        f->LlenaLista();
+        EXPECT_FALSE(LastListingWasReadAhead());
+        const QStringList filled = texts();
+        EXPECT_EQ(filled, readNow().first);
+        age(dir);
+    }
+    EXPECT_EQ(texts(), QStringList({"new.png"}));
+}
+
+TEST_F(ReadAheadTest, AnotherFolderIsReadWhenFilled)
+{
+    const QString other = zt::SandboxFolder("other");
+    zt::WriteText(other, "x.png");
+    age(other);
+    ReadFolderAhead(other);
+    WaitFolderReadAhead();
+    f->LlenaLista();
+    EXPECT_FALSE(LastListingWasReadAhead());
+    EXPECT_EQ(texts(), QStringList({"a.gif", "b.png", "Photo.jpg", "Zeta.bmp"}));
+    // The listing of the other folder was let go.
+    CarpetaActual = other;
+    f->LlenaLista();
+    EXPECT_FALSE(LastListingWasReadAhead());
+    EXPECT_EQ(texts(), QStringList({"x.png"}));
+}
+
+TEST_F(ReadAheadTest, AFolderChangedJustBeforeItIsReadAheadIsReadAgain)
+{
+    // Changed within the file system clock's tick of the read, a later change could leave
+    // its times as they were.
+    zt::WriteText(dir, "c.png");
+    ReadFolderAhead(dir);
+    WaitFolderReadAhead();
+    f->LlenaLista();
+    EXPECT_FALSE(LastListingWasReadAhead());
+    EXPECT_EQ(texts(), QStringList({"a.gif", "b.png", "c.png", "Photo.jpg", "Zeta.bmp"}));
+}
+
+TEST_F(ReadAheadTest, NoFolderIsNotReadAhead)
+{
+    ReadFolderAhead(dir + "/b.png");
+    ReadFolderAhead(dir + "/gone");
+    ReadFolderAhead(QString());
+    WaitFolderReadAhead();
+    f->LlenaLista();
+    EXPECT_FALSE(LastListingWasReadAhead());
+    EXPECT_EQ(f->lisLista.ListItems().Count(), 4);
 }
 
 class ItemClickTest : public FileListTest {

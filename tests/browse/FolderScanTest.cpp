@@ -3,6 +3,7 @@
 #include "browse/FolderScan.h"
 #include "browse/OpenFilter.h"
 #include "imaging/codecs/Codecs.h"
+#include "shell/modMain_paths.h"
 
 #include "tests/browse/BrowseFixtures.h"
 
@@ -19,6 +20,20 @@ QStringList Sorted(QStringList l)
 {
     std::sort(l.begin(), l.end());
     return l;
+}
+
+TEST(FolderScan, AFileNameIsAnImageByItsExtensionAsSacaExtensionReadsIt)
+{
+    const char *names[] = {"a.png",     "a.PNG",     "A.Jpg",   "photo.jpeg", "x.tiff", "x.tif ",  "x. tif",
+                           "notes.txt", "png",       ".png",    "a.",         "",       "a.b.gif", "a.gif.txt",
+                           "dir.png/x", "a.pn",      "a.pngs",  "a.p\u00f1g", "a.jpe",  "a.wpg",   "a.1"};
+    for (const char *n : names) {
+        const QString name = QString::fromUtf8(n);
+        EXPECT_EQ(IsImageFileName(name), IsImageExtension(SacaExtension(name))) << n;
+    }
+    EXPECT_TRUE(IsImageFileName("a.PNG"));
+    EXPECT_TRUE(IsImageFileName("x.tif "));
+    EXPECT_FALSE(IsImageFileName("a.gif.txt"));
 }
 
 TEST(FolderScan, ExtensionsAreTheTwentyTwoInLowerCase)

@@ -1,6 +1,7 @@
 // The list view's bulk add and its sort: ignoring case, ties ordered by exact text and Tag,
 // and the selection staying on its item.
 #include "toolkit/Form.h"
+#include "toolkit/ListOrder.h"
 #include "toolkit/ListView.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,37 @@ TEST(ListViewSort, SortedIgnoresCaseAndBreaksTiesByTextThenTag)
                                       "Photo.jpg|PHOTO.JPG", "Photo.jpg|Photo.jpg"}));
     for (int i = 1; i <= f.lisLista.ListItems().Count(); ++i)
         EXPECT_EQ(f.lisLista.ListItems()(i).Index(), i);
+}
+
+TEST(ListViewSort, TheOrderFoldsEveryScriptAsQtDoes)
+{
+    const QStringList texts = {"b", "B", "Straße", "STRASSE", "Ärger", "ärger", "Zeta", "ÆON", "æon", "İx", "ix",
+                               "ΣΑΣ", "σας", "_", "10", "9", "Img00002.PNG", "img00001.png", ""};
+    const std::vector<qsizetype> order = tk::ListOrder(texts, {});
+    ASSERT_EQ(order.size(), size_t(texts.size()));
+    for (size_t k = 1; k < order.size(); ++k) {
+        const QString &a = texts[order[k - 1]], &b = texts[order[k]];
+        const int folded = a.toCaseFolded().compare(b.toCaseFolded());
+        EXPECT_TRUE(folded < 0 || (folded == 0 && a.compare(b) <= 0)) << a.toStdString() << " / " << b.toStdString();
+    }
+}
+
+TEST(ListViewSort, ItemsAddedInOrderAreSortedAsAdded)
+{
+    FrmSorted f;
+    const QStringList texts = {"b.png", "A.png", "a.png", "Photo.jpg"}, tags = {"b", "A", "a", "P"};
+    QStringList inOrder, tagsInOrder;
+    for (const qsizetype i : tk::ListOrder(texts, tags)) {
+        inOrder << texts[i];
+        tagsInOrder << tags[i];
+    }
+    f.lisLista.ListItems().AddBulk(inOrder, tagsInOrder);
+    f.lisLista.setSortedAsAdded();
+    EXPECT_TRUE(f.lisLista.Sorted());
+    const QStringList asAdded = f.texts();
+    f.lisLista.setSorted(true);
+    EXPECT_EQ(f.texts(), asAdded);
+    EXPECT_EQ(asAdded, (QStringList{"A.png|A", "a.png|a", "b.png|b", "Photo.jpg|P"}));
 }
 
 TEST(ListViewSort, TheSelectionStaysOnItsItem)
