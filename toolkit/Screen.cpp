@@ -12,12 +12,54 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace tk {
 
 namespace {
 int g_pointer = vbDefault;
 bool g_overridden = false;
+
+void applyPointer()
+{
+    if (g_pointer == vbDefault) {
+        if (g_overridden)
+            QGuiApplication::restoreOverrideCursor();
+        g_overridden = false;
+        return;
+    }
+    const QCursor c(detail::cursorShape(g_pointer));
+    if (g_overridden)
+        QGuiApplication::changeOverrideCursor(c);
+    else
+        QGuiApplication::setOverrideCursor(c);
+    g_overridden = true;
+}
+
+// A pointer can only be seen over a window that is shown: one asked for while none is shown
+// is applied when the first one shows. Start-up, which sets the hourglass and back before
+// its window shows, then never reads the cursor theme's artwork (about 2 ms).
+class PointerAtShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWindowType()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            applyPointer();
+        }
+        return false;
+    }
+};
+
+bool anyWindowShown()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const QWindow *w) { return w->isVisible(); });
+}
 
 float tppFor(qreal dpi)
 {
@@ -58,18 +100,15 @@ void Screen::setMousePointer(int pointer)
     g_pointer = pointer;
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
-    if (pointer == vbDefault) {
-        if (g_overridden)
-            QGuiApplication::restoreOverrideCursor();
-        g_overridden = false;
+    if (!g_overridden && pointer != vbDefault && !anyWindowShown()) {
+        static QPointer<PointerAtShow> atShow;
+        if (!atShow)
+            atShow = new PointerAtShow(QCoreApplication::instance());
+        // A filter installed again is not doubled, only moved to the front.
+        QCoreApplication::instance()->installEventFilter(atShow);
         return;
     }
-    const QCursor c(detail::cursorShape(pointer));
-    if (g_overridden)
-        QGuiApplication::changeOverrideCursor(c);
-    else
-        QGuiApplication::setOverrideCursor(c);
-    g_overridden = true;
+    applyPointer();
 }
 
 namespace detail {

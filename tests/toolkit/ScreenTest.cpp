@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +20,8 @@ TEST(Screen, FifteenTwipsAPixelAt96Dpi)
 
 TEST(Screen, PointerIsOneStateNeverAStack)
 {
+    QWidget shown;
+    shown.show();
     tk::Screen::setMousePointer(tk::vbHourglass);
     tk::Screen::setMousePointer(tk::vbHourglass);
     tk::Screen::setMousePointer(tk::vbHourglass);
@@ -33,6 +36,31 @@ TEST(Screen, PointerIsOneStateNeverAStack)
     EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
     tk::Screen::setMousePointer(tk::vbDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The pointer is seen only over a window that is shown.
+TEST(Screen, APointerAskedForWithNoWindowShownIsAppliedWhenOneShows)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    tk::Screen::setMousePointer(tk::vbHourglass);
+    EXPECT_EQ(tk::Screen::MousePointer(), tk::vbHourglass);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        QWidget w;
+        w.show();
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        tk::Screen::setMousePointer(tk::vbDefault);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+    // Back to normal before any window shows: nothing is applied, then or later.
+    tk::Screen::setMousePointer(tk::vbHourglass);
+    tk::Screen::setMousePointer(tk::vbCrosshair);
+    tk::Screen::setMousePointer(tk::vbDefault);
+    QWidget later;
+    later.show();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(tk::Screen::MousePointer(), tk::vbDefault);
 }
 
 TEST(Screen, AppPathHasNoTrailingSlash)
