@@ -39,8 +39,8 @@ std::optional<FolderStamp> stampOf(const QString &sCarpeta)
 }
 
 struct Scan {
-    FolderListing all;
-    std::vector<bool> image; // per name, read ahead only: it has an image extension
+    tk::ListItemBlock items;
+    std::vector<bool> image; // per item, read ahead only: it has an image extension
     std::optional<FolderStamp> stamp;
     // The stamp tells changes apart: the folder was last changed well before it was read, so
     // a change after the read cannot fall in the same tick of the file system's clock.
@@ -73,14 +73,16 @@ Scan readFolder(const QString &sCarpeta, bool keepAll, bool soloImagenes)
     for (const QString &n : reales)
         textos.append(hasAsciiLowercase(n) ? n : SacaNombre(n));
     const std::vector<qsizetype> order = tk::ListOrder(textos, reales);
-    scan.all.reales.reserve(reales.size());
-    scan.all.textos.reserve(reales.size());
+    QStringList realesInOrder, textosInOrder;
+    realesInOrder.reserve(reales.size());
+    textosInOrder.reserve(reales.size());
     for (const qsizetype i : order) {
-        scan.all.reales.append(reales[i]);
-        scan.all.textos.append(textos[i]);
+        realesInOrder.append(reales[i]);
+        textosInOrder.append(textos[i]);
         if (keepAll)
             scan.image.push_back(IsImageFileName(reales[i]));
     }
+    scan.items = tk::ListItemBlock(textosInOrder, realesInOrder);
     return scan;
 }
 
@@ -124,22 +126,16 @@ void ReadFolderAhead(const QString &sCarpeta)
     }
 }
 
-FolderListing ListFolder(const QString &sCarpeta, bool soloImagenes)
+tk::ListItemBlock ListFolder(const QString &sCarpeta, bool soloImagenes)
 {
     lastWasAhead = false;
     if (std::optional<Scan> scan = takeAhead(sCarpeta); scan && scan->stampHolds && stampOf(sCarpeta) == scan->stamp) {
         lastWasAhead = true;
-        if (!soloImagenes || std::all_of(scan->image.begin(), scan->image.end(), [](bool b) { return b; }))
-            return std::move(scan->all);
-        FolderListing images;
-        for (size_t i = 0; i < scan->image.size(); ++i)
-            if (scan->image[i]) {
-                images.reales.append(scan->all.reales[qsizetype(i)]);
-                images.textos.append(scan->all.textos[qsizetype(i)]);
-            }
-        return images;
+        if (soloImagenes)
+            scan->items.keepOnly(scan->image);
+        return std::move(scan->items);
     }
-    return readFolder(sCarpeta, false, soloImagenes).all;
+    return std::move(readFolder(sCarpeta, false, soloImagenes).items);
 }
 
 void WaitFolderReadAhead()

@@ -82,8 +82,7 @@ void FrmMain::LlenaLista()
     lisLista.ColumnHeaders().Add(-1, QString(), QStringLiteral("File"), w);
     lisLista.setHideColumnHeaders(true);
 
-    const FolderListing listado = ListFolder(CarpetaActual, SoloImagenes);
-    lisLista.ListItems().AddBulk(listado.textos, listado.reales);
+    lisLista.ListItems().AddBlock(ListFolder(CarpetaActual, SoloImagenes));
 
     AjustaColumna(QString());
     lisLista.setSortKey(0);

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <algorithm>
+#include <new>
 
 namespace tk {
 
@@ -237,6 +238,48 @@ void ListItem::EnsureVisible()
         owner_->currentView()->scrollTo(owner_->model_->index(index_ - 1, 0));
 }
 
+void ListItemDeleter::operator()(ListItem *item) const
+{
+    if (inBlock)
+        item->~ListItem();
+    else
+        delete item;
+}
+
+ListItemBlock::ListItemBlock(const QStringList &texts, const QStringList &tags)
+{
+    if (texts.isEmpty())
+        return;
+    memory_.reset(new std::byte[sizeof(ListItem) * size_t(texts.size())]);
+    items_.reserve(size_t(texts.size()));
+    auto *at = reinterpret_cast<ListItem *>(memory_.get());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        ListItem *it = new (at + i) ListItem;
+        it->text_ = texts[i];
+        if (i < tags.size())
+            it->tag_ = tags[i];
+        items_.push_back(it);
+    }
+}
+
+ListItemBlock::~ListItemBlock()
+{
+    for (ListItem *it : items_)
+        it->~ListItem();
+}
+
+void ListItemBlock::keepOnly(const std::vector<bool> &keep)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (i < keep.size() && keep[i])
+            items_[kept++] = items_[i];
+        else
+            items_[i]->~ListItem();
+    }
+    items_.resize(kept);
+}
+
 ListItem *ListItemCollection::Item(int i) const
 {
     return i >= 1 && i <= Count() ? items_[size_t(i - 1)].get() : nullptr;
@@ -251,7 +294,7 @@ void ListItemCollection::renumber(int from)
 ListItem &ListItemCollection::Add(int index, const QString &key, const QString &text, int smallIcon)
 {
     const int pos = (index < 1 || index > Count()) ? Count() : index - 1;
-    auto it = std::make_unique<ListItem>();
+    ListItemPtr it(new ListItem);
     it->owner_ = view_;
     it->key_ = key;
     it->text_ = text;
@@ -279,20 +322,23 @@ void ListItemCollection::Remove(int i)
 
 void ListItemCollection::AddBulk(const QStringList &texts, const QStringList &tags)
 {
-    if (texts.isEmpty())
+    AddBlock(ListItemBlock(texts, tags));
+}
+
+void ListItemCollection::AddBlock(ListItemBlock &&block)
+{
+    if (block.items_.empty())
         return;
     const int first = Count();
-    view_->model_->beginInsertRows(QModelIndex(), first, first + int(texts.size()) - 1);
-    items_.reserve(items_.size() + size_t(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        auto it = std::make_unique<ListItem>();
+    view_->model_->beginInsertRows(QModelIndex(), first, first + int(block.items_.size()) - 1);
+    items_.reserve(items_.size() + block.items_.size());
+    for (ListItem *it : block.items_) {
         it->owner_ = view_;
-        it->text_ = texts[i];
-        if (i < tags.size())
-            it->tag_ = tags[i];
-        it->index_ = first + int(i) + 1;
-        items_.push_back(std::move(it));
+        it->index_ = Count() + 1;
+        items_.emplace_back(it, ListItemDeleter{true});
     }
+    block.items_.clear();
+    blocks_.push_back(std::move(block.memory_));
     view_->model_->endInsertRows();
 }
 
@@ -302,6 +348,7 @@ void ListItemCollection::Clear()
     ++view_->fromCode_;
     view_->model_->beginResetModel();
     items_.clear();
+    blocks_.clear();
     view_->model_->endResetModel();
     --view_->fromCode_;
 }
@@ -578,7 +625,7 @@ void ListView::sortItems()
     fromItems.reserve(size_t(from.size()));
     for (const QModelIndex &idx : from)
         fromItems.push_back(items_.Item(idx.row() + 1));
-    std::vector<std::unique_ptr<ListItem>> sorted;
+    std::vector<ListItemPtr> sorted;
     sorted.reserve(items.size());
     for (const qsizetype pos : order)
         sorted.push_back(std::move(items[size_t(pos)]));

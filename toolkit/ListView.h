@@ -6,6 +6,7 @@
 #include "toolkit/Control.h"
 
 #include <QStringList>
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@ constexpr int lvwColumnLeft = 0;
 constexpr int lvwColumnRight = 1;
 constexpr int lvwColumnCenter = 2;
 
+class ListItemBlock;
+
 class ListItem {
 public:
     QString Text() const { return text_; }
@@ -52,6 +55,7 @@ private:
     friend class ListView;
     friend class ListItemCollection;
     friend class ListViewModel;
+    friend class ListItemBlock;
     ListView *owner_ = nullptr;
     int index_ = 0;
     QString text_;
@@ -60,6 +64,34 @@ private:
     QStringList sub_;
     int smallIcon_ = 0;
     bool checked_ = false;
+};
+
+// An item made in a block of many is ended there; the block's memory goes with the list's.
+struct ListItemDeleter {
+    bool inBlock = false;
+    void operator()(ListItem *item) const;
+};
+using ListItemPtr = std::unique_ptr<ListItem, ListItemDeleter>;
+
+// Items made before their list, on any thread (a folder's files read on a worker), in one
+// block of memory: AddBlock takes them into a list in one change of it, so that the list's
+// own thread spends no allocation on each of 100,000 files.
+class ListItemBlock {
+public:
+    ListItemBlock() = default;
+    // One item per text; tags[i], when given, becomes item i's Tag.
+    ListItemBlock(const QStringList &texts, const QStringList &tags);
+    ListItemBlock(ListItemBlock &&) noexcept = default;
+    ListItemBlock &operator=(ListItemBlock &&) noexcept = default;
+    ~ListItemBlock();
+    qsizetype size() const { return qsizetype(items_.size()); }
+    // Keeps the items whose keep[i] is true, in their order.
+    void keepOnly(const std::vector<bool> &keep);
+
+private:
+    friend class ListItemCollection;
+    std::unique_ptr<std::byte[]> memory_;
+    std::vector<ListItem *> items_;
 };
 
 class ListItemCollection {
@@ -76,6 +108,8 @@ public:
     // Appends one item per text in a single change of the list, so that a folder of
     // 100,000 files fills at once; tags, when given, become the items' Tag in order.
     void AddBulk(const QStringList &texts, const QStringList &tags = QStringList());
+    // Appends the block's items, in one change of the list; the block is left empty.
+    void AddBlock(ListItemBlock &&block);
 
 private:
     friend class ListView;
@@ -83,7 +117,9 @@ private:
     explicit ListItemCollection(ListView *v) : view_(v) {}
     void renumber(int from);
     ListView *view_;
-    std::vector<std::unique_ptr<ListItem>> items_;
+    // Before items_, so that the items in a block end before the block's memory.
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::vector<ListItemPtr> items_;
 };
 
 struct ColumnHeader {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 class FrmSorted : public tk::Form {
@@ -32,6 +34,38 @@ TEST(ListViewSort, BulkAddAppendsWithTagsAndIndexes)
         EXPECT_EQ(f.lisLista.ListItems()(i).Index(), i);
     f.lisLista.ListItems().AddBulk({});
     EXPECT_EQ(f.lisLista.ListItems().Count(), 4);
+}
+
+TEST(ListViewSort, ABlockMadeOnAnotherThreadIsAddedInOneGo)
+{
+    FrmSorted f;
+    f.lisLista.ListItems().Add(-1, "", "first");
+    tk::ListItemBlock block;
+    std::thread([&] { block = tk::ListItemBlock({"b", "a", "c", "d"}, {"tb", "ta", "tc"}); }).join();
+    EXPECT_EQ(block.size(), 4);
+    block.keepOnly({true, true, false, true});
+    EXPECT_EQ(block.size(), 3);
+    f.lisLista.ListItems().AddBlock(std::move(block));
+    EXPECT_EQ(block.size(), 0);
+    EXPECT_EQ(f.texts(), (QStringList{"first|", "b|tb", "a|ta", "d|"}));
+    for (int i = 1; i <= f.lisLista.ListItems().Count(); ++i)
+        EXPECT_EQ(f.lisLista.ListItems()(i).Index(), i);
+    // The block's items behave as any other: changed, sorted, selected, removed.
+    f.lisLista.ListItems()(2).setText("z");
+    f.lisLista.setSelectedItem(f.lisLista.ListItems().Item(3));
+    f.lisLista.setSorted(true);
+    EXPECT_EQ(f.texts(), (QStringList{"a|ta", "d|", "first|", "z|tb"}));
+    EXPECT_EQ(f.lisLista.SelectedItem()->Text(), "a");
+    f.lisLista.ListItems().Remove(1);
+    f.lisLista.ListItems().AddBlock(tk::ListItemBlock({"e"}, {}));
+    f.lisLista.ListItems().AddBlock(tk::ListItemBlock());
+    EXPECT_EQ(f.texts(), (QStringList{"d|", "first|", "z|tb", "e|"}));
+    f.lisLista.ListItems().Clear();
+    EXPECT_EQ(f.lisLista.ListItems().Count(), 0);
+    // A block never added ends its own items.
+    tk::ListItemBlock unused({"x", "y"}, {"tx", "ty"});
+    unused.keepOnly({false});
+    EXPECT_EQ(unused.size(), 0);
 }
 
 TEST(ListViewSort, SortedIgnoresCaseAndBreaksTiesByTextThenTag)
