@@ -86,21 +86,35 @@ Scan readFolder(const QString &sCarpeta, bool keepAll, bool soloImagenes)
     return scan;
 }
 
-std::mutex aheadLock;
-QString aheadFolder;
-std::future<Scan> ahead;
+// The read in flight or done.
+struct Ahead {
+    std::mutex lock;
+    QString folder;
+    std::future<Scan> scan;
+};
+
+Ahead &ahead()
+{
+    // The extension tables the read uses are made first, so that they are let go after this
+    // state at exit, when it waits for a read still in flight.
+    [[maybe_unused]] static const bool tablesMade = IsImageFileName(QString()) || true;
+    static Ahead a;
+    return a;
+}
+
 bool lastWasAhead = false;
 
-// The listing read ahead for this folder, let go whatever the folder.
+// The listing read ahead for this folder; let go whatever the folder (a read in flight for
+// another one is finished first).
 std::optional<Scan> takeAhead(const QString &sCarpeta)
 {
     std::future<Scan> f;
     QString folder;
     {
-        const std::lock_guard<std::mutex> hold(aheadLock);
-        f = std::move(ahead);
-        folder = std::move(aheadFolder);
-        aheadFolder.clear();
+        const std::lock_guard<std::mutex> hold(ahead().lock);
+        f = std::move(ahead().scan);
+        folder = std::move(ahead().folder);
+        ahead().folder.clear();
     }
     if (!f.valid())
         return std::nullopt;
@@ -116,13 +130,14 @@ void ReadFolderAhead(const QString &sCarpeta)
 {
     if (!stampOf(sCarpeta))
         return;
+    Ahead &a = ahead();
     std::future<Scan> started = std::async(std::launch::async, readFolder, sCarpeta, true, false);
     std::future<Scan> previous;
     {
-        const std::lock_guard<std::mutex> hold(aheadLock);
-        previous = std::move(ahead);
-        ahead = std::move(started);
-        aheadFolder = sCarpeta;
+        const std::lock_guard<std::mutex> hold(a.lock);
+        previous = std::move(a.scan);
+        a.scan = std::move(started);
+        a.folder = sCarpeta;
     }
 }
 
@@ -140,9 +155,9 @@ tk::ListItemBlock ListFolder(const QString &sCarpeta, bool soloImagenes)
 
 void WaitFolderReadAhead()
 {
-    const std::lock_guard<std::mutex> hold(aheadLock);
-    if (ahead.valid())
-        ahead.wait();
+    const std::lock_guard<std::mutex> hold(ahead().lock);
+    if (ahead().scan.valid())
+        ahead().scan.wait();
 }
 
 bool LastListingWasReadAhead() { return lastWasAhead; }

@@ -268,6 +268,18 @@ ListItemBlock::~ListItemBlock()
         it->~ListItem();
 }
 
+ListItemBlock &ListItemBlock::operator=(ListItemBlock &&other) noexcept
+{
+    if (this != &other) {
+        for (ListItem *it : items_)
+            it->~ListItem();
+        items_ = std::move(other.items_);
+        memory_ = std::move(other.memory_);
+        other.items_.clear();
+    }
+    return *this;
+}
+
 void ListItemBlock::keepOnly(const std::vector<bool> &keep)
 {
     size_t kept = 0;

@@ -82,7 +82,7 @@ public:
     // One item per text; tags[i], when given, becomes item i's Tag.
     ListItemBlock(const QStringList &texts, const QStringList &tags);
     ListItemBlock(ListItemBlock &&) noexcept = default;
-    ListItemBlock &operator=(ListItemBlock &&) noexcept = default;
+    ListItemBlock &operator=(ListItemBlock &&other) noexcept;
     ~ListItemBlock();
     qsizetype size() const { return qsizetype(items_.size()); }
     // Keeps the items whose keep[i] is true, in their order.
@@ -117,7 +117,8 @@ private:
     explicit ListItemCollection(ListView *v) : view_(v) {}
     void renumber(int from);
     ListView *view_;
-    // Before items_, so that the items in a block end before the block's memory.
+    // Before items_, so that the items in a block end before the block's memory, which is
+    // kept until Clear even when its items are removed one by one.
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::vector<ListItemPtr> items_;
 };

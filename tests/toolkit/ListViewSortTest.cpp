@@ -62,10 +62,12 @@ TEST(ListViewSort, ABlockMadeOnAnotherThreadIsAddedInOneGo)
     EXPECT_EQ(f.texts(), (QStringList{"d|", "first|", "z|tb", "e|"}));
     f.lisLista.ListItems().Clear();
     EXPECT_EQ(f.lisLista.ListItems().Count(), 0);
-    // A block never added ends its own items.
+    // A block never added ends its own items, and those it held before it is given others.
     tk::ListItemBlock unused({"x", "y"}, {"tx", "ty"});
-    unused.keepOnly({false});
-    EXPECT_EQ(unused.size(), 0);
+    unused.keepOnly({false, true});
+    EXPECT_EQ(unused.size(), 1);
+    unused = tk::ListItemBlock({"u", "v", "w"}, {});
+    EXPECT_EQ(unused.size(), 3);
 }
 
 TEST(ListViewSort, SortedIgnoresCaseAndBreaksTiesByTextThenTag)
