@@ -880,6 +880,41 @@ int Bombs(const QString &folder, const std::string &zindora)
     return 0;
 }
 
+// The start-up rows alone, for comparing builds: each Zindora build named (as "name=path") and
+// feh, interleaved round by round, each the small PNG then the 10,000-file folder.
+int RunStart(const QString &folder, int rounds, const QStringList &builds)
+{
+    Screen screen;
+    if (!OpenScreen(screen))
+        return 1;
+    const QString root = folder + QStringLiteral("-small");
+    if (!WriteSmallFiles(root)) {
+        std::fprintf(stderr, "could not write the small files into %s\n", qPrintable(root));
+        return 1;
+    }
+    std::vector<Viewer> viewers;
+    for (const QString &b : builds) {
+        const qsizetype eq = b.indexOf(u'=');
+        Viewer v = Viewers(eq < 0 ? b.toStdString() : b.mid(eq + 1).toStdString()).front();
+        v.name = eq < 0 ? b.toStdString() : b.left(eq).toStdString();
+        viewers.push_back(v);
+    }
+    viewers.push_back(Viewers(std::string())[1]);
+    std::map<std::string, Figures> figures;
+    for (int r = 0; r < rounds; ++r)
+        for (size_t i = 0; i < viewers.size(); ++i) {
+            const Viewer &v = viewers[(i + size_t(r)) % viewers.size()];
+            SmallRound(screen, v, root, figures[v.name]);
+        }
+    std::printf("| program | start-up to a 64 x 64 PNG (ms) | RSS of it (MB) | 10,000-file folder (ms) |\n|---|---|---|---|\n");
+    for (const Viewer &v : viewers) {
+        const Figures &f = figures[v.name];
+        std::printf("| %s | %.1f (%zu) | %.0f | %.1f (%zu) |\n", v.name.c_str(), Median(f.small), f.small.size(),
+                    Median(f.smallRss), Median(f.many), f.many.size());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -896,6 +931,9 @@ int main(int argc, char **argv)
         const QStringList which = a.size() > 5 ? QString::fromStdString(a[5]).split(u',') : QStringList();
         return Run(QString::fromStdString(a[1]), a[2], rounds, next, which);
     }
+    if (a.size() >= 4 && a[0] == "start")
+        return RunStart(QString::fromStdString(a[1]), std::stoi(a[2]),
+                        QString::fromStdString(a[3]).split(u',', Qt::SkipEmptyParts));
     if (a.size() >= 4 && a[0] == "thumbs") {
         QStringList folders;
         for (size_t i = 3; i < a.size(); ++i)
@@ -906,6 +944,7 @@ int main(int argc, char **argv)
         return Bombs(QString::fromStdString(a[1]), a[2]);
     std::fprintf(stderr, "usage: viewer_bench photos <folder> [count] [width height]\n"
                          "       viewer_bench run <folder> <zindora> [rounds] [next images] [viewers]\n"
+                         "       viewer_bench start <folder> <rounds> [name=]<zindora>[,...]\n"
                          "       viewer_bench thumbs <zindora> <rounds> <folder>...\n"
                          "       viewer_bench bombs <folder> <zindora>\n");
     return 2;
