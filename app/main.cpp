@@ -1,9 +1,11 @@
 #include "imaging/DecodeAhead.h"
+#include "platform/FontConfigAhead.h"
 #include "platform/Paths.h"
 #include "shell/Artwork.h"
 #include "shell/Globals.h"
 #include "shell/StartupRules.h"
 #include "shell/frmMain.h"
+#include "toolkit/AfterFirstPaint.h"
 
 #include <QApplication>
 
@@ -45,11 +47,14 @@ int main(int argc, char **argv)
             img::DecodeAhead::Want({opened});
     }
 
+    plat::StartReadingFontConfig();
     QApplication app(argc, argv);
+    plat::FinishReadingFontConfig();
     QApplication::setApplicationName(QStringLiteral("Zindora"));
     // Wayland compositors and task bars match the windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("zindora"));
-    QApplication::setWindowIcon(art::ProgramIcon());
+    // The icon is drawn at eight sizes; the task bar can have it a frame later.
+    tk::AfterFirstPaint([] { QApplication::setWindowIcon(art::ProgramIcon()); });
     const CommandLine own = ParseCommandLine(app.arguments().mid(1));
     if (own.action == CommandLine::Action::BadOption)
         return print(stderr,
