@@ -12,9 +12,7 @@
 #include <cups/cups.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -58,19 +56,10 @@ struct Cups {
     decltype(&::cupsCancelDestJob) cancelDestJob = nullptr;
 };
 
-std::mutex gCupsMutex;
-std::string gCupsFile = kCupsLibrary;
+LibraryFile gCupsFile(kCupsLibrary);
 
-// The library named last by UseCupsLibrary, loaded once (jobs run on worker threads).
-const Cups &LoadedCups()
-{
-    static std::map<std::string, std::unique_ptr<Cups>> loaded;
-    const std::lock_guard<std::mutex> lock(gCupsMutex);
-    std::unique_ptr<Cups> &cups = loaded[gCupsFile];
-    if (!cups)
-        cups = std::make_unique<Cups>(gCupsFile.c_str());
-    return *cups;
-}
+// The library named last by UseCupsLibrary (jobs run on worker threads).
+const Cups &LoadedCups() { return LoadedOnce<Cups>(gCupsFile.get()); }
 
 QString lastCupsError(const Cups &cups, const char *fallback)
 {
@@ -84,11 +73,7 @@ struct FileCloser {
 
 } // namespace
 
-void UseCupsLibrary(const char *file)
-{
-    const std::lock_guard<std::mutex> lock(gCupsMutex);
-    gCupsFile = file;
-}
+void UseCupsLibrary(const char *file) { gCupsFile.set(file); }
 
 QString SubmitToCups(const CupsJob &job)
 {

@@ -5,6 +5,11 @@
 // may still refer to it.
 #include <QString>
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
 namespace plat {
 
 class SharedLibrary {
@@ -35,5 +40,39 @@ private:
     void *handle_ = nullptr;
     QString error_;
 };
+
+// Which file a library is loaded from: its usual soname, or another one a test names.
+class LibraryFile {
+public:
+    explicit LibraryFile(const char *usual) : file_(usual) {}
+    std::string get() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return file_;
+    }
+    void set(const char *file)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        file_ = file;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::string file_;
+};
+
+// The functions a caller needs from the library in `file`, looked up once per file and kept
+// for the run; Functions is made from the file's name (it opens a SharedLibrary and resolves
+// what it needs). Safe to call from any thread.
+template <typename Functions> const Functions &LoadedOnce(const std::string &file)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<Functions>> loaded;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::unique_ptr<Functions> &functions = loaded[file];
+    if (!functions)
+        functions = std::make_unique<Functions>(file.c_str());
+    return *functions;
+}
 
 } // namespace plat
