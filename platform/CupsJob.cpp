@@ -20,7 +20,7 @@ namespace plat {
 
 namespace {
 
-// The piece of the file sent at a time.
+// How much of the file is sent at a time.
 constexpr size_t kChunk = 64 * 1024;
 
 // The functions of libcups a job uses.
