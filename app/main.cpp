@@ -1,10 +1,13 @@
 #include "browse/FolderListing.h"
 #include "imaging/DecodeAhead.h"
+#include "platform/FontsAhead.h"
 #include "platform/Paths.h"
 #include "shell/Artwork.h"
 #include "shell/Globals.h"
 #include "shell/StartupRules.h"
 #include "shell/frmMain.h"
+#include "shell/modMain_interface.h"
+#include "toolkit/AfterFirstPaint.h"
 
 #include <QApplication>
 
@@ -48,19 +51,26 @@ int main(int argc, char **argv)
             ReadFolderAhead(opened); // a folder's list is read and put in order meanwhile
     }
 
+    plat::StartReadingFontConfig();
     QApplication app(argc, argv);
+    plat::StartMatchingFonts({kControlsFontName});
     QApplication::setApplicationName(QStringLiteral("Zindora"));
     // Wayland compositors and task bars match the windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("zindora"));
-    QApplication::setWindowIcon(art::ProgramIcon());
+    // The icon is drawn at eight sizes; the task bar can have it a frame later.
+    tk::AfterFirstPaint([] { QApplication::setWindowIcon(art::ProgramIcon()); });
     const CommandLine own = ParseCommandLine(app.arguments().mid(1));
-    if (own.action == CommandLine::Action::BadOption)
+    if (own.action == CommandLine::Action::BadOption) {
+        plat::FinishFontsAhead();
         return print(stderr,
                      QStringLiteral("zindora: unknown option '%1'\nTry 'zindora --help' for more information.\n")
                              .arg(own.option),
                      2);
+    }
     LineaComandos = own.path;
     // The main window is the start-up object: its Load runs on first use.
     frmMain->Show();
-    return app.exec();
+    const int status = app.exec();
+    plat::FinishFontsAhead();
+    return status;
 }

@@ -793,7 +793,7 @@ int Run(const QString &folder, const std::string &zindora, int rounds, int nextI
 
 // The start-up rows alone (the small PNG, the 10,000-file folder), interleaved over the
 // programs given, each round starting with another one: a name (feh, qimgv, geeqie) or the
-// path of a Zindora build, so that two builds are compared in one session.
+// path of a Zindora build ("label=path" names it), so that builds are compared in one session.
 int RunStartUp(const QString &folder, int rounds, const QStringList &programs)
 {
     Screen screen;
@@ -807,15 +807,15 @@ int RunStartUp(const QString &folder, int rounds, const QStringList &programs)
     }
     std::vector<Viewer> viewers;
     for (const QString &program : programs) {
-        const std::string name = program.toStdString();
         if (program.contains(u'/')) {
-            Viewer z = Viewers(name).front();
-            z.name = name;
+            const qsizetype eq = program.indexOf(u'=');
+            Viewer z = Viewers((eq < 0 ? program : program.mid(eq + 1)).toStdString()).front();
+            z.name = (eq < 0 ? program : program.left(eq)).toStdString();
             viewers.push_back(std::move(z));
             continue;
         }
         for (Viewer &v : Viewers(std::string()))
-            if (v.name == name)
+            if (v.name == program.toStdString())
                 viewers.push_back(std::move(v));
     }
     std::map<std::string, Figures> figures;
@@ -825,12 +825,12 @@ int RunStartUp(const QString &folder, int rounds, const QStringList &programs)
             std::fprintf(stderr, "round %d: %s\n", r + 1, v.name.c_str());
             SmallRound(screen, v, root, figures[v.name]);
         }
-    std::printf("| program | start-up to a 64 x 64 PNG (ms) | 10,000-file folder to the first picture (ms) |\n"
-                "|---|---|---|\n");
+    std::printf("| program | start-up to a 64 x 64 PNG (ms) | RSS of it (MB) | 10,000-file folder to the first picture (ms) |\n"
+                "|---|---|---|---|\n");
     for (const Viewer &v : viewers) {
         const Figures &f = figures[v.name];
-        std::printf("| %s | %.0f (%zu) | %.0f (%zu) |\n", v.name.c_str(), Median(f.small), f.small.size(),
-                    Median(f.many), f.many.size());
+        std::printf("| %s | %.1f (%zu) | %.0f | %.1f (%zu) |\n", v.name.c_str(), Median(f.small), f.small.size(),
+                    Median(f.smallRss), Median(f.many), f.many.size());
     }
     return 0;
 }
@@ -943,7 +943,7 @@ int main(int argc, char **argv)
     if (a.size() >= 4 && a[0] == "start") {
         QStringList programs;
         for (size_t i = 3; i < a.size(); ++i)
-            programs.push_back(QString::fromStdString(a[i]));
+            programs += QString::fromStdString(a[i]).split(u',', Qt::SkipEmptyParts);
         return RunStartUp(QString::fromStdString(a[1]), std::stoi(a[2]), programs);
     }
     if (a.size() >= 4 && a[0] == "thumbs") {
@@ -957,7 +957,7 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "usage: viewer_bench photos <folder> [count] [width height]\n"
                          "       viewer_bench run <folder> <zindora> [rounds] [next images] [viewers]\n"
                          "       viewer_bench thumbs <zindora> <rounds> <folder>...\n"
-                         "       viewer_bench start <folder> <rounds> <zindora build or viewer>...\n"
+                         "       viewer_bench start <folder> <rounds> <viewer or [label=]zindora build>...\n"
                          "       viewer_bench bombs <folder> <zindora>\n");
     return 2;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A PDF handed to a CUPS queue through libcups: the job is created on the queue, the file
 // sent to it and the scheduler's answer read, with no program of CUPS's own in between.
+// libcups is loaded when the first job goes out, not when the program starts.
 #include <QString>
 
 namespace plat {
@@ -13,6 +14,13 @@ struct CupsJob {
     int copies = 1;
     bool landscape = false;
 };
+
+// The library the jobs go through.
+inline constexpr const char *kCupsLibrary = "libcups.so.2";
+
+// Loads libcups from another file for the jobs after this call (tests name one that is not
+// there); jobs fail with the loader's reason when it can't be loaded.
+void UseCupsLibrary(const char *file);
 
 // Submits the job and waits for the queue's answer: "" when it took the job, the
 // scheduler's message (cupsLastErrorString) when it did not. Uses only libcups and the

@@ -1,7 +1,7 @@
 #include "platform/DesktopApps.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/GioInclude.h"
+#include "platform/GioLibrary.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
 
@@ -21,11 +21,12 @@ namespace {
 struct GFreeDeleter {
     void operator()(void *p) const { g_free(p); }
 };
+// An object exists only when GIO was loaded.
 struct GObjectDeleter {
     void operator()(void *p) const
     {
         if (p)
-            g_object_unref(p);
+            Gio()->object_unref(p);
     }
 };
 using GString_ = std::unique_ptr<char, GFreeDeleter>;
@@ -33,30 +34,38 @@ template <class T> using GObj = std::unique_ptr<T, GObjectDeleter>;
 
 QByteArray utf8(const QString &s) { return s.toUtf8(); }
 
+// GObject's checked casts would call into GObject's type system; a desktop entry's object is
+// both a GDesktopAppInfo and a GAppInfo, at the same address.
+GAppInfo *asAppInfo(GDesktopAppInfo *a) { return reinterpret_cast<GAppInfo *>(a); }
+GDesktopAppInfo *asDesktopAppInfo(GAppInfo *a) { return reinterpret_cast<GDesktopAppInfo *>(a); }
+
 // The application of an id: an installed entry, or our own file just written (GIO may not
 // have noticed it yet).
-GObj<GAppInfo> appInfo(const QString &desktopId)
+GObj<GAppInfo> appInfo(const GioFunctions &gio, const QString &desktopId)
 {
     if (desktopId.isEmpty() || desktopId.contains(QLatin1Char('/')))
         return nullptr;
-    if (GDesktopAppInfo *a = g_desktop_app_info_new(utf8(desktopId).constData()))
-        return GObj<GAppInfo>(G_APP_INFO(a));
+    if (GDesktopAppInfo *a = gio.desktop_app_info_new(utf8(desktopId).constData()))
+        return GObj<GAppInfo>(asAppInfo(a));
     const QString file = UserApplicationsFolder() + QLatin1Char('/') + desktopId;
     if (QFileInfo::exists(file))
-        if (GDesktopAppInfo *a = g_desktop_app_info_new_from_filename(QFile::encodeName(file).constData()))
-            return GObj<GAppInfo>(G_APP_INFO(a));
+        if (GDesktopAppInfo *a = gio.desktop_app_info_new_from_filename(QFile::encodeName(file).constData()))
+            return GObj<GAppInfo>(asAppInfo(a));
     return nullptr;
 }
 
 // One of GIO's changes of a type's applications (default, added, removed) for the app.
 bool changeType(const QString &desktopId, const QString &mimeType,
-                gboolean (*change)(GAppInfo *, const char *, GError **))
+                gboolean (*GioFunctions::*change)(GAppInfo *, const char *, GError **))
 {
-    GObj<GAppInfo> a = appInfo(desktopId);
+    const GioFunctions *gio = Gio();
+    if (!gio)
+        return false;
+    GObj<GAppInfo> a = appInfo(*gio, desktopId);
     if (!a || mimeType.isEmpty())
         return false;
     GError *e = nullptr;
-    const gboolean ok = change(a.get(), utf8(mimeType).constData(), &e);
+    const gboolean ok = (gio->*change)(a.get(), utf8(mimeType).constData(), &e);
     if (e)
         g_error_free(e);
     return ok != FALSE;
@@ -143,27 +152,28 @@ bool InstallDesktopEntry(const DesktopEntry &entry)
 
 std::optional<DesktopEntry> InstalledDesktopEntry(const QString &desktopId)
 {
-    if (desktopId.isEmpty() || desktopId.contains(QLatin1Char('/')))
+    const GioFunctions *gio = Gio();
+    if (!gio || desktopId.isEmpty() || desktopId.contains(QLatin1Char('/')))
         return std::nullopt;
     for (const char *const *dir = g_get_system_data_dirs(); dir && *dir; ++dir) {
         const QByteArray file = QFile::encodeName(QFile::decodeName(*dir) + QStringLiteral("/applications/") + desktopId);
         if (!QFileInfo::exists(QFile::decodeName(file)))
             continue;
         // GIO refuses an entry whose TryExec program is missing.
-        GObj<GAppInfo> a(G_APP_INFO(g_desktop_app_info_new_from_filename(file.constData())));
-        const char *exe = a ? g_app_info_get_executable(a.get()) : nullptr;
+        GObj<GAppInfo> a(asAppInfo(gio->desktop_app_info_new_from_filename(file.constData())));
+        const char *exe = a ? gio->app_info_get_executable(a.get()) : nullptr;
         GString_ program(exe ? g_find_program_in_path(exe) : nullptr);
         if (!program)
             continue;
         DesktopEntry e;
         e.id = desktopId;
-        e.name = QString::fromUtf8(g_app_info_get_name(a.get()));
-        const char *generic = g_desktop_app_info_get_generic_name(G_DESKTOP_APP_INFO(a.get()));
+        e.name = QString::fromUtf8(gio->app_info_get_name(a.get()));
+        const char *generic = gio->desktop_app_info_get_generic_name(asDesktopAppInfo(a.get()));
         e.genericName = generic ? QString::fromUtf8(generic) : QString();
-        const char *comment = g_app_info_get_description(a.get());
+        const char *comment = gio->app_info_get_description(a.get());
         e.comment = comment ? QString::fromUtf8(comment) : QString();
         e.executable = QFile::decodeName(program.get());
-        GString_ icon(g_desktop_app_info_get_string(G_DESKTOP_APP_INFO(a.get()), G_KEY_FILE_DESKTOP_KEY_ICON));
+        GString_ icon(gio->desktop_app_info_get_string(asDesktopAppInfo(a.get()), G_KEY_FILE_DESKTOP_KEY_ICON));
         e.icon = icon ? QString::fromUtf8(icon.get()) : QString();
         return e;
     }
@@ -184,10 +194,13 @@ QString MimeTypeForExtension(const QString &extension)
 
 QString DefaultApplication(const QString &mimeType)
 {
-    GObj<GAppInfo> a(g_app_info_get_default_for_type(utf8(mimeType).constData(), FALSE));
+    const GioFunctions *gio = Gio();
+    if (!gio)
+        return QString();
+    GObj<GAppInfo> a(gio->app_info_get_default_for_type(utf8(mimeType).constData(), FALSE));
     if (!a)
         return QString();
-    const char *id = g_app_info_get_id(a.get());
+    const char *id = gio->app_info_get_id(a.get());
     return id ? QString::fromUtf8(id) : QString();
 }
 
@@ -282,17 +295,17 @@ bool GiveBackDefault(const QString &desktopId, const QString &mimeType, const QS
 
 bool SetDefaultApplication(const QString &desktopId, const QString &mimeType)
 {
-    return changeType(desktopId, mimeType, g_app_info_set_as_default_for_type);
+    return changeType(desktopId, mimeType, &GioFunctions::app_info_set_as_default_for_type);
 }
 
 bool AddSupportedType(const QString &desktopId, const QString &mimeType)
 {
-    return changeType(desktopId, mimeType, g_app_info_add_supports_type);
+    return changeType(desktopId, mimeType, &GioFunctions::app_info_add_supports_type);
 }
 
 bool RemoveSupportedType(const QString &desktopId, const QString &mimeType)
 {
-    return changeType(desktopId, mimeType, g_app_info_remove_supports_type);
+    return changeType(desktopId, mimeType, &GioFunctions::app_info_remove_supports_type);
 }
 
 } // namespace plat

@@ -1,6 +1,6 @@
 #include "platform/Trash.h"
 
-#include "platform/GioInclude.h"
+#include "platform/GioLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,12 +20,15 @@ bool moveToTrash(const QString &path)
     const QString fileName = QFileInfo(path).fileName();
     if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
         return false;
-    GFile *file = g_file_new_for_path(QFile::encodeName(path).constData());
+    const GioFunctions *gio = Gio();
+    if (!gio)
+        return false;
+    GFile *file = gio->file_new_for_path(QFile::encodeName(path).constData());
     GError *error = nullptr;
-    const gboolean ok = g_file_trash(file, nullptr, &error);
+    const gboolean ok = gio->file_trash(file, nullptr, &error);
     if (error)
         g_error_free(error);
-    g_object_unref(file);
+    gio->object_unref(file);
     return ok != FALSE;
 }
 

@@ -3,7 +3,7 @@
 // path. Each also has a picture option, "none" showing no picture.
 #include "platform/Wallpaper.h"
 
-#include "platform/GioInclude.h"
+#include "platform/GioLibrary.h"
 
 #include <QFile>
 
@@ -33,18 +33,19 @@ const Family *familyOf(DesktopKind kind)
     return nullptr;
 }
 
-bool holds(GSettings *s, const char *key, const char *value)
+bool holds(const GioFunctions &gio, GSettings *s, const char *key, const char *value)
 {
-    gchar *now = g_settings_get_string(s, key);
+    gchar *now = gio.settings_get_string(s, key);
     const bool same = now && qstrcmp(now, value) == 0;
     g_free(now);
     return same;
 }
 
-bool committed(GSettings *s, GSettingsSchema *schema, const Family *f, const QByteArray &value)
+bool committed(const GioFunctions &gio, GSettings *s, GSettingsSchema *schema, const Family *f,
+               const QByteArray &value)
 {
     for (const char *key : f->pictureKeys)
-        if (key && g_settings_schema_has_key(schema, key) && !holds(s, key, value.constData()))
+        if (key && gio.settings_schema_has_key(schema, key) && !holds(gio, s, key, value.constData()))
             return false;
     return true;
 }
@@ -53,21 +54,25 @@ bool committed(GSettings *s, GSettingsSchema *schema, const Family *f, const QBy
 
 bool SetGSettingsWallpaper(DesktopKind kind, const QString &path)
 {
+    const GioFunctions *loaded = Gio();
     const Family *f = familyOf(kind);
-    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-    if (!f || !source)
+    if (!loaded || !f)
+        return false;
+    const GioFunctions &gio = *loaded;
+    GSettingsSchemaSource *source = gio.settings_schema_source_get_default();
+    if (!source)
         return false;
     // Asking GSettings for a schema it does not have would end the program.
-    GSettingsSchema *schema = g_settings_schema_source_lookup(source, f->schema, TRUE);
+    GSettingsSchema *schema = gio.settings_schema_source_lookup(source, f->schema, TRUE);
     if (!schema)
         return false;
-    GSettings *s = g_settings_new_full(schema, nullptr, nullptr);
-    const bool hasOptions = g_settings_schema_has_key(schema, kOptions);
+    GSettings *s = gio.settings_new_full(schema, nullptr, nullptr);
+    const bool hasOptions = gio.settings_schema_has_key(schema, kOptions);
     bool ok = true;
     int pictureKeys = 0;
     QByteArray value;
     if (path.isEmpty()) {
-        ok = hasOptions && g_settings_set_string(s, kOptions, "none");
+        ok = hasOptions && gio.settings_set_string(s, kOptions, "none");
     } else {
         value = QFile::encodeName(path);
         if (f->asUri) {
@@ -77,30 +82,30 @@ bool SetGSettingsWallpaper(DesktopKind kind, const QString &path)
         }
         ok = !value.isEmpty();
         for (const char *key : f->pictureKeys) {
-            if (!ok || !key || !g_settings_schema_has_key(schema, key))
+            if (!ok || !key || !gio.settings_schema_has_key(schema, key))
                 continue;
             ++pictureKeys;
-            ok = g_settings_set_string(s, key, value.constData()) && ok;
+            ok = gio.settings_set_string(s, key, value.constData()) && ok;
         }
         ok = ok && pictureKeys > 0;
         // A picture under the option "none" would not show: back to the desktop's default.
         if (ok && hasOptions) {
-            if (holds(s, kOptions, "none")) {
-                g_settings_reset(s, kOptions);
-                if (holds(s, kOptions, "none"))
-                    ok = g_settings_set_string(s, kOptions, "zoom");
+            if (holds(gio, s, kOptions, "none")) {
+                gio.settings_reset(s, kOptions);
+                if (holds(gio, s, kOptions, "none"))
+                    ok = gio.settings_set_string(s, kOptions, "zoom");
             }
         }
     }
-    g_settings_sync();
+    gio.settings_sync();
     // A backend that cannot store (dconf out of reach) takes every set and drops it later,
     // saying so only on stderr: once synced, what it holds is read back.
     if (ok && !path.isEmpty())
-        ok = committed(s, schema, f, value);
+        ok = committed(gio, s, schema, f, value);
     else if (ok)
-        ok = holds(s, kOptions, "none");
-    g_object_unref(s);
-    g_settings_schema_unref(schema);
+        ok = holds(gio, s, kOptions, "none");
+    gio.object_unref(s);
+    gio.settings_schema_unref(schema);
     return ok;
 }
 

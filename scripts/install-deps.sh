@@ -9,7 +9,7 @@
 #   install-deps.sh fuzz    the above and clang's fuzzing runtime
 set -euo pipefail
 group=${1:-build}
-pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
+pkgs=(build-essential cmake pkg-config qt6-base-dev libfontconfig-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
       libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev zlib1g-dev libzstd-dev
       libgtest-dev fonts-dejavu-core libwpg-tools
       libcups2-dev cups cups-client printer-driver-cups-pdf poppler-utils

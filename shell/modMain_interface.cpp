@@ -15,7 +15,7 @@ void PonFuente(tk::Form &form)
 {
     for (tk::Control *c : std::vector<tk::Control *>(form.Controls()))
         if (c->HasFont())
-            c->setFontName(QStringLiteral("Tahoma"));
+            c->setFontName(kControlsFontName);
 }
 
 void SeleccionaTexto(tk::TextBox &txt)

@@ -2,6 +2,8 @@
 // Common interface procedures of modMain: the common font, selecting a text on focus,
 // scroll-bar steps and two colour computations. (The pointer procedures and
 // LeeTwipsPorPixel are in modMain.h.)
+#include <QString>
+
 #include <cstdint>
 
 namespace tk {
@@ -11,7 +13,9 @@ class ScrollBar;
 class TextBox;
 } // namespace tk
 
-// Every control of the form that has a font gets the name "Tahoma" (Qt substitutes
+// The font family of the controls.
+inline const QString kControlsFontName = QStringLiteral("Tahoma");
+// Every control of the form that has a font gets the name kControlsFontName (Qt substitutes
 // when it is missing); sizes and styles stay; the form's own font is left alone.
 void PonFuente(tk::Form &form);
 // Selects the whole text, so that typing replaces it.

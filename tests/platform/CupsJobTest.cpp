@@ -39,6 +39,24 @@ TEST(CupsJob, EveryFailureComesBackWithAMessage)
     EXPECT_TRUE(QFile::exists(pdf)) << "the caller's file is the caller's to remove";
 }
 
+TEST(CupsJob, WithoutLibcupsTheJobSaysWhy)
+{
+    plat::UseCupsLibrary("libzindora-no-cups.so.2");
+    const plat::CupsJob job{"Zindora_PDF", "t", samplePdf(), "", 1, false};
+    const QString direct = plat::SubmitToCups(job);
+    const QString responsive = plat::SubmitToCupsWhileResponsive(job);
+    plat::UseCupsLibrary(plat::kCupsLibrary);
+    for (const QString &said : {direct, responsive}) {
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Printing needs CUPS's library, which can't be loaded: ")))
+                << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("libzindora-no-cups.so.2"))) << said.toStdString();
+    }
+    // The real library again: the scheduler that is not there is what fails now.
+    const QString again = plat::SubmitToCups(job);
+    EXPECT_FALSE(again.isEmpty());
+    EXPECT_FALSE(again.contains(QStringLiteral("can't be loaded"))) << again.toStdString();
+}
+
 TEST(CupsJob, EventsAreHandledWhileTheJobGoesOut)
 {
     bool handled = false;

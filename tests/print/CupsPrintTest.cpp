@@ -1,6 +1,7 @@
 // File > Print through a real CUPS scheduler: a private cupsd with a cups-pdf queue, started
 // and stopped by scripts/cups-pdf-queue.sh. Skipped where that cannot run (not root, CUPS
 // or cups-pdf missing). The PDF that cups-pdf writes is rendered and looked at page by page.
+#include "platform/CupsJob.h"
 #include "print/PageLayout.h"
 #include "tests/print/PrintFixture.h"
 #include "tests/support/PdfPages.h"
@@ -82,6 +83,24 @@ protected:
             files << out.filePath(n);
         return files;
     }
+    // One red picture, shown from the list.
+    void openRedPicture()
+    {
+        openPictures({kRed}, VistaListaImagen);
+        select(1);
+        f->lisLista_ItemClick(*f->lisLista.ListItems().Item(1));
+    }
+    // File > Print, Print: "Can't print", and the dialog stays until cancelled.
+    void printExpectingCantPrint()
+    {
+        expectModal<FrmImprimir>([](FrmImprimir &d) {
+            expectMsgBox(QStringLiteral("Can't print"), tk::vbOK);
+            d.cmdImprimir_Click();
+            EXPECT_TRUE(frmImprimir.IsLoaded());
+            d.cmdCancelar_Click();
+        });
+        f->mnuFilePrint_Click();
+    }
     static bool waitForTheQueue() { return queueScript(QStringLiteral("wait"), dir_->path()); }
     // cupsreject or cupsaccept on the queue.
     static bool queueAccepts(bool accept)
@@ -159,19 +178,28 @@ TEST_F(CupsPrintTest, TheWindowKeepsHandlingEventsWhileTheJobGoesOut)
     EXPECT_EQ(printedFiles().size(), 1) << CupsPdfFolder().toStdString();
 }
 
+TEST_F(CupsPrintTest, WithoutLibcupsTheUserIsToldAndPrintingWorksOnceItIsThere)
+{
+    openRedPicture();
+    plat::UseCupsLibrary("libzindora-no-cups.so.2");
+    printExpectingCantPrint();
+    plat::UseCupsLibrary(plat::kCupsLibrary);
+    EXPECT_TRUE(qt->LastErrorText().contains(QStringLiteral("libzindora-no-cups.so.2")))
+            << qt->LastErrorText().toStdString();
+    EXPECT_TRUE(printedFiles().isEmpty());
+
+    expectModal<FrmImprimir>([](FrmImprimir &d) { d.cmdImprimir_Click(); });
+    f->mnuFilePrint_Click();
+    EXPECT_FALSE(frmImprimir.IsLoaded());
+    ASSERT_TRUE(waitForTheQueue());
+    EXPECT_EQ(printedFiles().size(), 1) << CupsPdfFolder().toStdString();
+}
+
 TEST_F(CupsPrintTest, AQueueThatRefusesTheJobIsReported)
 {
     ASSERT_TRUE(queueAccepts(false));
-    openPictures({kRed}, VistaListaImagen);
-    select(1);
-    f->lisLista_ItemClick(*f->lisLista.ListItems().Item(1));
-    expectModal<FrmImprimir>([](FrmImprimir &d) {
-        expectMsgBox(QStringLiteral("Can't print"), tk::vbOK);
-        d.cmdImprimir_Click();
-        EXPECT_TRUE(frmImprimir.IsLoaded());
-        d.cmdCancelar_Click();
-    });
-    f->mnuFilePrint_Click();
+    openRedPicture();
+    printExpectingCantPrint();
     EXPECT_FALSE(qt->LastErrorText().isEmpty());
     ASSERT_TRUE(waitForTheQueue());
     EXPECT_TRUE(printedFiles().isEmpty());
