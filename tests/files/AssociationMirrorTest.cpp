@@ -5,6 +5,7 @@
 #include "files/modRegistro.h"
 #include "platform/DesktopApps.h"
 #include "platform/RegistryStore.h"
+#include "tests/support/EventsUntil.h"
 #include "tests/support/DesktopFiles.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/Sandbox.h"
@@ -74,7 +75,9 @@ TEST_F(AssociationMirrorTest, AssociatingMakesUsTheDefaultAndUnAssociatingGivesT
     DesasociaTipo("png");
     const QByteArray after = ReadWholeFile(list());
     EXPECT_TRUE(after.contains("[Default Applications]\nimage/png=viewer.desktop\n")) << after.constData();
-    EXPECT_EQ(plat::DefaultApplication("image/png"), "viewer.desktop");
+    // GIO learns of a list written by another hand (ours) through its file monitor, a moment later.
+    EXPECT_TRUE(zt::EventsUntil([] { return plat::DefaultApplication("image/png") == "viewer.desktop"; }))
+            << plat::DefaultApplication("image/png").toStdString();
     EXPECT_FALSE(remembered("image/png").has_value());
     EXPECT_EQ(otherLines(after, "image/png"), otherLines(kList, "image/png")) << after.constData();
 }
