@@ -69,15 +69,15 @@ TEST(FolderTree, TheChosenFolderIsInViewAtTheFirstShowing)
         const QRect r = tree->visualRect(model->index(QDir::cleanPath(target)));
         return std::abs(r.center().y() - tree->viewport()->height() / 2) <= r.height();
     };
-    EXPECT_TRUE(centred()) << row.y() << " in " << tree->viewport()->height();
+    EXPECT_TRUE(zt::EventsUntil(centred)) << row.y() << " in " << tree->viewport()->height();
 
     // The window manager gives the window its size after showing it: centred again.
     tree->scrollToTop();
     ASSERT_FALSE(centred());
     fol.Move(0, 0, 380 * 15, 400 * 15);
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(centred());
+    // The resize is laid out and the folder centred over a few passes of the event loop, more
+    // of them on a busy machine.
+    EXPECT_TRUE(zt::EventsUntil(centred));
     // Folders read later, above it, move it: centred again.
     tree->scrollToTop();
     ASSERT_FALSE(centred());
