@@ -63,6 +63,13 @@ std::optional<FileStamp> StampOfFile(const QString& path);
 // state read, and stays empty when the file changed while it was read, or so shortly before
 // that a later change could leave the same modification time.
 LoadResult ReadImageFile(const QString& path, QSize fitWithin, std::optional<FileStamp>& stamp);
+// The file read as ReadImageFile reads it, but decoded only to its reduced level `level` (1 the
+// half, 2 the quarter... at most 4), the very pixels ReducedLevels builds of the full picture,
+// which is never held. `data` keeps the file's bytes (for LoadImageData of the full picture)
+// and `size` the full picture's. Unsupported when the file's codec makes no such level
+// (then LoadImageData of `data` decodes it whole).
+LoadResult ReadImageLevel(const QString& path, int level, std::optional<FileStamp>& stamp, QByteArray& data,
+                          QSize& size);
 
 // Pictures are opened as every outside file is (platform/RegularFile.h).
 using plat::OpenRegularFile;

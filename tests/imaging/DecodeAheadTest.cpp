@@ -1,5 +1,6 @@
 // Pictures decoded ahead: a load finds them ready, yet always gives what the file holds now.
 #include "imaging/DecodeAhead.h"
+#include "imaging/ZoomView.h"
 
 #include "tests/support/Sandbox.h"
 
@@ -24,6 +25,24 @@ QString WriteOld(const QString &name, QColor colour, int w = 64, int h = 48, int
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadWrite));
     EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    return path;
+}
+
+// A photograph-like JPEG: gradients and grain, so that every block of every level differs.
+QString WriteJpeg(const QString &name, int w, int h, int bits = 24)
+{
+    QImage im(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            im.setPixel(x, y, bits == 8 ? qRgb((x * 7 + y * 3) % 256, (x * 7 + y * 3) % 256, (x * 7 + y * 3) % 256)
+                                        : qRgb((x * 7 + y * 3) % 256, (x * y / 5 + (x ^ y)) % 256, (y * 11 + x * x / 7) % 256));
+    const QString path = zt::currentSandbox().dir("ahead") + "/" + name;
+    img::SaveOptions o;
+    o.bitsPerPixel = bits;
+    EXPECT_TRUE(img::SaveImageFile(im, path, img::SaveFormat::Jpg, o));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     return path;
 }
 
@@ -182,6 +201,77 @@ TEST_F(DecodeAhead, AReleasedPictureBelongsToItsLoadAlone)
 }
 
 // A file that does not decode fails the same way with and without the cache.
+// A file held as a level holds exactly what the display would build from its decoded picture,
+// and the picture decoded afterwards is the one a load gives.
+TEST_F(DecodeAhead, AFileHeldAsALevelHoldsTheLevelOfItsPictureBitForBit)
+{
+    const struct {
+        const char *name;
+        int w, h, bits, level;
+    } cases[] = {
+        {"half.jpg", 203, 131, 24, 1},   // odd sides: the last column and row are dropped
+        {"quarter.jpg", 160, 96, 24, 2},
+        {"eighth.jpg", 257, 70, 24, 3},
+        {"grey.jpg", 120, 90, 8, 1},
+        {"narrow.jpg", 5, 40, 24, 2},    // a column left over
+        {"sixteenth.jpg", 300, 200, 24, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString a = WriteJpeg(c.name, c.w, c.h, c.bits);
+        std::optional<img::FileStamp> stamp;
+        const img::LoadResult whole = img::ReadImageFile(a, QSize(), stamp);
+        ASSERT_TRUE(whole.ok());
+        img::DecodeAhead::Want({a}, [&](QSize size) { return size == QSize(c.w, c.h) ? c.level : 0; });
+        img::DecodeAhead::WaitIdle();
+        const QImage::Format held = whole.loaded.image.format();
+        const qint64 levelBytes = qint64(std::max(1, c.w >> c.level)) * std::max(1, c.h >> c.level) * 4;
+        EXPECT_EQ(img::DecodeAhead::HeldBytes(), levelBytes + QFileInfo(a).size());
+        const std::optional<img::HeldLevel> level = img::DecodeAhead::TakeLevel(a);
+        ASSERT_TRUE(level.has_value());
+        EXPECT_EQ(level->index, c.level);
+        EXPECT_EQ(level->size, QSize(c.w, c.h));
+        EXPECT_EQ(level->bitsPerPixel, whole.loaded.bitsPerPixel);
+        EXPECT_EQ(level->bitsPerPixel, c.bits);
+        img::ReducedLevels built;
+        const double zoom = 1.0 / (1 << c.level);
+        ASSERT_EQ(img::ReducedLevels::IndexFor(whole.loaded.image.size(), zoom), c.level);
+        const QImage &expected = built.levelFor(whole.loaded.image, zoom);
+        ASSERT_EQ(level->level.size(), expected.size());
+        EXPECT_EQ(level->level.format(), held);
+        EXPECT_TRUE(level->level == expected);
+        // Taken, it is the shown picture's: no longer held ahead.
+        EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
+        const img::LoadResult full = img::DecodeAhead::TakeFull(a);
+        ASSERT_TRUE(full.ok());
+        EXPECT_TRUE(full.loaded.image == whole.loaded.image);
+        EXPECT_EQ(full.loaded.bitsPerPixel, whole.loaded.bitsPerPixel);
+        img::DecodeAhead::Clear();
+    }
+}
+
+// Held as a level, a file is still read again when it changed, and a full-size load of it
+// gets the whole picture.
+TEST_F(DecodeAhead, AFileHeldAsALevelIsReadAgainWhenItChanged)
+{
+    const QString a = WriteJpeg("changed.jpg", 64, 48);
+    img::DecodeAhead::Want({a}, [](QSize) { return 1; });
+    img::DecodeAhead::WaitIdle();
+    ASSERT_GT(img::DecodeAhead::HeldBytes(), 0);
+    WriteOld("changed.jpg", Qt::blue, 40, 30, 30);
+    EXPECT_FALSE(img::DecodeAhead::TakeLevel(a).has_value());
+    const img::LoadResult now = img::LoadImageFile(a);
+    ASSERT_TRUE(now.ok());
+    EXPECT_EQ(now.loaded.image.size(), QSize(40, 30));
+    EXPECT_EQ(Colour(now), qRgb(0, 0, 255));
+    // What no codec makes a level of is held whole.
+    const QString b = WriteOld("b.bmp", Qt::red);
+    img::DecodeAhead::Want({b}, [](QSize) { return 1; });
+    img::DecodeAhead::WaitIdle();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), 64 * 48 * 4);
+    EXPECT_FALSE(img::DecodeAhead::TakeLevel(b).has_value());
+}
+
 TEST_F(DecodeAhead, AFileThatDoesNotDecodeFailsAsItWouldAnyway)
 {
     const QString bad = zt::currentSandbox().dir("ahead") + "/bad.bmp";
