@@ -1,8 +1,10 @@
 // Pictures decoded before they are asked for: the files a program is likely to show next are
-// read and decoded at full size on one worker thread, within a memory budget, and a
-// full-size LoadImageFile of one of them takes the picture from here. A picture is handed
-// on only while its file is as it was read (size, modification time, inode); otherwise the
-// file is read again. Nothing here changes what a load gives, only when the work is done.
+// read and decoded on one worker thread, within a memory budget, and a full-size
+// LoadImageFile of one of them takes the picture from here. A file may be held instead as
+// the reduced level it is to be shown from (TakeLevel), its picture decoded once it is shown
+// (TakeFull). A picture is handed on only while its file is as it was read (size,
+// modification time, inode); otherwise the file is read again. Nothing here changes what a
+// load gives, only when the work is done.
 #pragma once
 
 #include "imaging/codecs/Codecs.h"

@@ -10,7 +10,11 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -40,6 +44,47 @@ QString WriteJpeg(const QString &name, int w, int h, int bits = 24)
     img::SaveOptions o;
     o.bitsPerPixel = bits;
     EXPECT_TRUE(img::SaveImageFile(im, path, img::SaveFormat::Jpg, o));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    return path;
+}
+
+// A CMYK JPEG as Adobe writes them (inverted), through libjpeg itself: our writer makes none.
+QString WriteCmykJpeg(const QString &name, int w, int h)
+{
+    const QString path = zt::currentSandbox().dir("ahead") + "/" + name;
+    FILE *out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    EXPECT_NE(out, nullptr);
+    if (!out)
+        return path;
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, out);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_colorspace(&c, JCS_YCCK);
+    c.write_Adobe_marker = TRUE;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(size_t(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            row[size_t(x) * 4 + 0] = JSAMPLE((x * 5 + y) % 256);
+            row[size_t(x) * 4 + 1] = JSAMPLE((x ^ y) % 256);
+            row[size_t(x) * 4 + 2] = JSAMPLE((y * 9) % 256);
+            row[size_t(x) * 4 + 3] = JSAMPLE(255 - (x + y) % 128);
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(out);
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadWrite));
     EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
@@ -215,10 +260,11 @@ TEST_F(DecodeAhead, AFileHeldAsALevelHoldsTheLevelOfItsPictureBitForBit)
         {"grey.jpg", 120, 90, 8, 1},
         {"narrow.jpg", 5, 40, 24, 2},    // a column left over
         {"sixteenth.jpg", 300, 200, 24, 4},
+        {"cmyk.jpg", 90, 66, 32, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString a = WriteJpeg(c.name, c.w, c.h, c.bits);
+        const QString a = c.bits == 32 ? WriteCmykJpeg(c.name, c.w, c.h) : WriteJpeg(c.name, c.w, c.h, c.bits);
         std::optional<img::FileStamp> stamp;
         const img::LoadResult whole = img::ReadImageFile(a, QSize(), stamp);
         ASSERT_TRUE(whole.ok());
