@@ -241,8 +241,9 @@ private:
             r = LoadImageData(data, QFileInfo(path).suffix());
             data.clear();
         } else if (level > 0) {
+            // No level made of what was read: the picture is decoded from it whole.
             r = ReadImageLevel(path, level, stamp, data, size);
-            if (r.error == LoadError::Unsupported && !data.isEmpty())
+            if (r.error == LoadError::Unsupported)
                 r = LoadImageData(data, QFileInfo(path).suffix());
             else if (r.ok())
                 held = level;

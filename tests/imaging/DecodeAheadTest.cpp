@@ -318,20 +318,47 @@ TEST_F(DecodeAhead, AFileHeldAsALevelIsReadAgainWhenItChanged)
     EXPECT_FALSE(img::DecodeAhead::TakeLevel(b).has_value());
 }
 
+// Decoded ahead whole or as a level, a file that does not decode fails as its load fails.
 TEST_F(DecodeAhead, AFileThatDoesNotDecodeFailsAsItWouldAnyway)
 {
-    const QString bad = zt::currentSandbox().dir("ahead") + "/bad.bmp";
+    QByteArray truncated;
     {
-        QFile f(bad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("BM not really a bitmap");
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+        QFile j(WriteJpeg("whole.jpg", 64, 48));
+        ASSERT_TRUE(j.open(QIODevice::ReadOnly));
+        truncated = j.readAll().left(400);
     }
-    const img::LoadError alone = img::LoadImageFile(bad).error;
-    img::DecodeAhead::Want({bad});
-    img::DecodeAhead::WaitIdle();
-    EXPECT_EQ(img::LoadImageFile(bad).error, alone);
-    EXPECT_NE(alone, img::LoadError::None);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"bad.bmp", "BM not really a bitmap"},
+        {"empty.jpg", ""},
+        {"text.jpg", "not a picture at all"},
+        {"truncated.jpg", truncated},
+    };
+    for (const auto &c : cases) {
+        for (const bool asLevel : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (asLevel ? " as a level" : " whole"));
+            const QString bad = zt::currentSandbox().dir("ahead") + "/" + c.name;
+            {
+                QFile f(bad);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(c.bytes);
+                f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+            }
+            std::optional<img::FileStamp> stamp;
+            const img::LoadError alone = img::ReadImageFile(bad, QSize(), stamp).error;
+            img::DecodeAhead::LevelChooser chooser;
+            if (asLevel)
+                chooser = [](QSize) { return 1; };
+            img::DecodeAhead::Want({bad}, chooser);
+            img::DecodeAhead::WaitIdle();
+            EXPECT_FALSE(img::DecodeAhead::TakeLevel(bad).has_value());
+            EXPECT_EQ(img::LoadImageFile(bad).error, alone);
+            EXPECT_NE(alone, img::LoadError::None);
+            img::DecodeAhead::Clear();
+        }
+    }
 }
 
 } // namespace
