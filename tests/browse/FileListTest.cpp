@@ -453,6 +453,7 @@ TEST_F(LevelAheadTest, AClickShowsTheHeldLevelAndAnEditGetsTheFullPixels)
     EXPECT_TRUE(screen() == fromLevel);
 
     // An edit right after a switch works on the full pixels, and Undo brings them back.
+    img::DecodeAhead::WaitIdle();
     click(3);
     ASSERT_TRUE(f->imaImagen.PicturePending());
     f->mnuColorsNegative_Click();
@@ -464,6 +465,16 @@ TEST_F(LevelAheadTest, AClickShowsTheHeldLevelAndAnEditGetsTheFullPixels)
     ASSERT_TRUE(PuedeDeshacer());
     f->mnuEditUndo_Click();
     EXPECT_TRUE(f->imaImagen.Picture() == decoded(3));
+
+    // A zoom past what the level covers draws from the picture itself.
+    Modificado = 0;
+    img::DecodeAhead::WaitIdle();
+    click(2);
+    ASSERT_TRUE(f->imaImagen.PicturePending());
+    f->AplicaZoom(100, FrmMain::ZoomHint::Cambiado);
+    (void)screen();
+    EXPECT_FALSE(f->imaImagen.PicturePending());
+    EXPECT_TRUE(f->imaImagen.Picture() == decoded(2));
 }
 
 TEST_F(LevelAheadTest, AFileChangedAfterItWasHeldIsReadAgain)
