@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,7 @@ struct Entry {
     QSize size;            // the picture's, with a level
     QByteArray data;       // the file's bytes, with a level or for the full decode
     bool fullFromData = false; // the picture is to be decoded from data
+    std::atomic<bool> stop{false}; // no longer wanted: a decode in flight gives up
 };
 
 // The level a file is to be held as, and the bytes that is expected to take.
@@ -75,6 +77,9 @@ public:
             e->tooBig = false; // the budget is weighed again for the new list
             next.push_back(std::move(e));
         }
+        for (const auto& e : entries_)
+            if (std::find(next.begin(), next.end(), e) == next.end())
+                e->stop = true;
         entries_ = std::move(next);
         startWorker();
         changed_.notify_all();
@@ -99,6 +104,8 @@ public:
         e->level = 0;
         e->fullFromData = true;
         e->state = Entry::Queued;
+        if (shown_)
+            shown_->stop = true;
         shown_ = e;
         startWorker();
         changed_.notify_all();
@@ -125,6 +132,8 @@ public:
     void dropFull()
     {
         std::lock_guard<std::mutex> l(m_);
+        if (shown_)
+            shown_->stop = true;
         shown_.reset();
     }
 
@@ -232,7 +241,9 @@ private:
         const bool fromData = e.fullFromData;
         QByteArray data = e.data;
         std::optional<FileStamp> stamp = e.stamp;
+        e.stop = false;
         l.unlock();
+        SetDecodeStop(&e.stop);
         LoadResult r;
         QSize size;
         int held = 0;
@@ -252,6 +263,7 @@ private:
         } else {
             r = ReadImageFile(path, QSize(), stamp);
         }
+        SetDecodeStop(nullptr);
         l.lock();
         e.state = Entry::Ready;
         e.result = r;

@@ -154,6 +154,13 @@ LoadError ReadFileData(const QString& path, QByteArray& data, std::optional<File
 
 } // namespace
 
+namespace {
+thread_local const std::atomic<bool>* decodeStop = nullptr;
+} // namespace
+
+void SetDecodeStop(const std::atomic<bool>* stop) { decodeStop = stop; }
+bool DecodeStopAsked() { return decodeStop && decodeStop->load(std::memory_order_relaxed); }
+
 LoadResult ReadImageFile(const QString& path, QSize fitWithin, std::optional<FileStamp>& stamp)
 {
     QByteArray data;

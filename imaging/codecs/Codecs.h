@@ -13,6 +13,7 @@
 
 #include "imaging/codecs/PhotoMetadata.h"
 
+#include <atomic>
 #include <optional>
 
 namespace img {
@@ -70,6 +71,12 @@ LoadResult ReadImageFile(const QString& path, QSize fitWithin, std::optional<Fil
 // (then LoadImageData of `data` decodes it whole).
 LoadResult ReadImageLevel(const QString& path, int level, std::optional<FileStamp>& stamp, QByteArray& data,
                           QSize& size);
+
+// While a flag is set on a thread, a JPEG decode on that thread gives up (a failed load) as
+// soon as the flag turns true: a picture decoded ahead that is no longer wanted gives its
+// memory back at once instead of when it is whole. nullptr clears it.
+void SetDecodeStop(const std::atomic<bool>* stop);
+bool DecodeStopAsked();
 
 // Pictures are opened as every outside file is (platform/RegularFile.h).
 using plat::OpenRegularFile;

@@ -193,6 +193,12 @@ bool Decode(Decoder& d, const QByteArray& data, QSize fit, LoadError& error)
     if (cmyk)
         d.cmykRow.resize(size_t(cinfo.output_width) * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
+        if (DecodeStopAsked()) {
+            jpeg_destroy_decompress(&cinfo);
+            d.image = QImage();
+            error = LoadError::Corrupt;
+            return false;
+        }
         const int y = int(cinfo.output_scanline);
         int decoded = 1;
         if (cmyk) {

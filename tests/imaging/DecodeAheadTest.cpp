@@ -10,6 +10,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -294,6 +295,24 @@ TEST_F(DecodeAhead, AFileHeldAsALevelHoldsTheLevelOfItsPictureBitForBit)
         EXPECT_EQ(full.loaded.bitsPerPixel, whole.loaded.bitsPerPixel);
         img::DecodeAhead::Clear();
     }
+}
+
+// A decode asked to stop gives up as a failed load, on its own thread only.
+TEST_F(DecodeAhead, ADecodeAskedToStopGivesUp)
+{
+    const QString a = WriteJpeg("stopped.jpg", 64, 48);
+    std::atomic<bool> stop{true};
+    img::SetDecodeStop(&stop);
+    EXPECT_FALSE(img::LoadImageFile(a).ok());
+    QByteArray data;
+    QSize size;
+    std::optional<img::FileStamp> stamp;
+    EXPECT_FALSE(img::ReadImageLevel(a, 1, stamp, data, size).ok());
+    stop = false;
+    EXPECT_TRUE(img::LoadImageFile(a).ok());
+    stop = true;
+    img::SetDecodeStop(nullptr);
+    EXPECT_TRUE(img::LoadImageFile(a).ok());
 }
 
 // Held as a level, a file is still read again when it changed, and a full-size load of it
