@@ -2,14 +2,18 @@
 // item's image, and File > Close.
 #include "browse/CargaImagen.h"
 #include "browse/FolderListing.h"
+#include "browse/FolderScan.h"
+#include "browse/ZoomMath.h"
 #include "edit/modDeshacer.h"
 #include "files/FileListItems.h"
 #include "imaging/DecodeAhead.h"
+#include "imaging/ZoomView.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/modMain_paths.h"
 #include "shell/modMenus.h"
+#include "toolkit/Runtime.h"
 
 #include <QFontMetricsF>
 
@@ -65,7 +69,37 @@ void FrmMain::DecodeNeighboursAhead(int32_t cargado)
     for (const int32_t i : wanted)
         if (i >= 1 && i <= items.Count())
             rutas << UneRuta(CarpetaActual, RealName(items(i)));
-    img::DecodeAhead::Want(rutas);
+    // Beside the list, a neighbour is held as the reduced level it will be shown from at the
+    // zoom LoadAndShowImage gives it, far smaller than its picture.
+    img::DecodeAhead::LevelChooser chooser;
+    if (ModoVista == VistaListaImagen) {
+        const float paneW = picFondo.ScaleWidth(), paneH = picFondo.ScaleHeight();
+        const double tppX = tk::Control::twipsPerPixelX(), tppY = tk::Control::twipsPerPixelY();
+        const bool fit = AjustarSiempre;
+        chooser = [=](QSize size) {
+            const float w = static_cast<float>(tk::CLng(size.width() * tppX));
+            const float h = static_cast<float>(tk::CLng(size.height() * tppY));
+            const int32_t zoom = fit ? FitZoom(paneW, paneH, w, h) : 100;
+            return img::ReducedLevels::IndexFor(size, static_cast<float>(zoom) / 100.0f);
+        };
+    }
+    img::DecodeAhead::Want(rutas, std::move(chooser));
+}
+
+void FrmMain::EndFailedLoad(const QString &ruta)
+{
+    if (imaImagen.LoadFileName() != ruta || imaImagen.PicturePending() || imaImagen.WaitForPicture())
+        return;
+    HayImagen = false;
+    QuitaSeleccion();
+    VaciaDeshacer();
+    Modificado = 0;
+    Zoom = 100;
+    imaImagen.setVisible(false);
+    imaImagen.ZoomFactor(1.0f);
+    WriteSizeTag(imaImagen);
+    imaImagen.setPicture(QImage());
+    ColocaControles();
 }
 
 void FrmMain::LlenaLista()

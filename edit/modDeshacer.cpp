@@ -14,6 +14,8 @@ int32_t CuentaDeshacer = 0;
 namespace {
 std::array<UndoImage, kMaxUndoStates> imagenes;
 int64_t generacion = 0;
+// The slot of a state recorded while its picture was still being decoded, -1 for none.
+int32_t ranuraEsperando = -1;
 
 bool validSlot(int32_t r) { return r >= 0 && r < kMaxUndoStates; }
 
@@ -55,6 +57,7 @@ void VaciaDeshacer()
 {
     CuentaDeshacer = 0;
     PosDeshacer = -1;
+    ranuraEsperando = -1;
     ++generacion;
     for (int i = 0; i < kMaxUndoStates; ++i) {
         imagenes[static_cast<size_t>(i)].Clear();
@@ -85,6 +88,8 @@ bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
 
     UndoImage &slot = imagenes[static_cast<size_t>(ranura)];
     slot.Clear();
+    if (ranura == ranuraEsperando)
+        ranuraEsperando = -1;
     if (tk::PictureBox *p = frmMain->picUndo.at(ranura)) {
         p->setPicture(QImage());
         p->setWidth(SacaAnchoImagen(ima));
@@ -92,7 +97,13 @@ bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
     }
     // Shared with the viewer; packed only once an edit leaves it, so that showing a new
     // picture packs nothing.
-    const bool guardada = slot.Keep(ima.Picture(), ima.BitsPerPixel(), ima.engine().hasAlpha());
+    // A picture still being decoded is not waited for: every edit waits for its pixels, and
+    // they are kept here as they come in, before any edit can change them.
+    bool guardada = true;
+    if (ima.PicturePending())
+        ranuraEsperando = ranura;
+    else
+        guardada = slot.Keep(ima.Picture(), ima.BitsPerPixel(), ima.engine().hasAlpha());
 
     if (PosDeshacer < kMaxUndoStates - 1) {
         ++PosDeshacer;
@@ -111,6 +122,15 @@ bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
         Modificado = Modificado >= 1 ? 2 : Modificado + 1;
     ActualizaDeshacer();
     return guardada;
+}
+
+void KeepArrivedPicture(img::ImagingControl &ima)
+{
+    if (ranuraEsperando < 0)
+        return;
+    UndoImage &slot = imagenes[static_cast<size_t>(ranuraEsperando)];
+    ranuraEsperando = -1;
+    slot.Keep(ima.Picture(), ima.BitsPerPixel(), ima.engine().hasAlpha());
 }
 
 bool PuedeDeshacer() { return CuentaDeshacer > 0 && PosDeshacer > 0 && entrySaved(PosDeshacer - 1); }

@@ -30,7 +30,11 @@ void VaciaDeshacer();
 // description is a base state (Modificado 0); any other raises Modificado, to at most 2.
 // False when the picture could not be kept: the entry is recorded (the edit happened and
 // Modificado counts it) but its slot stays empty, so that no Undo or Redo ever lands on it.
+// A picture still being decoded (shown from its reduced level) is kept once its pixels are
+// in, by KeepArrivedPicture.
 bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion);
+// ima's pixels have come in: the state recorded before them keeps them (shared).
+void KeepArrivedPicture(img::ImagingControl &ima);
 // An earlier (later) state exists and its image is kept.
 bool PuedeDeshacer();
 bool PuedeRehacer();

@@ -122,7 +122,7 @@ ImagingControl::ImagingControl(tk::Control* container) : tk::Control(container)
     setBackColor(tk::vbWhite);
 }
 
-ImagingControl::~ImagingControl() = default;
+ImagingControl::~ImagingControl() { dropPending(); }
 
 void ImagingControl::setResult(bool ok, ImagingError failure)
 {
@@ -131,7 +131,7 @@ void ImagingControl::setResult(bool ok, ImagingError failure)
 
 bool ImagingControl::needPicture()
 {
-    if (engine_.isNull()) {
+    if (settled().isNull()) {
         lastError_ = ImagingErrNoPicture;
         return false;
     }
@@ -171,6 +171,48 @@ void ImagingControl::lookChanged()
         display_->update();
 }
 
+Engine& ImagingControl::settled() const
+{
+    if (!pending_)
+        return engine_;
+    const Pending p = std::move(*pending_);
+    pending_.reset();
+    LoadResult r = DecodeAhead::TakeFull(p.path);
+    auto* self = const_cast<ImagingControl*>(this);
+    if (r.ok() && !r.loaded.image.isNull()) {
+        engine_.setImage(r.loaded.image, r.loaded.bitsPerPixel, r.loaded.hasAlpha);
+        engine_.setMetadata(std::move(r.loaded.metadata));
+        if (p.area)
+            engine_.setProcessArea(*p.area);
+        // The level shown meanwhile is the one the picture gives: nothing on screen changes.
+        levels_.reset();
+        levels_.adopt(p.held.index, p.held.level);
+        if (PictureArrived)
+            PictureArrived();
+    } else {
+        // As the load would have ended had it decoded the picture itself.
+        engine_.clear();
+        self->pictureChanged();
+        lastError_ = r.ok() ? ImagingErrCorrupt : ErrorOfLoad(r.error);
+        if (PictureFailed)
+            PictureFailed();
+    }
+    return engine_;
+}
+
+void ImagingControl::dropPending()
+{
+    if (!pending_)
+        return;
+    pending_.reset();
+    DecodeAhead::DropFull();
+}
+
+QSize ImagingControl::pictureSize() const
+{
+    return pending_ ? pending_->held.size : engine_.image().size();
+}
+
 // ---- Loading and the picture's size
 
 void ImagingControl::setLoadFileName(const QString& path)
@@ -180,7 +222,19 @@ void ImagingControl::setLoadFileName(const QString& path)
 
 void ImagingControl::LoadFileFitting(const QString& path, QSize fitWithin)
 {
+    dropPending();
     loadFileName_ = path;
+    // The picture shown so far is let go first: it and the new one are never held together.
+    engine_.clear();
+    levels_.reset();
+    if (showsLevelFirst_ && !fitWithin.isValid()) {
+        if (std::optional<HeldLevel> held = DecodeAhead::TakeLevel(path)) {
+            pending_ = Pending{path, std::move(*held), std::nullopt};
+            lastError_ = ImagingOk;
+            pictureChanged();
+            return;
+        }
+    }
     LoadResult result = LoadImageFile(path, fitWithin);
     if (result.error == LoadError::Unsupported) {
         // What no codec decodes may be a metafile (the registry tells them by content or name):
@@ -208,16 +262,17 @@ void ImagingControl::LoadFileFitting(const QString& path, QSize fitWithin)
 
 int32_t ImagingControl::ImageWidth() const
 {
-    return tk::CLng(static_cast<double>(engine_.width()) * twipsPerPixelX());
+    return tk::CLng(static_cast<double>(pictureSize().width()) * twipsPerPixelX());
 }
 
 int32_t ImagingControl::ImageHeight() const
 {
-    return tk::CLng(static_cast<double>(engine_.height()) * twipsPerPixelY());
+    return tk::CLng(static_cast<double>(pictureSize().height()) * twipsPerPixelY());
 }
 
 void ImagingControl::setPicture(const QImage& picture)
 {
+    dropPending();
     // A picture from a picture box or the clipboard is a new one: it carries nothing.
     engine_.setMetadata(PhotoMetadata());
     // What a picture box shows is opaque: its pixels serve as they are, not copied.
@@ -237,17 +292,20 @@ void ImagingControl::CopyPictureOf(const ImagingControl& other)
 {
     if (&other == this)
         return;
-    if (other.engine_.isNull())
+    dropPending();
+    const Engine& source = other.settled();
+    if (source.isNull())
         engine_.clear();
     else
-        engine_.copyImage(other.engine_.image(), other.engine_.bitsPerPixel(), other.engine_.hasAlpha());
-    engine_.setMetadata(other.engine_.metadata());
+        engine_.copyImage(source.image(), source.bitsPerPixel(), source.hasAlpha());
+    engine_.setMetadata(source.metadata());
     lastError_ = ImagingOk;
     pictureChanged();
 }
 
 void ImagingControl::setPicture(const QImage& picture, int bitsPerPixel, bool hasAlpha)
 {
+    dropPending();
     engine_.setImage(picture, bitsPerPixel, hasAlpha);
     lastError_ = ImagingOk;
     pictureChanged();
@@ -299,7 +357,16 @@ void ImagingControl::PaintExposed(QPainter& painter, const QRect& exposed)
     painter.save();
     painter.setClipRect(exposed);
     painter.fillRect(exposed, tk::ToQColor(BackColor()));
+    // A pending picture is drawn from its level when that is the level this zoom draws from.
+    const QImage* held = nullptr;
+    if (pending_) {
+        if (!fit_ && zoom_ < 1.0f && ReducedLevels::IndexFor(pending_->held.size, zoom_) == pending_->held.index)
+            held = &pending_->held.level;
+        else
+            settled();
+    }
     const QImage& picture = engine_.image();
+    const QSize size = held ? pending_->held.size : picture.size();
     double zoom = zoom_;
     QPoint origin;
     if (fit_ && !picture.isNull()) {
@@ -308,13 +375,13 @@ void ImagingControl::PaintExposed(QPainter& painter, const QRect& exposed)
                              : std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
         origin = QPoint(int((box.width() - picture.width() * zoom) / 2), int((box.height() - picture.height() * zoom) / 2));
     }
-    if (!picture.isNull() && zoom > 0) {
+    if (!size.isEmpty() && zoom > 0) {
         const bool reducing = zoom < 1.0;
         // Enlarging by less than two looks better smoothed; from 200 % pixels show as squares.
         const bool smooth = reducing || zoom < 2.0;
-        const QImage& level = reducing ? levels_.levelFor(picture, zoom) : picture;
-        const double zx = picture.width() * zoom / level.width();
-        const double zy = picture.height() * zoom / level.height();
+        const QImage& level = held ? *held : reducing ? levels_.levelFor(picture, zoom) : picture;
+        const double zx = size.width() * zoom / level.width();
+        const double zy = size.height() * zoom / level.height();
         painter.translate(origin);
         if (auto piece = PieceForExposed(exposed.translated(-origin), level.size(), zx, zy)) {
             if (smooth && zoom != 1.0) {
@@ -337,11 +404,15 @@ void ImagingControl::ProcessArea(bool limit, int32_t left, int32_t top, int32_t 
 {
     if (!limit) {
         engine_.clearProcessArea();
+        if (pending_)
+            pending_->area.reset();
         lastError_ = ImagingOk;
         return;
     }
     // An empty rectangle still limits: the operations then change nothing.
     engine_.setProcessArea(SafeRect(left, top, width, height));
+    if (pending_)
+        pending_->area = SafeRect(left, top, width, height);
     setResult(width > 0 && height > 0);
 }
 
@@ -422,14 +493,14 @@ void ImagingControl::CommitPixels()
 
 int32_t ImagingControl::GetPixel(int16_t x, int16_t y)
 {
-    const auto c = engine_.pixel(x, y);
+    const auto c = settled().pixel(x, y);
     setResult(c.has_value(), engine_.isNull() ? ImagingErrNoPicture : ImagingErrArgument);
     return c ? RgbToLong(*c) : -1;
 }
 
 void ImagingControl::SetPixel(int16_t x, int16_t y, int32_t& colour)
 {
-    const auto old = engine_.pixel(x, y);
+    const auto old = settled().pixel(x, y);
     if (!old) {
         lastError_ = engine_.isNull() ? ImagingErrNoPicture : ImagingErrArgument;
         return;

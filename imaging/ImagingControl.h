@@ -7,6 +7,7 @@
 // succeeds, so it clears an earlier failure.
 #pragma once
 
+#include "imaging/DecodeAhead.h"
 #include "imaging/Engine.h"
 #include "imaging/ZoomView.h"
 #include "toolkit/Control.h"
@@ -15,6 +16,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -69,7 +72,7 @@ public:
     // The picture object: the whole picture, 32-bit. A put takes a copy and resets the
     // processing area; an empty image empties the control. The picture put is a new one,
     // without the metadata of the photo loaded before.
-    QImage Picture() const { return engine_.image(); }
+    QImage Picture() const { return settled().image(); }
     void setPicture(const QImage& picture);
     // Our own: the picture of another control put into this one, with the depth, the
     // transparency and the metadata known of it, so no pixel needs looking at. A picture of the same size
@@ -80,6 +83,21 @@ public:
     // state), shared and not scanned. The photo's metadata stays: an undo state is the same
     // photo.
     void setPicture(const QImage& picture, int bitsPerPixel, bool hasAlpha);
+
+    // Our own: a full-size load of a file held ahead as the reduced level it is shown from
+    // (DecodeAhead::TakeLevel) shows that level at once and decodes the picture itself in the
+    // background. The picture's size, depth and transparency are known meanwhile; everything
+    // that needs its pixels waits for them (engine(), Picture() and every operation).
+    void setShowsLevelFirst(bool on) { showsLevelFirst_ = on; }
+    // The picture's pixels are still being decoded.
+    bool PicturePending() const { return pending_.has_value(); }
+    // Waits for the pixels of a pending picture; false when there is no picture (the
+    // background decode failed: the control is then empty and LastError tells why).
+    bool WaitForPicture() const { return !settled().isNull(); }
+    // Called once a pending picture's pixels are in (PictureArrived) or its decode failed
+    // (PictureFailed; the control is then empty), on the thread that waited for them.
+    std::function<void()> PictureArrived;
+    std::function<void()> PictureFailed;
 
     // ---- Display
     void ZoomFactor(float factor);               // 1.0 = 100 %; the caller sizes the control
@@ -159,9 +177,9 @@ public:
 
     // ---- Our own, for the program and tests
     // The depth the picture was loaded at (1, 4, 8, 16, 24, 32).
-    int BitsPerPixel() const { return engine_.bitsPerPixel(); }
-    Engine& engine() { return engine_; }
-    const Engine& engine() const { return engine_; }
+    int BitsPerPixel() const { return pending_ ? pending_->held.bitsPerPixel : engine_.bitsPerPixel(); }
+    Engine& engine() { return settled(); }
+    const Engine& engine() const { return settled(); }
     // Draws the exposed part of the picture (widget pixels) with painter; the display's
     // paint event and the benchmark use it.
     void PaintExposed(QPainter& painter, const QRect& exposed);
@@ -184,21 +202,35 @@ private:
     void pictureChanged();
     // Something the paint draws has changed: the display is to be painted again.
     void lookChanged();
+    // The engine, with a pending picture's pixels waited for first.
+    Engine& settled() const;
+    // A pending picture is let go (another picture replaces it).
+    void dropPending();
+    // The picture's size, known while it is pending.
+    QSize pictureSize() const;
+
+    struct Pending {
+        QString path;
+        HeldLevel held;
+        std::optional<QRect> area;  // a processing area set meanwhile
+    };
+    mutable std::optional<Pending> pending_;
+    bool showsLevelFirst_ = false;
 
     ImagingDisplay* display_ = nullptr;
     // The display shows what the last whole paint drew at this size, nothing changed since:
     // a Refresh then has nothing to draw.
     bool drawnCurrent_ = false;
     QSize drawnSize_;
-    Engine engine_;
-    ReducedLevels levels_;
+    mutable Engine engine_;
+    mutable ReducedLevels levels_;
     QString loadFileName_;
     QString saveFileName_;
     int32_t saveFileType_ = SaveTypeByExtension;
     int32_t saveJpegSetting_ = 0;
     int32_t jpegLumFactor_ = 13;
     int32_t jpegChromFactor_ = 13;
-    int16_t lastError_ = ImagingOk;
+    mutable int16_t lastError_ = ImagingOk;
     float zoom_ = 1.0f;
     bool fit_ = false;
 };

@@ -190,17 +190,32 @@ QImage ReduceImage(const QImage& source, int factor)
     return out;
 }
 
-const QImage& ReducedLevels::levelFor(const QImage& picture, double zoom)
+int ReducedLevels::IndexFor(QSize picture, double zoom)
 {
     // A level is used while the zoom is at most half of the one above it.
     double scale = 1.0;
-    QSize size = picture.size();
-    size_t wanted = 0; // 1 is the half, 2 the quarter...
+    QSize size = picture;
+    int index = 0;
     while (zoom <= scale / 2.0 && size.width() > 1 && size.height() > 1) {
         size = QSize(std::max(1, size.width() / 2), std::max(1, size.height() / 2));
         scale /= 2.0;
-        ++wanted;
+        ++index;
     }
+    return index;
+}
+
+void ReducedLevels::adopt(int index, const QImage& level)
+{
+    if (index < 1 || level.isNull())
+        return;
+    if (levels_.size() < size_t(index))
+        levels_.resize(size_t(index));
+    levels_[size_t(index) - 1] = level;
+}
+
+const QImage& ReducedLevels::levelFor(const QImage& picture, double zoom)
+{
+    const size_t wanted = size_t(IndexFor(picture.size(), zoom));
     if (wanted == 0)
         return picture;
     if (levels_.size() < wanted)

@@ -35,6 +35,12 @@ public:
     // The level to draw from at this zoom (the picture itself above 50 %). Levels are built
     // the first time they are needed.
     const QImage& levelFor(const QImage& picture, double zoom);
+    // Which level levelFor draws a picture of this size from at this zoom: 0 the picture
+    // itself, 1 the half, 2 the quarter...
+    static int IndexFor(QSize picture, double zoom);
+    // Takes level `index` of the picture made elsewhere (the same pixels levelFor would build;
+    // a picture shown from its level while the picture itself is decoded).
+    void adopt(int index, const QImage& level);
     // The built levels of picture (its size before and after: the operation keeps it) made
     // those of the picture mirrored left to right (mirror) or flipped top to bottom, turned
     // themselves instead of built again. That is exact when each level's blocks tile the

@@ -353,6 +353,9 @@ public:
     // After item `cargado` is loaded: the pictures the next step is likely to show are
     // decoded ahead (its neighbours, and in the thumbnails view the next page's first item).
     void DecodeNeighboursAhead(int32_t cargado);
+    // The picture shown from its reduced level could not be decoded after all: the window is
+    // left as the failed load of `ruta` leaves it.
+    void EndFailedLoad(const QString &ruta);
 
     // ======== Zoom and scroll (browse/frmMain_zoom.cpp, browse/frmMain_scroll.cpp) ========
 

@@ -2,6 +2,7 @@
 // events to the form's handlers.
 #include "shell/frmMain.h"
 
+#include "edit/modDeshacer.h"
 #include "imaging/DecodeAhead.h"
 #include "shell/Artwork.h"
 #include "shell/Globals.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QTimer>
 #include <algorithm>
 #include <iterator>
 
@@ -384,6 +386,13 @@ void FrmMain::WireEvents()
         imaImagen_MouseUp(Button, Shift, X, Y);
     };
     imaImagen.DblClick = [this] { imaImagen_DblClick(); };
+    // A neighbour decoded ahead shows at once from its reduced level; its pixels follow.
+    imaImagen.setShowsLevelFirst(true);
+    imaImagen.PictureArrived = [this] { KeepArrivedPicture(imaImagen); };
+    imaImagen.PictureFailed = [this] {
+        // Left for the event loop: the failure may be met inside a paint or an edit.
+        QTimer::singleShot(0, window(), [this, ruta = imaImagen.LoadFileName()] { EndFailedLoad(ruta); });
+    };
     picFondo.DblClick = [this] { picFondo_DblClick(); };
     hscImagen.Change = [this] { hscImagen_Change(); };
     picBoton.setWiring([this](int i, tk::PictureBox &p) { p.Click = [this, i] { picBoton_Click(i); }; });

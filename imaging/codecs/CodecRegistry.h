@@ -30,6 +30,8 @@ struct Codec {
     // Extensions also read, by content or as a hint, that are not among those the program
     // opens images by (the folder list leaves them out).
     QStringList unlistedExtensions = {};
+    // Optional: the picture's reduced level (LoadImageLevel), decoded without holding the picture.
+    LoadResult (*loadLevel)(const QByteArray& data, int factor) = nullptr;
 };
 
 // How many leading bytes of a file sniff() and readSize() get.

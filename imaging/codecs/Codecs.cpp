@@ -130,25 +130,67 @@ std::optional<FileStamp> StampOfFile(const QString& path)
     return StampOf(st);
 }
 
-LoadResult ReadImageFile(const QString& path, QSize fitWithin, std::optional<FileStamp>& stamp)
+namespace {
+
+// The file's bytes, and its stamp when they are surely the file as it stands (ReadImageFile).
+LoadError ReadFileData(const QString& path, QByteArray& data, std::optional<FileStamp>& stamp)
 {
     stamp.reset();
-    const QString ext = ExtensionOf(path);
     QFile f;
     if (!OpenRegularFile(f, path))
-        return Fail(LoadError::NotFound);
+        return LoadError::NotFound;
     // A compressed file far larger than any image we accept is refused before reading it in.
     if (f.size() > kMaxPixels * 4 + (qint64(1) << 24))
-        return Fail(LoadError::TooLarge);
+        return LoadError::TooLarge;
     const qint64 readStart = RealTimeNs();
     struct stat before {}, after {};
     const bool statted = ::fstat(f.handle(), &before) == 0;
-    const QByteArray data = f.readAll();
+    data = f.readAll();
     if (statted && ::fstat(f.handle(), &after) == 0 && StampOf(before) == StampOf(after) &&
         StampOf(before).modifiedNs < readStart - kUnsureChangeNs && data.size() == StampOf(before).size)
         stamp = StampOf(before);
-    f.close();
-    return LoadImageData(data, ext, fitWithin);
+    return LoadError::None;
+}
+
+} // namespace
+
+namespace {
+thread_local const std::atomic<bool>* decodeStop = nullptr;
+} // namespace
+
+void SetDecodeStop(const std::atomic<bool>* stop) { decodeStop = stop; }
+bool DecodeStopAsked() { return decodeStop && decodeStop->load(std::memory_order_relaxed); }
+
+LoadResult ReadImageFile(const QString& path, QSize fitWithin, std::optional<FileStamp>& stamp)
+{
+    QByteArray data;
+    if (const LoadError e = ReadFileData(path, data, stamp); e != LoadError::None)
+        return Fail(e);
+    return LoadImageData(data, ExtensionOf(path), fitWithin);
+}
+
+LoadResult ReadImageLevel(const QString& path, int level, std::optional<FileStamp>& stamp, QByteArray& data,
+                          QSize& size)
+{
+    data.clear();
+    size = QSize();
+    if (const LoadError e = ReadFileData(path, data, stamp); e != LoadError::None)
+        return Fail(e);
+    const Codec* codec = ChooseCodec(data.left(kHeadBytes), NormalExtension(ExtensionOf(path)));
+    if (!codec || !codec->loadLevel || !codec->readSize || level < 1 || level > 4 || data.isEmpty())
+        return Fail(LoadError::Unsupported);
+    const std::optional<QSize> s = codec->readSize(data.left(kHeadBytes));
+    if (!s || !s->isValid())
+        return Fail(LoadError::Unsupported);
+    LoadResult r = codec->loadLevel(data, 1 << level);
+    if (!r.ok() || r.loaded.image.isNull()) {
+        r.loaded = LoadedImage{};
+        if (r.ok())
+            r.error = LoadError::Corrupt;
+        return r;
+    }
+    size = *s;
+    return r;
 }
 
 LoadResult LoadImageFile(const QString& path, QSize fitWithin)

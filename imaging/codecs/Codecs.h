@@ -13,6 +13,7 @@
 
 #include "imaging/codecs/PhotoMetadata.h"
 
+#include <atomic>
 #include <optional>
 
 namespace img {
@@ -63,6 +64,19 @@ std::optional<FileStamp> StampOfFile(const QString& path);
 // state read, and stays empty when the file changed while it was read, or so shortly before
 // that a later change could leave the same modification time.
 LoadResult ReadImageFile(const QString& path, QSize fitWithin, std::optional<FileStamp>& stamp);
+// The file read as ReadImageFile reads it, but decoded only to its reduced level `level` (1 the
+// half, 2 the quarter... at most 4), the very pixels ReducedLevels builds of the full picture,
+// which is never held. `data` keeps the file's bytes (for LoadImageData of the full picture)
+// and `size` the full picture's. Unsupported when the file's codec makes no such level
+// (then LoadImageData of `data` decodes it whole).
+LoadResult ReadImageLevel(const QString& path, int level, std::optional<FileStamp>& stamp, QByteArray& data,
+                          QSize& size);
+
+// While a flag is set on a thread, a JPEG decode on that thread gives up (a failed load) as
+// soon as the flag turns true: a picture decoded ahead that is no longer wanted gives its
+// memory back at once instead of when it is whole. nullptr clears it.
+void SetDecodeStop(const std::atomic<bool>* stop);
+bool DecodeStopAsked();
 
 // Pictures are opened as every outside file is (platform/RegularFile.h).
 using plat::OpenRegularFile;

@@ -74,7 +74,60 @@ struct Decoder {
     int bits = 24;
     bool invertedCmyk = false;
     PhotoMetadata metadata;
+    // Above 1, the picture is not kept: each band of decoded rows is folded into the average
+    // of every factor x factor block (LevelOfRows), and image is that reduced level.
+    int factor = 1;
+    QImage band;
+    std::vector<quint32> rb, ag;
 };
+
+// Folds decoded rows [y, y + n) of the full picture (held in band) into the reduced level:
+// each level pixel the rounded mean of its block, two channels at a time in 16-bit lanes, the
+// way ReduceImage averages a decoded picture (a side shorter than the factor repeats its last
+// pixel, whole blocks only otherwise).
+void LevelOfRows(Decoder& d, int y, int n, int fullW, int fullH)
+{
+    const int f = d.factor;
+    int shift = 0;
+    while ((1 << shift) < f * f)
+        ++shift;
+    const quint32 half = quint32(f * f / 2) * 0x10001u;
+    const int w = d.image.width(), h = d.image.height();
+    auto addRow = [&](const QRgb* row) {
+        for (int x = 0; x < w; ++x) {
+            quint32 a = 0, b = 0;
+            for (int j = 0; j < f; ++j) {
+                const QRgb p = row[std::min(x * f + j, fullW - 1)];
+                a += p & 0xFF00FFu;
+                b += (p >> 8) & 0xFF00FFu;
+            }
+            d.rb[size_t(x)] += a;
+            d.ag[size_t(x)] += b;
+        }
+    };
+    auto emitRow = [&](int outY) {
+        QRgb* o = reinterpret_cast<QRgb*>(d.image.scanLine(outY));
+        for (int x = 0; x < w; ++x) {
+            o[x] = QRgb(((d.rb[size_t(x)] >> shift) & 0xFF00FFu) | (((d.ag[size_t(x)] >> shift) & 0xFF00FFu) << 8));
+            d.rb[size_t(x)] = half;
+            d.ag[size_t(x)] = half;
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        const int sy = y + i;
+        if (sy / f >= h)
+            return;
+        const QRgb* row = reinterpret_cast<const QRgb*>(d.band.constScanLine(i));
+        addRow(row);
+        if (sy % f == f - 1) {
+            emitRow(sy / f);
+        } else if (sy == fullH - 1) {
+            for (int k = sy % f + 1; k < f; ++k)
+                addRow(row);
+            emitRow(sy / f);
+        }
+    }
+}
 
 bool Decode(Decoder& d, const QByteArray& data, QSize fit, LoadError& error)
 {
@@ -113,23 +166,46 @@ bool Decode(Decoder& d, const QByteArray& data, QSize fit, LoadError& error)
     // BGRA in memory is QImage's ARGB32 on a little-endian machine; libjpeg-turbo fills alpha with 0xFF.
     cinfo.out_color_space = cmyk ? JCS_CMYK : (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB);
     jpeg_start_decompress(&cinfo);
-    if (SizeAllowed(cinfo.output_width, cinfo.output_height))
-        d.image = AllocateArgb32(int(cinfo.output_width), int(cinfo.output_height));
+    const int fullW = int(cinfo.output_width), fullH = int(cinfo.output_height);
+    constexpr int kBandRows = 16;
+    if (SizeAllowed(cinfo.output_width, cinfo.output_height)) {
+        if (d.factor > 1) {
+            d.image = AllocateArgb32(std::max(1, fullW / d.factor), std::max(1, fullH / d.factor));
+            d.band = AllocateArgb32(fullW, kBandRows);
+            const quint32 half = quint32(d.factor * d.factor / 2) * 0x10001u;
+            d.rb.assign(size_t(d.image.width()), half);
+            d.ag.assign(size_t(d.image.width()), half);
+            if (d.band.isNull())
+                d.image = QImage();
+        } else {
+            d.image = AllocateArgb32(fullW, fullH);
+        }
+    }
     if (d.image.isNull()) {
         jpeg_destroy_decompress(&cinfo);
         error = LoadError::TooLarge;
         return false;
     }
+    // Row y of the full picture, whose decode starts at row `from`: in the picture itself, or
+    // in the band, which holds the rows of one read.
+    auto rowOf = [&d](int y, int from) { return d.factor > 1 ? d.band.scanLine(y - from) : d.image.scanLine(y); };
     d.invertedCmyk = cinfo.saw_Adobe_marker;
     if (cmyk)
         d.cmykRow.resize(size_t(cinfo.output_width) * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
+        if (DecodeStopAsked()) {
+            jpeg_destroy_decompress(&cinfo);
+            d.image = QImage();
+            error = LoadError::Corrupt;
+            return false;
+        }
         const int y = int(cinfo.output_scanline);
+        int decoded = 1;
         if (cmyk) {
             JSAMPROW row = d.cmykRow.data();
             jpeg_read_scanlines(&cinfo, &row, 1);
             // Adobe writes CMYK inverted; with inverted values, c * k / 255 is the channel.
-            QRgb* out = reinterpret_cast<QRgb*>(d.image.scanLine(y));
+            QRgb* out = reinterpret_cast<QRgb*>(rowOf(y, y));
             const uchar* p = d.cmykRow.data();
             for (JDIMENSION x = 0; x < cinfo.output_width; ++x, p += 4) {
                 const int c = d.invertedCmyk ? p[0] : 255 - p[0], m = d.invertedCmyk ? p[1] : 255 - p[1];
@@ -138,12 +214,14 @@ bool Decode(Decoder& d, const QByteArray& data, QSize fit, LoadError& error)
             }
         } else {
             // Several rows per call: libjpeg hands out a whole iMCU row at once when allowed.
-            JSAMPROW rows[16];
-            const int n = std::min<int>(16, int(cinfo.output_height) - y);
+            JSAMPROW rows[kBandRows];
+            const int n = std::min<int>(kBandRows, int(cinfo.output_height) - y);
             for (int i = 0; i < n; ++i)
-                rows[i] = d.image.scanLine(y + i);
-            jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n));
+                rows[i] = rowOf(y + i, y);
+            decoded = int(jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n)));
         }
+        if (d.factor > 1)
+            LevelOfRows(d, y, decoded, fullW, fullH);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -222,6 +300,25 @@ LoadResult Load(const QByteArray& data, QSize fit)
     r.loaded.bitsPerPixel = d.bits;
     r.loaded.hasAlpha = false;
     r.loaded.metadata = std::move(d.metadata);
+    return r;
+}
+
+// The reduced level ReduceImage would make of the decoded picture (factor a power of two, at
+// most 16), the full picture never held. A picture to be turned upright is left to Load.
+LoadResult LoadLevel(const QByteArray& data, int factor)
+{
+    if (factor < 2 || factor > 16 || (factor & (factor - 1)) != 0 || ExifOrientation(data) != 1)
+        return Fail(LoadError::Unsupported);
+    auto holder = std::make_unique<Decoder>();
+    Decoder& d = *holder;
+    d.factor = factor;
+    LoadError error = LoadError::None;
+    if (!Decode(d, data, QSize(), error))
+        return Fail(error);
+    LoadResult r;
+    r.loaded.image = std::move(d.image);
+    r.loaded.bitsPerPixel = d.bits;
+    r.loaded.hasAlpha = false;
     return r;
 }
 
@@ -380,6 +477,7 @@ const Codec& JpegCodec()
     static const Codec c = [] {
         Codec k{"jpeg", {"jpg", "jpeg", "jpe", "jif", "jfif"}, Sniff, Load, ReadSize, Save, {SaveFormat::Jpg}};
         k.unlistedExtensions = {"jfif"};
+        k.loadLevel = LoadLevel;
         return k;
     }();
     return c;

@@ -4,6 +4,7 @@
 #include "browse/FolderListing.h"
 #include "edit/modDeshacer.h"
 #include "imaging/DecodeAhead.h"
+#include "imaging/codecs/Codecs.h"
 #include "tests/browse/BrowseFixtures.h"
 #include "tests/shell/FrmMainFixture.h"
 #include "tests/support/Dialogs.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -516,6 +518,132 @@ TEST_F(LookAheadTest, ListingAFolderOrClosingDropsWhatWasDecodedAhead)
     ASSERT_GT(img::DecodeAhead::HeldBytes(), 0);
     f->mnuFileClose_Click();
     EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
+}
+
+// Beside the list with Always Fit, a neighbour is held as the reduced level it is shown from:
+// a click shows that level at once, and the picture itself follows from the background.
+class LevelAheadTest : public FileListTest {
+protected:
+    static constexpr int kW = 1200, kH = 900;  // shown below 50 % in the test window
+    void SetUp() override
+    {
+        FileListTest::SetUp();
+        AjustarSiempre = true;
+        for (int i = 1; i <= 3; ++i) {
+            QImage im(kW, kH, QImage::Format_ARGB32);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    im.setPixel(x, y, qRgb((x * i + y) % 256, (x ^ (y * i)) % 256, (y * 3 + x / (i + 1)) % 256));
+            const QString path = dir + QStringLiteral("/P%1.jpg").arg(i);
+            ASSERT_TRUE(img::SaveImageFile(im, path, img::SaveFormat::Jpg, img::SaveOptions()));
+            zt::AgeFile(path);
+        }
+        f->LlenaLista();
+    }
+    void TearDown() override
+    {
+        img::SetMaxDecodedBytes(limit_);
+        img::DecodeAhead::Clear();
+        FileListTest::TearDown();
+    }
+    QImage decoded(int i) const
+    {
+        std::optional<img::FileStamp> stamp;
+        return img::ReadImageFile(dir + QStringLiteral("/P%1.jpg").arg(i), QSize(), stamp).loaded.image;
+    }
+    // What the window shows of the picture.
+    QImage screen() const
+    {
+        QWidget *w = f->imaImagen.widget();
+        QImage out(w->size(), QImage::Format_RGB32);
+        w->render(&out);
+        return out;
+    }
+    qint64 limit_ = img::MaxDecodedBytes();
+};
+
+TEST_F(LevelAheadTest, AClickShowsTheHeldLevelAndAnEditGetsTheFullPixels)
+{
+    click(1);
+    ASSERT_LT(f->Zoom, 50);
+    img::DecodeAhead::WaitIdle();
+    // The two neighbours' levels and files, far less than one picture.
+    EXPECT_LT(img::DecodeAhead::HeldBytes(), qint64(kW) * kH * 4 / 2);
+    click(2);
+    ASSERT_TRUE(f->imaImagen.PicturePending());
+    EXPECT_TRUE(HayImagen);
+    EXPECT_EQ(CuentaDeshacer, 1);
+    EXPECT_EQ(f->imaImagen.Tag(), TagTamano(kW * 15, kH * 15));
+    EXPECT_EQ(f->imaImagen.BitsPerPixel(), 24);
+    const QImage fromLevel = screen();
+    EXPECT_TRUE(f->imaImagen.PicturePending());
+    ASSERT_TRUE(f->imaImagen.WaitForPicture());
+    // The screen the picture itself gives is the one the level gave.
+    EXPECT_TRUE(screen() == fromLevel);
+
+    // An edit right after a switch works on the full pixels, and Undo brings them back.
+    img::DecodeAhead::WaitIdle();
+    click(3);
+    ASSERT_TRUE(f->imaImagen.PicturePending());
+    f->mnuColorsNegative_Click();
+    EXPECT_FALSE(f->imaImagen.PicturePending());
+    QImage negated = decoded(3);
+    negated.invertPixels();
+    EXPECT_TRUE(f->imaImagen.Picture().convertToFormat(QImage::Format_RGB32) == negated.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(Modificado, 1);
+    ASSERT_TRUE(PuedeDeshacer());
+    f->mnuEditUndo_Click();
+    EXPECT_TRUE(f->imaImagen.Picture() == decoded(3));
+
+    // A zoom past what the level covers draws from the picture itself.
+    Modificado = 0;
+    img::DecodeAhead::WaitIdle();
+    click(2);
+    ASSERT_TRUE(f->imaImagen.PicturePending());
+    f->AplicaZoom(100, FrmMain::ZoomHint::Cambiado);
+    (void)screen();
+    EXPECT_FALSE(f->imaImagen.PicturePending());
+    EXPECT_TRUE(f->imaImagen.Picture() == decoded(2));
+}
+
+TEST_F(LevelAheadTest, AFileChangedAfterItWasHeldIsReadAgain)
+{
+    click(1);
+    img::DecodeAhead::WaitIdle();
+    zt::WritePicture(dir, QStringLiteral("P2.jpg"), 300, 200, "BMP", Qt::black);
+    zt::AgeFile(dir + QStringLiteral("/P2.jpg"), 30);
+    click(2);
+    EXPECT_FALSE(f->imaImagen.PicturePending());
+    EXPECT_EQ(f->imaImagen.Picture().size(), QSize(300, 200));
+    EXPECT_EQ(f->imaImagen.Picture().pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST_F(LevelAheadTest, AFailedBackgroundDecodeEndsAsAFailedLoad)
+{
+    using State = std::tuple<bool, int32_t, bool, QString, int32_t, int32_t, bool, float>;
+    auto state = [&] {
+        return State{HayImagen, f->Zoom, f->imaImagen.Visible(), f->imaImagen.Tag(), CuentaDeshacer, Modificado,
+                     f->imaImagen.Picture().isNull(), f->imaImagen.ZoomFactor()};
+    };
+    click(1);
+    img::DecodeAhead::WaitIdle();
+    // Item 2 is held as its level; its picture can no longer be decoded.
+    img::SetMaxDecodedBytes(qint64(kW) * kH * 4 - 1);
+    click(2);
+    ASSERT_TRUE(f->imaImagen.PicturePending());
+    img::DecodeAhead::WaitIdle();
+    f->mnuColorsNegative_Click();
+    QCoreApplication::processEvents();
+    const State late = state();
+    // Item 3 is now held as a failed decode: its click fails as a load fails.
+    img::DecodeAhead::WaitIdle();
+    click(3);
+    ASSERT_FALSE(f->imaImagen.PicturePending());
+    QCoreApplication::processEvents();
+    const State failed = state();
+    EXPECT_FALSE(std::get<0>(failed));
+    EXPECT_EQ(late, failed);
+    EXPECT_FALSE(PuedeDeshacer());
 }
 
 } // namespace

@@ -25,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     if (r.ok() && qint64(r.loaded.image.width()) * r.loaded.image.height() > img::kMaxPixels)
         __builtin_trap();
+    if (codec.loadLevel && size > 0) {
+        // The reduced level, at a factor of 2 to 16 the last byte picks.
+        const img::LoadResult level = codec.loadLevel(bytes, 2 << (data[size - 1] % 4));
+        if (level.ok() == level.loaded.image.isNull())
+            __builtin_trap();
+    }
     if (codec.readSize)
         (void)codec.readSize(bytes);
     if (codec.sniff)

@@ -1,5 +1,6 @@
 // Pictures decoded ahead: a load finds them ready, yet always gives what the file holds now.
 #include "imaging/DecodeAhead.h"
+#include "imaging/ZoomView.h"
 
 #include "tests/support/Sandbox.h"
 
@@ -9,7 +10,12 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <functional>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -24,6 +30,65 @@ QString WriteOld(const QString &name, QColor colour, int w = 64, int h = 48, int
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadWrite));
     EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    return path;
+}
+
+// A photograph-like JPEG: gradients and grain, so that every block of every level differs.
+QString WriteJpeg(const QString &name, int w, int h, int bits = 24)
+{
+    QImage im(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            im.setPixel(x, y, bits == 8 ? qRgb((x * 7 + y * 3) % 256, (x * 7 + y * 3) % 256, (x * 7 + y * 3) % 256)
+                                        : qRgb((x * 7 + y * 3) % 256, (x * y / 5 + (x ^ y)) % 256, (y * 11 + x * x / 7) % 256));
+    const QString path = zt::currentSandbox().dir("ahead") + "/" + name;
+    img::SaveOptions o;
+    o.bitsPerPixel = bits;
+    EXPECT_TRUE(img::SaveImageFile(im, path, img::SaveFormat::Jpg, o));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    return path;
+}
+
+// A CMYK JPEG as Adobe writes them (inverted), through libjpeg itself: our writer makes none.
+QString WriteCmykJpeg(const QString &name, int w, int h)
+{
+    const QString path = zt::currentSandbox().dir("ahead") + "/" + name;
+    FILE *out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    EXPECT_NE(out, nullptr);
+    if (!out)
+        return path;
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, out);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_colorspace(&c, JCS_YCCK);
+    c.write_Adobe_marker = TRUE;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(size_t(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            row[size_t(x) * 4 + 0] = JSAMPLE((x * 5 + y) % 256);
+            row[size_t(x) * 4 + 1] = JSAMPLE((x ^ y) % 256);
+            row[size_t(x) * 4 + 2] = JSAMPLE((y * 9) % 256);
+            row[size_t(x) * 4 + 3] = JSAMPLE(255 - (x + y) % 128);
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(out);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     return path;
 }
 
@@ -182,20 +247,137 @@ TEST_F(DecodeAhead, AReleasedPictureBelongsToItsLoadAlone)
 }
 
 // A file that does not decode fails the same way with and without the cache.
+// A file held as a level holds exactly what the display would build from its decoded picture,
+// and the picture decoded afterwards is the one a load gives.
+TEST_F(DecodeAhead, AFileHeldAsALevelHoldsTheLevelOfItsPictureBitForBit)
+{
+    const struct {
+        const char *name;
+        int w, h, bits, level;
+    } cases[] = {
+        {"half.jpg", 203, 131, 24, 1},   // odd sides: the last column and row are dropped
+        {"quarter.jpg", 160, 96, 24, 2},
+        {"eighth.jpg", 257, 70, 24, 3},
+        {"grey.jpg", 120, 90, 8, 1},
+        {"narrow.jpg", 5, 40, 24, 2},    // a column left over
+        {"sixteenth.jpg", 300, 200, 24, 4},
+        {"cmyk.jpg", 90, 66, 32, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString a = c.bits == 32 ? WriteCmykJpeg(c.name, c.w, c.h) : WriteJpeg(c.name, c.w, c.h, c.bits);
+        std::optional<img::FileStamp> stamp;
+        const img::LoadResult whole = img::ReadImageFile(a, QSize(), stamp);
+        ASSERT_TRUE(whole.ok());
+        img::DecodeAhead::Want({a}, [&](QSize size) { return size == QSize(c.w, c.h) ? c.level : 0; });
+        img::DecodeAhead::WaitIdle();
+        const QImage::Format held = whole.loaded.image.format();
+        const qint64 levelBytes = qint64(std::max(1, c.w >> c.level)) * std::max(1, c.h >> c.level) * 4;
+        EXPECT_EQ(img::DecodeAhead::HeldBytes(), levelBytes + QFileInfo(a).size());
+        const std::optional<img::HeldLevel> level = img::DecodeAhead::TakeLevel(a);
+        ASSERT_TRUE(level.has_value());
+        EXPECT_EQ(level->index, c.level);
+        EXPECT_EQ(level->size, QSize(c.w, c.h));
+        EXPECT_EQ(level->bitsPerPixel, whole.loaded.bitsPerPixel);
+        EXPECT_EQ(level->bitsPerPixel, c.bits);
+        img::ReducedLevels built;
+        const double zoom = 1.0 / (1 << c.level);
+        ASSERT_EQ(img::ReducedLevels::IndexFor(whole.loaded.image.size(), zoom), c.level);
+        const QImage &expected = built.levelFor(whole.loaded.image, zoom);
+        ASSERT_EQ(level->level.size(), expected.size());
+        EXPECT_EQ(level->level.format(), held);
+        EXPECT_TRUE(level->level == expected);
+        // Taken, it is the shown picture's: no longer held ahead.
+        EXPECT_EQ(img::DecodeAhead::HeldBytes(), 0);
+        const img::LoadResult full = img::DecodeAhead::TakeFull(a);
+        ASSERT_TRUE(full.ok());
+        EXPECT_TRUE(full.loaded.image == whole.loaded.image);
+        EXPECT_EQ(full.loaded.bitsPerPixel, whole.loaded.bitsPerPixel);
+        img::DecodeAhead::Clear();
+    }
+}
+
+// A decode asked to stop gives up as a failed load, on its own thread only.
+TEST_F(DecodeAhead, ADecodeAskedToStopGivesUp)
+{
+    const QString a = WriteJpeg("stopped.jpg", 64, 48);
+    std::atomic<bool> stop{true};
+    img::SetDecodeStop(&stop);
+    EXPECT_FALSE(img::LoadImageFile(a).ok());
+    QByteArray data;
+    QSize size;
+    std::optional<img::FileStamp> stamp;
+    EXPECT_FALSE(img::ReadImageLevel(a, 1, stamp, data, size).ok());
+    stop = false;
+    EXPECT_TRUE(img::LoadImageFile(a).ok());
+    stop = true;
+    img::SetDecodeStop(nullptr);
+    EXPECT_TRUE(img::LoadImageFile(a).ok());
+}
+
+// Held as a level, a file is still read again when it changed, and a full-size load of it
+// gets the whole picture.
+TEST_F(DecodeAhead, AFileHeldAsALevelIsReadAgainWhenItChanged)
+{
+    const QString a = WriteJpeg("changed.jpg", 64, 48);
+    img::DecodeAhead::Want({a}, [](QSize) { return 1; });
+    img::DecodeAhead::WaitIdle();
+    ASSERT_GT(img::DecodeAhead::HeldBytes(), 0);
+    WriteOld("changed.jpg", Qt::blue, 40, 30, 30);
+    EXPECT_FALSE(img::DecodeAhead::TakeLevel(a).has_value());
+    const img::LoadResult now = img::LoadImageFile(a);
+    ASSERT_TRUE(now.ok());
+    EXPECT_EQ(now.loaded.image.size(), QSize(40, 30));
+    EXPECT_EQ(Colour(now), qRgb(0, 0, 255));
+    // What no codec makes a level of is held whole.
+    const QString b = WriteOld("b.bmp", Qt::red);
+    img::DecodeAhead::Want({b}, [](QSize) { return 1; });
+    img::DecodeAhead::WaitIdle();
+    EXPECT_EQ(img::DecodeAhead::HeldBytes(), 64 * 48 * 4);
+    EXPECT_FALSE(img::DecodeAhead::TakeLevel(b).has_value());
+}
+
+// Decoded ahead whole or as a level, a file that does not decode fails as its load fails.
 TEST_F(DecodeAhead, AFileThatDoesNotDecodeFailsAsItWouldAnyway)
 {
-    const QString bad = zt::currentSandbox().dir("ahead") + "/bad.bmp";
+    QByteArray truncated;
     {
-        QFile f(bad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("BM not really a bitmap");
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+        QFile j(WriteJpeg("whole.jpg", 64, 48));
+        ASSERT_TRUE(j.open(QIODevice::ReadOnly));
+        truncated = j.readAll().left(400);
     }
-    const img::LoadError alone = img::LoadImageFile(bad).error;
-    img::DecodeAhead::Want({bad});
-    img::DecodeAhead::WaitIdle();
-    EXPECT_EQ(img::LoadImageFile(bad).error, alone);
-    EXPECT_NE(alone, img::LoadError::None);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"bad.bmp", "BM not really a bitmap"},
+        {"empty.jpg", ""},
+        {"text.jpg", "not a picture at all"},
+        {"truncated.jpg", truncated},
+    };
+    for (const auto &c : cases) {
+        for (const bool asLevel : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (asLevel ? " as a level" : " whole"));
+            const QString bad = zt::currentSandbox().dir("ahead") + "/" + c.name;
+            {
+                QFile f(bad);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(c.bytes);
+                f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+            }
+            std::optional<img::FileStamp> stamp;
+            const img::LoadError alone = img::ReadImageFile(bad, QSize(), stamp).error;
+            img::DecodeAhead::LevelChooser chooser;
+            if (asLevel)
+                chooser = [](QSize) { return 1; };
+            img::DecodeAhead::Want({bad}, chooser);
+            img::DecodeAhead::WaitIdle();
+            EXPECT_FALSE(img::DecodeAhead::TakeLevel(bad).has_value());
+            EXPECT_EQ(img::LoadImageFile(bad).error, alone);
+            EXPECT_NE(alone, img::LoadError::None);
+            img::DecodeAhead::Clear();
+        }
+    }
 }
 
 } // namespace
