@@ -102,8 +102,10 @@ int rowsPerBandFor(const QImage &picture)
 {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const long long pixels = static_cast<long long>(picture.width()) * picture.height();
-    // Twice as many bands as cores evens out bands that pack at different speeds.
-    const long long bands = std::clamp<long long>(pixels / kMinPixelsPerBand, 1, 2LL * cores);
+    // Several bands a core even out bands that pack at different speeds and cores taken by
+    // other work meanwhile; each band also picks its own way of packing, which the smaller
+    // bands fit closer (a 24-megapixel picture packs a little smaller in 90 bands than in 30).
+    const long long bands = std::clamp<long long>(pixels / kMinPixelsPerBand, 1, 6LL * cores);
     return std::max(1, static_cast<int>((picture.height() + bands - 1) / bands));
 }
 
