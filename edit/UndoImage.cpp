@@ -1,7 +1,5 @@
 #include "edit/UndoImage.h"
 
-#include "imaging/codecs/CodecSupport.h"
-
 #include <zstd.h>
 
 #if defined(__SSE2__)
@@ -567,11 +565,7 @@ QImage UndoImage::UnpackPicture(const Packed &packed, int threads)
 {
     if (packed.bands.empty() || packed.rowsPerBand <= 0 || !packable(packed.format))
         return QImage();
-    // The working format's pictures take the memory a large picture is given (huge pages
-    // while they come back fast).
-    QImage picture = packed.format == QImage::Format_ARGB32
-                         ? img::codec::AllocateArgb32(packed.size.width(), packed.size.height())
-                         : QImage(packed.size, packed.format);
+    QImage picture(packed.size, packed.format);
     if (picture.isNull())
         return QImage();
     const int bands = static_cast<int>(packed.bands.size());
