@@ -253,7 +253,7 @@ bool ReducedLevels::turn(QSize picture, bool mirror, qint64 pictureKey)
             continue;
         const QImage& from = level.image;
         const int w = from.width(), h = from.height();
-        QImage to = codec::AllocateArgb32(w, h);
+        QImage to(w, h, QImage::Format_ARGB32);
         if (to.isNull()) {
             reset();
             return false;
