@@ -19,8 +19,8 @@ bool validSlot(int32_t r) { return r >= 0 && r < kMaxUndoStates; }
 
 // With entry `shown` on screen every other state keeps only its packed form, packed and let
 // go in the background; the shown state shares the viewer's pixels. An Undo unpacks its state
-// on all cores when asked (a 24-megapixel state in about 25 ms), which costs less than a
-// whole picture kept at hand for it.
+// on all cores when asked (a 24-megapixel state in 10 to 30 ms, as busy as the cores are),
+// which costs less than a whole picture kept at hand for it.
 void arrangeStates(int32_t shown)
 {
     for (int32_t i = 0; i < CuentaDeshacer && i < kMaxUndoStates; ++i) {
