@@ -125,6 +125,27 @@ void BM_Undo(benchmark::State &state)
     MemoryCounters(state, f);
 }
 
+// An edit as the user meets it, through the main window with its repaint and its recording
+// (the display's level of the state left handed to the stack); the background work of the
+// one before is let finish first.
+void BM_Edit(benchmark::State &state)
+{
+    FrmMain &f = BenchWindow();
+    FillUndoStack(f);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SettleUndoWork();
+        state.ResumeTiming();
+        if (state.range(0))
+            f.mnuImageMirror_Click();
+        else
+            f.mnuColorsNegative_Click();
+        QCoreApplication::processEvents();
+    }
+    MemoryCounters(state, f);
+}
+
 // The stack's memory with its eight states, at the top and after walking down and up.
 void BM_StackMemory(benchmark::State &state)
 {
@@ -167,6 +188,7 @@ BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProc
 BENCHMARK(BM_RecordEdit)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_UndoAfterEdit)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_Edit)->ArgName("mirror")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StackMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

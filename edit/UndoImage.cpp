@@ -2,6 +2,10 @@
 
 #include <zstd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -9,6 +13,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -19,6 +24,7 @@ constexpr int kZstdLevel = 1;
 // How a band was packed, its first byte: the colour planes and the predictor used.
 constexpr uint8_t kLessGreen = 1;    // red and blue less green: for colour that moves together
 constexpr uint8_t kAverageOfTwo = 2; // the mean of left and up: for fine grain; else the median edge rule
+constexpr uint8_t kOpaque = 4;       // every alpha 255: the alpha plane is not stored
 
 bool packable(QImage::Format f)
 {
@@ -94,8 +100,10 @@ int rowsPerBandFor(const QImage &picture)
 {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const long long pixels = static_cast<long long>(picture.width()) * picture.height();
-    // Twice as many bands as cores evens out bands that pack at different speeds.
-    const long long bands = std::clamp<long long>(pixels / kMinPixelsPerBand, 1, 2LL * cores);
+    // Several bands a core even out bands that pack at different speeds and cores taken by
+    // other work meanwhile; each band also picks its own way of packing, which the smaller
+    // bands fit closer (a 24-megapixel picture packs a little smaller in 90 bands than in 30).
+    const long long bands = std::clamp<long long>(pixels / kMinPixelsPerBand, 1, 6LL * cores);
     return std::max(1, static_cast<int>((picture.height() + bands - 1) / bands));
 }
 
@@ -147,56 +155,87 @@ void residueRow(const uint8_t *cur, const uint8_t *up, uint8_t *dst, int w, bool
         dst[x] = static_cast<uint8_t>(cur[x] - predict<kAverage>(cur[x - 1], up[x], up[x - 1]));
 }
 
-// The inverse, for the four planes of a row at once. Each value needs the one just made
-// to its left: kept in registers, and the four planes' chains side by side, so the loop
+// The inverse, for the planes of a row at once (alpha, the fourth, only when stored: else
+// every alpha is 255), each pixel written as soon as its planes are. Each value needs the one
+// just made to its left: kept in registers, and the planes' chains side by side, so the loop
 // runs at the speed of the arithmetic rather than of the store and reload.
-template <bool kAverage>
-void restoreRow(const uint8_t *const res[4], uint8_t *const cur[4], const uint8_t *const up[4], int w, bool firstRow)
+template <bool kAverage, int kPlanes>
+void restoreRow(const uint8_t *res, size_t sw, uint8_t *cur, const uint8_t *up, int w, bool firstRow, bool lessGreen,
+                QRgb *dst)
 {
+    static_assert(kPlanes == 3 || kPlanes == 4);
     if (firstRow) {
-        for (int p = 0; p < 4; ++p) {
-            uint8_t left = res[p][0];
-            cur[p][0] = left;
+        for (int p = 0; p < kPlanes; ++p) {
+            const uint8_t *r = res + size_t(p) * sw;
+            uint8_t *c = cur + size_t(p) * sw;
+            uint8_t left = r[0];
+            c[0] = left;
             for (int x = 1; x < w; ++x) {
-                left = static_cast<uint8_t>(res[p][x] + left);
-                cur[p][x] = left;
+                left = static_cast<uint8_t>(r[x] + left);
+                c[x] = left;
             }
         }
+        for (int x = 0; x < w; ++x)
+            dst[x] = join(cur[x], cur[sw + size_t(x)], cur[2 * sw + size_t(x)],
+                          kPlanes == 4 ? cur[3 * sw + size_t(x)] : uint8_t(255), lessGreen);
         return;
     }
-    const uint8_t *r0 = res[0], *r1 = res[1], *r2 = res[2], *r3 = res[3];
-    const uint8_t *u0 = up[0], *u1 = up[1], *u2 = up[2], *u3 = up[3];
-    uint8_t *c0 = cur[0], *c1 = cur[1], *c2 = cur[2], *c3 = cur[3];
+    const uint8_t *r0 = res, *r1 = res + sw, *r2 = res + 2 * sw, *r3 = res + (kPlanes - 1) * sw;
+    const uint8_t *u0 = up, *u1 = up + sw, *u2 = up + 2 * sw, *u3 = up + (kPlanes - 1) * sw;
+    uint8_t *c0 = cur, *c1 = cur + sw, *c2 = cur + 2 * sw, *c3 = cur + (kPlanes - 1) * sw;
     uint8_t l0 = static_cast<uint8_t>(r0[0] + u0[0]), l1 = static_cast<uint8_t>(r1[0] + u1[0]);
-    uint8_t l2 = static_cast<uint8_t>(r2[0] + u2[0]), l3 = static_cast<uint8_t>(r3[0] + u3[0]);
-    uint8_t ul0 = u0[0], ul1 = u1[0], ul2 = u2[0], ul3 = u3[0];
+    uint8_t l2 = static_cast<uint8_t>(r2[0] + u2[0]), l3 = kPlanes == 4 ? static_cast<uint8_t>(r3[0] + u3[0]) : uint8_t(255);
+    uint8_t ul0 = u0[0], ul1 = u1[0], ul2 = u2[0], ul3 = kPlanes == 4 ? u3[0] : uint8_t(255);
     c0[0] = l0;
     c1[0] = l1;
     c2[0] = l2;
-    c3[0] = l3;
+    if constexpr (kPlanes == 4)
+        c3[0] = l3;
+    dst[0] = join(l0, l1, l2, l3, lessGreen);
     for (int x = 1; x < w; ++x) {
-        const uint8_t a0 = u0[x], a1 = u1[x], a2 = u2[x], a3 = u3[x];
+        const uint8_t a0 = u0[x], a1 = u1[x], a2 = u2[x];
         l0 = static_cast<uint8_t>(r0[x] + predict<kAverage>(l0, a0, ul0));
         l1 = static_cast<uint8_t>(r1[x] + predict<kAverage>(l1, a1, ul1));
         l2 = static_cast<uint8_t>(r2[x] + predict<kAverage>(l2, a2, ul2));
-        l3 = static_cast<uint8_t>(r3[x] + predict<kAverage>(l3, a3, ul3));
         c0[x] = l0;
         c1[x] = l1;
         c2[x] = l2;
-        c3[x] = l3;
         ul0 = a0;
         ul1 = a1;
         ul2 = a2;
-        ul3 = a3;
+        if constexpr (kPlanes == 4) {
+            const uint8_t a3 = u3[x];
+            l3 = static_cast<uint8_t>(r3[x] + predict<kAverage>(l3, a3, ul3));
+            c3[x] = l3;
+            ul3 = a3;
+        }
+        dst[x] = join(l0, l1, l2, l3, lessGreen);
     }
 }
 
+// Every pixel of the rows fully opaque.
+bool opaqueRows(const QImage &picture, int y0, int y1)
+{
+    const int w = picture.width();
+    for (int y = y0; y < y1; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        QRgb all = 0xFF000000u;
+        for (int x = 0; x < w; ++x)
+            all &= row[x];
+        if (all != 0xFF000000u)
+            return false;
+    }
+    return true;
+}
+
+// The residues row after row, each row its planes one after the other, so that unpacking
+// can take a few rows at a time.
 template <bool kAverage>
-void residues(const QImage &picture, int y0, int y1, bool lessGreen, uint8_t *out)
+void residues(const QImage &picture, int y0, int y1, bool lessGreen, int planes, uint8_t *out)
 {
     const int w = picture.width();
     const size_t sw = static_cast<size_t>(w);
-    const size_t n = sw * static_cast<size_t>(y1 - y0);
+    const size_t np = static_cast<size_t>(planes);
     // Two rows of the four planes: the current one and the one above.
     std::vector<uint8_t> rows(8 * sw);
     uint8_t *cur = rows.data();
@@ -209,49 +248,252 @@ void residues(const QImage &picture, int y0, int y1, bool lessGreen, uint8_t *ou
             for (size_t p = 0; p < 4; ++p)
                 cur[p * sw + static_cast<size_t>(x)] = t[p];
         }
-        const size_t rowBase = static_cast<size_t>(y - y0) * sw;
-        for (size_t p = 0; p < 4; ++p)
-            residueRow<kAverage>(cur + p * sw, up + p * sw, out + p * n + rowBase, w, y == y0);
+        uint8_t *const row = out + static_cast<size_t>(y - y0) * np * sw;
+        for (size_t p = 0; p < np; ++p)
+            residueRow<kAverage>(cur + p * sw, up + p * sw, row + p * sw, w, y == y0);
         std::swap(cur, up);
     }
 }
 
-// Writes rows y0 to y1 of a picture w pixels wide whose pixels start at base.
-template <bool kAverage>
-void restore(const uint8_t *residues, uchar *base, qsizetype stride, int w, int y0, int y1, bool lessGreen)
+// Unpacking decompresses this much at a time, so the residues stay in the core's cache and
+// no band needs a buffer of its whole size.
+constexpr size_t kChunkBytes = 96 * 1024;
+
+// The band's next `bytes` bytes of residues; false when its data ends first or is damaged.
+// last keeps zstd's last answer (0 once the frame is complete).
+bool readResidues(ZSTD_DCtx *dctx, ZSTD_inBuffer &in, uint8_t *to, size_t bytes, size_t &last)
+{
+    ZSTD_outBuffer out{to, bytes, 0};
+    while (out.pos < out.size) {
+        const size_t inBefore = in.pos, outBefore = out.pos;
+        last = ZSTD_decompressStream(dctx, &out, &in);
+        if (ZSTD_isError(last) || (last == 0 && out.pos < out.size) || (in.pos == inBefore && out.pos == outBefore))
+            return false;
+    }
+    return true;
+}
+
+// The frame ends with the band's last row, and the band's data with the frame.
+bool bandEnds(ZSTD_DCtx *dctx, ZSTD_inBuffer &in, size_t last)
+{
+    if (last != 0) {
+        uint8_t extra = 0;
+        ZSTD_outBuffer out{&extra, 1, 0};
+        last = ZSTD_decompressStream(dctx, &out, &in);
+        if (ZSTD_isError(last) || last != 0 || out.pos != 0)
+            return false;
+    }
+    return in.pos == in.size;
+}
+
+// Writes rows y0 to y1 of a picture w pixels wide whose pixels start at base, from the
+// band's residues as zstd gives them.
+template <bool kAverage, int kPlanes>
+bool restore(ZSTD_DCtx *dctx, ZSTD_inBuffer &in, uchar *base, qsizetype stride, int w, int y0, int y1, bool lessGreen)
 {
     const size_t sw = static_cast<size_t>(w);
-    const size_t n = sw * static_cast<size_t>(y1 - y0);
-    std::vector<uint8_t> rows(8 * sw);
+    const size_t rowBytes = kPlanes * sw;
+    const int chunkRows = static_cast<int>(std::max<size_t>(1, kChunkBytes / rowBytes));
+    std::vector<uint8_t> chunk(static_cast<size_t>(chunkRows) * rowBytes);
+    std::vector<uint8_t> rows(2 * kPlanes * sw);
     uint8_t *cur = rows.data();
-    uint8_t *up = rows.data() + 4 * sw;
-    for (int y = y0; y < y1; ++y) {
-        const size_t rowBase = static_cast<size_t>(y - y0) * sw;
-        const uint8_t *res[4];
-        uint8_t *c[4];
-        const uint8_t *u[4];
-        for (size_t p = 0; p < 4; ++p) {
-            res[p] = residues + p * n + rowBase;
-            c[p] = cur + p * sw;
-            u[p] = up + p * sw;
+    uint8_t *up = rows.data() + kPlanes * sw;
+    size_t last = 1;
+    for (int y = y0; y < y1; y += chunkRows) {
+        const int n = std::min(chunkRows, y1 - y);
+        if (!readResidues(dctx, in, chunk.data(), static_cast<size_t>(n) * rowBytes, last))
+            return false;
+        for (int k = 0; k < n; ++k) {
+            const int yy = y + k;
+            restoreRow<kAverage, kPlanes>(chunk.data() + static_cast<size_t>(k) * rowBytes, sw, cur, up, w, yy == y0,
+                                          lessGreen, reinterpret_cast<QRgb *>(base + stride * yy));
+            std::swap(cur, up);
         }
-        restoreRow<kAverage>(res, c, u, w, y == y0);
-        QRgb *dst = reinterpret_cast<QRgb *>(base + stride * y);
-        for (int x = 0; x < w; ++x)
-            dst[x] = join(c[0][x], c[1][x], c[2][x], c[3][x], lessGreen);
-        std::swap(cur, up);
+    }
+    return bandEnds(dctx, in, last);
+}
+
+#if defined(__SSE2__)
+// The same inverse, two rows at a time in one register: each pixel's four planes in 16-bit
+// lanes (blue, green, red, alpha: the order of the pixel's bytes), the upper row at x and
+// the lower at x - 1, whose upper neighbour the lanes below have just made. That halves the
+// chain of dependent steps per pixel.
+
+// A row's residues in four 16-bit lanes a pixel; alpha 0 when not stored.
+void interleaveRow(const uint8_t *res, size_t sw, bool hasAlpha, int w, uint16_t *out)
+{
+    const uint8_t *g = res, *r = res + sw, *b = res + 2 * sw, *a = res + 3 * sw;
+    const __m128i zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m128i vb = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(b + x));
+        const __m128i vg = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(g + x));
+        const __m128i vr = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(r + x));
+        const __m128i va = hasAlpha ? _mm_loadl_epi64(reinterpret_cast<const __m128i *>(a + x)) : zero;
+        const __m128i bg = _mm_unpacklo_epi8(vb, vg);
+        const __m128i ra = _mm_unpacklo_epi8(vr, va);
+        const __m128i lo = _mm_unpacklo_epi16(bg, ra);
+        const __m128i hi = _mm_unpackhi_epi16(bg, ra);
+        __m128i *o = reinterpret_cast<__m128i *>(out + 4 * x);
+        _mm_storeu_si128(o, _mm_unpacklo_epi8(lo, zero));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi8(lo, zero));
+        _mm_storeu_si128(o + 2, _mm_unpacklo_epi8(hi, zero));
+        _mm_storeu_si128(o + 3, _mm_unpackhi_epi8(hi, zero));
+    }
+    for (; x < w; ++x) {
+        uint16_t *o = out + 4 * x;
+        o[0] = b[x];
+        o[1] = g[x];
+        o[2] = r[x];
+        o[3] = hasAlpha ? a[x] : 0;
     }
 }
+
+// The band's first row: each value from its left neighbour only. An alpha not stored is 255.
+void firstRow16(const uint16_t *res, uint16_t *cur, int w, bool hasAlpha)
+{
+    for (int p = 0; p < 4; ++p)
+        cur[p] = res[p];
+    if (!hasAlpha)
+        cur[3] = 255;
+    for (int x = 1; x < w; ++x)
+        for (int p = 0; p < 4; ++p)
+            cur[4 * x + p] = static_cast<uint16_t>((res[4 * x + p] + cur[4 * x - 4 + p]) & 0xFF);
+}
+
+inline __m128i load4(const uint16_t *p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)); }
+
+// Rows y (into c0) and y + 1 (into c1) from row y - 1 (up) and their residues.
+template <bool kAverage>
+void restorePair(const uint16_t *up, const uint16_t *r0, const uint16_t *r1, uint16_t *c0, uint16_t *c1, int w)
+{
+    const __m128i mask = _mm_set1_epi16(0xFF);
+    const auto step = [&mask](__m128i left, __m128i above, __m128i aboveLeft, __m128i res) {
+        __m128i p;
+        if constexpr (kAverage) {
+            p = _mm_srli_epi16(_mm_add_epi16(left, above), 1);
+        } else {
+            const __m128i mn = _mm_min_epi16(left, above);
+            const __m128i mx = _mm_max_epi16(left, above);
+            const __m128i t = _mm_add_epi16(above, _mm_sub_epi16(left, aboveLeft));
+            p = _mm_max_epi16(_mm_min_epi16(t, mx), mn);
+        }
+        return _mm_and_si128(_mm_add_epi16(p, res), mask);
+    };
+    // A row's first pixel is predicted from the one above it alone.
+    const __m128i up0 = load4(up);
+    const __m128i first = _mm_and_si128(_mm_add_epi16(up0, load4(r0)), mask);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(c0), first);
+    __m128i l = _mm_unpacklo_epi64(first, first);
+    __m128i before = first;  // row y at x - 2, the lower row's upper left
+    __m128i upLeft = up0;
+    for (int x = 1; x < w; ++x) {
+        const __m128i upX = load4(up + 4 * x);
+        const __m128i above = _mm_unpacklo_epi64(upX, l);
+        const __m128i aboveLeft = _mm_unpacklo_epi64(upLeft, before);
+        const __m128i res = _mm_unpacklo_epi64(load4(r0 + 4 * x), load4(r1 + 4 * (x - 1)));
+        before = l;
+        l = step(l, above, aboveLeft, res);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(c0 + 4 * x), l);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(c1 + 4 * (x - 1)), _mm_unpackhi_epi64(l, l));
+        upLeft = upX;
+    }
+    // The lower row's last pixel.
+    const __m128i above = _mm_unpacklo_epi64(l, l);
+    const __m128i aboveLeft = _mm_unpacklo_epi64(before, before);
+    const __m128i res = _mm_unpacklo_epi64(_mm_setzero_si128(), load4(r1 + 4 * (w - 1)));
+    l = step(l, above, aboveLeft, res);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(c1 + 4 * (w - 1)), _mm_unpackhi_epi64(l, l));
+}
+
+// A row of 16-bit lanes to pixels, red and blue given green back when it was taken away.
+void joinRow16(const uint16_t *c, QRgb *dst, int w, bool lessGreen)
+{
+    const __m128i redBlue = _mm_set_epi16(0, -1, 0, -1, 0, -1, 0, -1);
+    const __m128i mask = _mm_set1_epi16(0xFF);
+    auto plusGreen = [&](__m128i v) {
+        const __m128i g = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(1, 1, 1, 1)), _MM_SHUFFLE(1, 1, 1, 1));
+        return _mm_and_si128(_mm_add_epi16(v, _mm_and_si128(g, redBlue)), mask);
+    };
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 4 * x));
+        __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + 4 * x + 8));
+        if (lessGreen) {
+            v0 = plusGreen(v0);
+            v1 = plusGreen(v1);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_packus_epi16(v0, v1));
+    }
+    for (; x < w; ++x) {
+        const uint16_t *p = c + 4 * x;
+        dst[x] = join(uint8_t(p[1]), uint8_t(p[2]), uint8_t(p[0]), uint8_t(p[3]), lessGreen);
+    }
+}
+
+template <bool kAverage>
+bool restoreWide(ZSTD_DCtx *dctx, ZSTD_inBuffer &in, uchar *base, qsizetype stride, int w, int y0, int y1,
+                 bool lessGreen, bool hasAlpha)
+{
+    const size_t sw = static_cast<size_t>(w);
+    const size_t rowBytes = (hasAlpha ? 4 : 3) * sw;
+    const int chunkRows = static_cast<int>(std::max<size_t>(1, kChunkBytes / rowBytes));
+    std::vector<uint8_t> chunk(static_cast<size_t>(chunkRows) * rowBytes);
+    // The residues of two rows, the row above, the two made, and a row of nothing.
+    std::vector<uint16_t> rows(6 * 4 * sw);
+    uint16_t *resA = rows.data(), *resB = resA + 4 * sw, *up = resB + 4 * sw;
+    uint16_t *c0 = up + 4 * sw, *c1 = c0 + 4 * sw, *none = c1 + 4 * sw;
+    int decoded = 0, used = 0, left = y1 - y0;
+    size_t last = 1;
+    // The next row's residues, decompressing the next few rows when those at hand are used.
+    auto fetch = [&](uint16_t *dst) {
+        if (used == decoded) {
+            decoded = std::min(chunkRows, left);
+            left -= decoded;
+            used = 0;
+            if (!readResidues(dctx, in, chunk.data(), static_cast<size_t>(decoded) * rowBytes, last))
+                return false;
+        }
+        interleaveRow(chunk.data() + static_cast<size_t>(used) * rowBytes, sw, hasAlpha, w, dst);
+        ++used;
+        return true;
+    };
+    auto row = [&](int y) { return reinterpret_cast<QRgb *>(base + stride * y); };
+    if (!fetch(resA))
+        return false;
+    firstRow16(resA, up, w, hasAlpha);
+    joinRow16(up, row(y0), w, lessGreen);
+    int y = y0 + 1;
+    for (; y + 1 < y1; y += 2) {
+        if (!fetch(resA) || !fetch(resB))
+            return false;
+        restorePair<kAverage>(up, resA, resB, c0, c1, w);
+        joinRow16(c0, row(y), w, lessGreen);
+        joinRow16(c1, row(y + 1), w, lessGreen);
+        std::swap(up, c1);
+    }
+    if (y < y1) {
+        if (!fetch(resA))
+            return false;
+        restorePair<kAverage>(up, resA, none, c0, c1, w);
+        joinRow16(c0, row(y), w, lessGreen);
+    }
+    return bandEnds(dctx, in, last);
+}
+#endif
 
 bool packBand(const QImage &picture, int y0, int y1, std::vector<uint8_t> &out)
 {
     const size_t n = static_cast<size_t>(picture.width()) * static_cast<size_t>(y1 - y0);
-    const uint8_t mode = chooseMode(picture, y0, y1);
-    std::vector<uint8_t> res(4 * n);
+    uint8_t mode = chooseMode(picture, y0, y1);
+    if (opaqueRows(picture, y0, y1))
+        mode |= kOpaque;
+    const int planes = (mode & kOpaque) ? 3 : 4;
+    std::vector<uint8_t> res(static_cast<size_t>(planes) * n);
     if (mode & kAverageOfTwo)
-        residues<true>(picture, y0, y1, mode & kLessGreen, res.data());
+        residues<true>(picture, y0, y1, mode & kLessGreen, planes, res.data());
     else
-        residues<false>(picture, y0, y1, mode & kLessGreen, res.data());
+        residues<false>(picture, y0, y1, mode & kLessGreen, planes, res.data());
     std::vector<uint8_t> packed(1 + ZSTD_compressBound(res.size()));
     packed[0] = mode;
     const size_t size = ZSTD_compress(packed.data() + 1, packed.size() - 1, res.data(), res.size(), kZstdLevel);
@@ -265,19 +507,25 @@ bool packBand(const QImage &picture, int y0, int y1, std::vector<uint8_t> &out)
 
 bool unpackBand(const std::vector<uint8_t> &packed, uchar *base, qsizetype stride, int w, int y0, int y1)
 {
-    if (packed.empty() || packed[0] > (kLessGreen | kAverageOfTwo))
+    if (packed.empty() || packed[0] > (kLessGreen | kAverageOfTwo | kOpaque))
         return false;
     const uint8_t mode = packed[0];
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(y1 - y0);
-    std::vector<uint8_t> res(4 * n);
-    const size_t size = ZSTD_decompress(res.data(), res.size(), packed.data() + 1, packed.size() - 1);
-    if (ZSTD_isError(size) || size != res.size())
+    const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> dctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    if (!dctx)
         return false;
+    ZSTD_inBuffer in{packed.data() + 1, packed.size() - 1, 0};
+    const bool lessGreen = mode & kLessGreen;
+#if defined(__SSE2__)
     if (mode & kAverageOfTwo)
-        restore<true>(res.data(), base, stride, w, y0, y1, mode & kLessGreen);
-    else
-        restore<false>(res.data(), base, stride, w, y0, y1, mode & kLessGreen);
-    return true;
+        return restoreWide<true>(dctx.get(), in, base, stride, w, y0, y1, lessGreen, !(mode & kOpaque));
+    return restoreWide<false>(dctx.get(), in, base, stride, w, y0, y1, lessGreen, !(mode & kOpaque));
+#endif
+    switch (mode & (kAverageOfTwo | kOpaque)) {
+    case 0: return restore<false, 4>(dctx.get(), in, base, stride, w, y0, y1, lessGreen);
+    case kAverageOfTwo: return restore<true, 4>(dctx.get(), in, base, stride, w, y0, y1, lessGreen);
+    case kOpaque: return restore<false, 3>(dctx.get(), in, base, stride, w, y0, y1, lessGreen);
+    default: return restore<true, 3>(dctx.get(), in, base, stride, w, y0, y1, lessGreen);
+    }
 }
 
 } // namespace
@@ -352,6 +600,7 @@ struct UndoImage::Slot {
     std::condition_variable settled;
     QImage picture;
     std::shared_ptr<const Packed> packed;
+    img::SavedLevel level;
     QSize size;
     int bits = 24;
     bool alpha = false;
@@ -547,6 +796,7 @@ void UndoImage::Clear()
     slot_->pending = 0;
     slot_->picture = QImage();
     slot_->packed.reset();
+    slot_->level = img::SavedLevel();
     slot_->size = QSize();
     slot_->bits = 24;
     slot_->alpha = false;
@@ -603,4 +853,30 @@ size_t UndoImage::PackedBytes() const
         for (const auto &b : slot_->packed->bands)
             total += b.capacity();
     return total;
+}
+
+bool UndoImage::KeepLevel(img::SavedLevel level)
+{
+    std::unique_lock<std::mutex> l = settledLock(*slot_);
+    const bool same = level && !slot_->picture.isNull() && level.pictureKey == slot_->picture.cacheKey();
+    slot_->level = same ? std::move(level) : img::SavedLevel();
+    return same;
+}
+
+img::SavedLevel UndoImage::TakeLevel()
+{
+    std::lock_guard<std::mutex> l(slot_->m);
+    return std::exchange(slot_->level, img::SavedLevel());
+}
+
+void UndoImage::DropLevel()
+{
+    std::lock_guard<std::mutex> l(slot_->m);
+    slot_->level = img::SavedLevel();
+}
+
+size_t UndoImage::LevelBytes() const
+{
+    std::lock_guard<std::mutex> l(slot_->m);
+    return static_cast<size_t>(slot_->level.image.sizeInBytes());
 }

@@ -7,6 +7,8 @@
 // packed and unpacked on all cores. Unpacking gives back the very same pixels, format and
 // depth. Packing and unpacking can also run in the background, on one worker thread shared
 // by the slots; whatever asks for the picture waits for its slot's background work.
+#include "imaging/ZoomView.h"
+
 #include <QImage>
 
 #include <cstddef>
@@ -51,6 +53,15 @@ public:
     size_t PackedBytes() const;
     // The unpacked picture as kept (null when only the packed form is held).
     QImage Picture() const;
+
+    // A reduced level of the state's picture, as the display built it while the state was
+    // shown, kept beside the state so that the display can take it back on returning to it.
+    // Kept only when it was made from the very picture kept (its pictureKey is the picture's
+    // cacheKey); false, and dropped, otherwise. A Keep or Clear drops it.
+    bool KeepLevel(img::SavedLevel level);
+    img::SavedLevel TakeLevel();
+    void DropLevel();
+    size_t LevelBytes() const;
 
     // The packing alone, for tests and measurements: a 32-bit picture in and out. threads 0
     // uses every core.

@@ -27,7 +27,8 @@ void undoStep(FrmMain &f, int32_t paso)
     const QString d = PilaDeshacer[static_cast<size_t>(paso < 0 ? PosDeshacer : destino)].Descripcion;
     int bits = 24;
     bool alfa = false;
-    const QImage imagen = RestoreUndoState(destino, bits, alfa);
+    img::SavedLevel nivel;
+    const QImage imagen = RestoreUndoState(destino, bits, alfa, &nivel);
     if (imagen.isNull()) {
         // The state cannot be brought back exactly: the image on screen stays as it is.
         PunteroNormal();
@@ -40,6 +41,9 @@ void undoStep(FrmMain &f, int32_t paso)
     if (tamano)
         ResetViewForNewSize(f);
     f.imaImagen.setPicture(imagen, bits, alfa);
+    // The level the display drew this state from before the edit, so the paint need not
+    // build it again.
+    f.imaImagen.OfferLevel(std::move(nivel));
     FollowNewSize(f);
     if (tamano)
         f.ColocaControles();

@@ -21,8 +21,8 @@ bool validSlot(int32_t r) { return r >= 0 && r < kMaxUndoStates; }
 
 // With entry `shown` on screen every other state keeps only its packed form, packed and let
 // go in the background; the shown state shares the viewer's pixels. An Undo unpacks its state
-// on all cores when asked (a 24-megapixel state in about 25 ms), which costs less than a
-// whole picture kept at hand for it.
+// on all cores when asked (a 24-megapixel state in 10 to 30 ms, as busy as the cores are),
+// which costs less than a whole picture kept at hand for it.
 void arrangeStates(int32_t shown)
 {
     for (int32_t i = 0; i < CuentaDeshacer && i < kMaxUndoStates; ++i) {
@@ -86,6 +86,17 @@ bool AnadeDeshacer(img::ImagingControl &ima, const QString &sDescripcion)
     if (ranura < 0)
         return false;
 
+    // The display's level of the state left is kept beside it for the Undo that comes back to
+    // it, and for no other state: the stack holds at most one level.
+    img::SavedLevel nivel = ima.TakeLevelBeforeEdit();
+    for (UndoImage &u : imagenes)
+        u.DropLevel();
+    if (PosDeshacer >= 0 && PosDeshacer < kMaxUndoStates && nivel) {
+        const int32_t r = PilaDeshacer[static_cast<size_t>(PosDeshacer)].Ranura;
+        if (validSlot(r) && r != ranura)
+            imagenes[static_cast<size_t>(r)].KeepLevel(std::move(nivel));
+    }
+
     UndoImage &slot = imagenes[static_cast<size_t>(ranura)];
     slot.Clear();
     if (ranura == ranuraEsperando)
@@ -141,7 +152,7 @@ bool PuedeRehacer()
            entrySaved(PosDeshacer + 1);
 }
 
-QImage RestoreUndoState(int32_t pos, int &bitsPerPixel, bool &hasAlpha)
+QImage RestoreUndoState(int32_t pos, int &bitsPerPixel, bool &hasAlpha, img::SavedLevel *level)
 {
     if (!entrySaved(pos))
         return QImage();
@@ -151,6 +162,12 @@ QImage RestoreUndoState(int32_t pos, int &bitsPerPixel, bool &hasAlpha)
         return QImage();
     bitsPerPixel = destino.BitsPerPixel();
     hasAlpha = destino.HasAlpha();
+    img::SavedLevel nivel = destino.TakeLevel();
+    if (level)
+        *level = std::move(nivel);
+    // No Undo from here comes back to a state whose level is at hand.
+    for (UndoImage &u : imagenes)
+        u.DropLevel();
     arrangeStates(pos);
     return imagen;
 }
@@ -161,7 +178,7 @@ size_t UndoMemoryBytes(const QImage &mostrada)
 {
     size_t total = 0;
     for (const UndoImage &u : imagenes) {
-        total += u.PackedBytes();
+        total += u.PackedBytes() + u.LevelBytes();
         const QImage &p = u.Picture();
         if (!p.isNull() && (mostrada.isNull() || p.constBits() != mostrada.constBits()))
             total += static_cast<size_t>(p.sizeInBytes());

@@ -46,12 +46,14 @@ UndoImage &UndoImageAt(int32_t ranura);
 // Undo and Redo's move to entry pos: its image restored exactly, with its depth and
 // whether it has see-through pixels. A null image when entry pos has none; nothing
 // changes then. PosDeshacer is the caller's to move. The state below pos is then kept
-// unpacked for the next Undo and the others packed only, in the background.
-QImage RestoreUndoState(int32_t pos, int &bitsPerPixel, bool &hasAlpha);
+// unpacked for the next Undo and the others packed only, in the background. level, when
+// given, receives the display's reduced level of that state when the stack kept it (the
+// state an edit left, kept until the next edit or move), else an empty one.
+QImage RestoreUndoState(int32_t pos, int &bitsPerPixel, bool &hasAlpha, img::SavedLevel *level = nullptr);
 // Waits for the stack's background packing and unpacking (tests, measurements).
 void SettleUndoWork();
-// The memory the stack holds of its own: the packed states and any kept picture that is
-// not the shown one's own pixels.
+// The memory the stack holds of its own: the packed states, a kept level, and any kept
+// picture that is not the shown one's own pixels.
 size_t UndoMemoryBytes(const QImage &mostrada);
 // Changes each time the stack is emptied, that is whenever the shown image is replaced
 // or taken away; what belongs to one shown image compares it.

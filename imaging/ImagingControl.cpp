@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace img {
 
@@ -142,7 +143,7 @@ void ImagingControl::finish(bool ok)
 {
     setResult(ok);
     if (ok)
-        pictureChanged();
+        pictureEdited();
 }
 
 void ImagingControl::finishTurned(bool ok, bool mirror)
@@ -152,16 +153,37 @@ void ImagingControl::finishTurned(bool ok, bool mirror)
         return;
     // The whole picture turned: its reduced levels turn with it, which costs a fraction of
     // building them again from the picture.
-    if (engine_.processArea() == engine_.bounds() && levels_.turn(engine_.image().size(), mirror))
+    SavedLevel before = levels_.lastDrawn();
+    if (engine_.processArea() == engine_.bounds()
+        && levels_.turn(engine_.image().size(), mirror, engine_.image().cacheKey()))
         lookChanged();
     else
         pictureChanged();
+    levelBeforeEdit_ = std::move(before);
 }
 
 void ImagingControl::pictureChanged()
 {
     levels_.reset();
+    levelBeforeEdit_ = SavedLevel();
     lookChanged();
+}
+
+void ImagingControl::pictureEdited()
+{
+    SavedLevel before = levels_.lastDrawn();
+    pictureChanged();
+    levelBeforeEdit_ = std::move(before);
+}
+
+SavedLevel ImagingControl::TakeLevelBeforeEdit()
+{
+    return std::exchange(levelBeforeEdit_, SavedLevel());
+}
+
+void ImagingControl::OfferLevel(SavedLevel level)
+{
+    levels_.offer(std::move(level));
 }
 
 void ImagingControl::lookChanged()
@@ -186,7 +208,7 @@ Engine& ImagingControl::settled() const
             engine_.setProcessArea(*p.area);
         // The level shown meanwhile is the one the picture gives: nothing on screen changes.
         levels_.reset();
-        levels_.adopt(p.held.index, p.held.level);
+        levels_.offer(SavedLevel{p.held.index, p.held.level, engine_.image().cacheKey()});
         if (PictureArrived)
             PictureArrived();
     } else {
@@ -375,6 +397,8 @@ void ImagingControl::PaintExposed(QPainter& painter, const QRect& exposed)
                              : std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
         origin = QPoint(int((box.width() - picture.width() * zoom) / 2), int((box.height() - picture.height() * zoom) / 2));
     }
+    if (!held && (picture.isNull() || zoom >= 1.0))
+        levels_.discardOffer();
     if (!size.isEmpty() && zoom > 0) {
         const bool reducing = zoom < 1.0;
         // Enlarging by less than two looks better smoothed; from 200 % pixels show as squares.
@@ -486,7 +510,7 @@ void ImagingControl::CommitPixels()
     if (!needPicture())
         return;
     lastError_ = ImagingOk;
-    pictureChanged();
+    pictureEdited();
 }
 
 // ---- Pixels

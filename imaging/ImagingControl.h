@@ -183,6 +183,17 @@ public:
     // Draws the exposed part of the picture (widget pixels) with painter; the display's
     // paint event and the benchmark use it.
     void PaintExposed(QPainter& painter, const QRect& exposed);
+    // The reduced level the display drew the picture from just before the last operation
+    // changed it, with that picture's cacheKey (see ReducedLevels::lastDrawn); empty when
+    // there is none. Handed over once: the control keeps it only until then, or until the
+    // next change of the picture.
+    SavedLevel TakeLevelBeforeEdit();
+    // A level made from pixels equal to the picture now held (an undo state's, made when it
+    // was last shown), for the next paint to use instead of building it, when it is the very
+    // level that paint would build; dropped otherwise.
+    void OfferLevel(SavedLevel level);
+    // The display's reduced levels as they stand (tests and measurements).
+    const ReducedLevels& Levels() const { return levels_; }
 
     // ---- Events (Button 1 = left, 2 = right, 4 = middle; X and Y twips from the top left;
     // moves keep coming while a button is held)
@@ -200,6 +211,9 @@ private:
     // finish for a mirror (true) or a flip of the processing area.
     void finishTurned(bool ok, bool mirror);
     void pictureChanged();
+    // pictureChanged for an operation on the picture: the level drawn from before is kept
+    // for TakeLevelBeforeEdit.
+    void pictureEdited();
     // Something the paint draws has changed: the display is to be painted again.
     void lookChanged();
     // The engine, with a pending picture's pixels waited for first.
@@ -224,6 +238,7 @@ private:
     QSize drawnSize_;
     mutable Engine engine_;
     mutable ReducedLevels levels_;
+    SavedLevel levelBeforeEdit_;
     QString loadFileName_;
     QString saveFileName_;
     int32_t saveFileType_ = SaveTypeByExtension;

@@ -190,6 +190,13 @@ QImage ReduceImage(const QImage& source, int factor)
     return out;
 }
 
+void ReducedLevels::reset()
+{
+    levels_.clear();
+    lastDrawn_ = 0;
+    offered_ = SavedLevel();
+}
+
 int ReducedLevels::IndexFor(QSize picture, double zoom)
 {
     // A level is used while the zoom is at most half of the one above it.
@@ -204,83 +211,108 @@ int ReducedLevels::IndexFor(QSize picture, double zoom)
     return index;
 }
 
-void ReducedLevels::adopt(int index, const QImage& level)
-{
-    if (index < 1 || level.isNull())
-        return;
-    if (levels_.size() < size_t(index))
-        levels_.resize(size_t(index));
-    levels_[size_t(index) - 1] = level;
-}
-
 const QImage& ReducedLevels::levelFor(const QImage& picture, double zoom)
 {
     const size_t wanted = size_t(IndexFor(picture.size(), zoom));
+    QSize size = picture.size();
+    for (size_t i = 0; i < wanted; ++i)
+        size = QSize(std::max(1, size.width() / 2), std::max(1, size.height() / 2));
+    lastDrawn_ = wanted;
     if (wanted == 0)
         return picture;
+    if (offered_) {
+        // Only as the first level: one built before it would have been the source of this one.
+        const bool fits = levels_.empty() && size_t(offered_.depth) == wanted && offered_.image.size() == size;
+        if (fits) {
+            levels_.resize(wanted);
+            levels_[wanted - 1] = {std::move(offered_.image), true, picture.cacheKey()};
+        }
+        offered_ = SavedLevel();
+    }
     if (levels_.size() < wanted)
         levels_.resize(wanted);
-    if (levels_[wanted - 1].isNull()) {
+    if (levels_[wanted - 1].image.isNull()) {
         // Straight from the nearest larger level built so far, in one pass: a first view at
         // a small zoom reads the picture once instead of halving it level by level.
         size_t from = wanted - 1;
-        while (from > 0 && levels_[from - 1].isNull())
+        while (from > 0 && levels_[from - 1].image.isNull())
             --from;
-        const QImage& larger = from == 0 ? picture : levels_[from - 1];
+        const QImage& larger = from == 0 ? picture : levels_[from - 1].image;
         QImage level = ReduceImage(larger, 1 << (wanted - from));
         if (level.isNull())
             return larger;
-        levels_[wanted - 1] = std::move(level);
+        levels_[wanted - 1] = {std::move(level), from == 0, picture.cacheKey()};
     }
-    return levels_[wanted - 1];
+    return levels_[wanted - 1].image;
 }
 
-bool ReducedLevels::turn(QSize picture, bool mirror)
+bool ReducedLevels::turn(QSize picture, bool mirror, qint64 pictureKey)
 {
+    offered_ = SavedLevel();
     const int side = mirror ? picture.width() : picture.height();
     for (size_t i = 0; i < levels_.size(); ++i) {
         const long long factor = 2LL << i;
-        if (!levels_[i].isNull() && (side < factor || side % factor != 0)) {
+        if (!levels_[i].image.isNull() && (side < factor || side % factor != 0)) {
             reset();
             return false;
         }
     }
-    for (QImage& level : levels_) {
-        if (level.isNull())
+    for (Level& level : levels_) {
+        if (level.image.isNull())
             continue;
-        const int w = level.width(), h = level.height();
-        uchar* const base = level.bits();
-        const qsizetype stride = level.bytesPerLine();
-        if (mirror) {
-            ForEachRowBand(level.rect(), [&](int from, int to) {
-                for (int y = from; y < to; ++y) {
-                    QRgb* row = reinterpret_cast<QRgb*>(base + stride * y);
-                    MirrorRow(row, row, w);
-                }
-            });
-        } else {
-            const size_t bytes = static_cast<size_t>(w) * sizeof(QRgb);
-            ForEachRowBand(QRect(0, 0, w, h / 2), [&](int from, int to) {
-                std::vector<uchar> tmp(bytes);
-                for (int y = from; y < to; ++y) {
-                    uchar* a = base + stride * y;
-                    uchar* b = base + stride * (h - 1 - y);
-                    std::memcpy(tmp.data(), a, bytes);
-                    std::memcpy(a, b, bytes);
-                    std::memcpy(b, tmp.data(), bytes);
-                }
-            });
+        const QImage& from = level.image;
+        const int w = from.width(), h = from.height();
+        QImage to(w, h, QImage::Format_ARGB32);
+        if (to.isNull()) {
+            reset();
+            return false;
         }
+        const uchar* const src = from.constBits();
+        uchar* const dst = to.bits();
+        const qsizetype srcStride = from.bytesPerLine();
+        const qsizetype dstStride = to.bytesPerLine();
+        const size_t bytes = static_cast<size_t>(w) * sizeof(QRgb);
+        ForEachRowBand(from.rect(), [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                if (mirror)
+                    MirrorRow(reinterpret_cast<const QRgb*>(src + srcStride * y),
+                              reinterpret_cast<QRgb*>(dst + dstStride * y), w);
+                else
+                    std::memcpy(dst + dstStride * (h - 1 - y), src + srcStride * y, bytes);
+            }
+        });
+        level.image = std::move(to);
+        level.pictureKey = pictureKey;
     }
     return true;
+}
+
+SavedLevel ReducedLevels::lastDrawn() const
+{
+    if (lastDrawn_ == 0 || lastDrawn_ > levels_.size())
+        return {};
+    const Level& l = levels_[lastDrawn_ - 1];
+    if (!l.straight || l.image.isNull())
+        return {};
+    return {int(lastDrawn_), l.image, l.pictureKey};
+}
+
+QImage ReducedLevels::built(int depth) const
+{
+    return depth >= 1 && size_t(depth) <= levels_.size() ? levels_[size_t(depth) - 1].image : QImage();
+}
+
+void ReducedLevels::offer(SavedLevel level)
+{
+    offered_ = std::move(level);
 }
 
 qsizetype ReducedLevels::bytes() const
 {
     qsizetype total = 0;
-    for (const QImage& l : levels_)
-        total += l.sizeInBytes();
-    return total;
+    for (const Level& l : levels_)
+        total += l.image.sizeInBytes();
+    return total + offered_.image.sizeInBytes();
 }
 
 } // namespace img

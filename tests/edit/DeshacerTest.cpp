@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <set>
+#include <string>
 
 namespace zt {
 namespace {
@@ -249,6 +250,106 @@ TEST_F(UndoPhoto, OnlyTheShownStateStaysUnpackedAndEveryStateComesBackExactly)
     VaciaDeshacer();
     SettleUndoWork();
     EXPECT_EQ(UndoMemoryBytes(f->imaImagen.Picture()), 0u);
+}
+
+// The display's level of the state an edit leaves goes with that state, and an Undo gives it
+// back when the paint needs that very level: it is then the level the display would build
+// from the restored pixels. At another zoom it is not used, and the stack lets it go.
+TEST_F(UndoPhoto, TheLevelOfTheStateLeftComesBackWithItsUndo)
+{
+    struct Case {
+        const char *edit;
+        int32_t undoZoom;  // the zoom at the Undo; the edit is made at 25 %
+        int depth;         // of the level drawn from at the Undo
+        bool reused;
+    };
+    const Case cases[] = {
+        {"Negative", 25, 2, true},
+        {"Mirror", 25, 2, true},
+        {"Negative", 10, 3, false},
+        {"Mirror", 40, 1, false},
+        {"Negative", 100, 0, false},
+    };
+    f->Show();
+    f->imaImagen.setVisible(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + std::to_string(c.undoZoom));
+        f->imaImagen.setPicture(estados[0], 24, false);
+        VaciaDeshacer();
+        AnadeDeshacer(f->imaImagen, QString());
+        f->Zoom = 25;
+        SizeImageToZoom(f->imaImagen, 25);
+        (void)f->imaImagen.widget()->grab();
+        const QImage shown = f->imaImagen.Levels().built(2);
+        ASSERT_FALSE(shown.isNull());
+        if (std::string(c.edit) == "Mirror")
+            f->mnuImageMirror_Click();
+        else
+            f->mnuColorsNegative_Click();
+        ASSERT_EQ(PosDeshacer, 1);
+        SettleUndoWork();
+        EXPECT_EQ(UndoImageAt(PilaDeshacer[0].Ranura).LevelBytes(), size_t(shown.sizeInBytes()));
+        EXPECT_FALSE(UndoImageAt(PilaDeshacer[0].Ranura).HasPicture());
+        // Counted as the stack's own: the packed base state and its level.
+        EXPECT_EQ(UndoMemoryBytes(f->imaImagen.Picture()),
+                  UndoImageAt(PilaDeshacer[0].Ranura).PackedBytes() + size_t(shown.sizeInBytes()));
+        f->Zoom = c.undoZoom;
+        SizeImageToZoom(f->imaImagen, c.undoZoom);
+        (void)f->imaImagen.widget()->grab();
+        f->mnuEditUndo_Click();
+        ASSERT_EQ(PosDeshacer, 0);
+        EXPECT_EQ(f->imaImagen.Picture(), estados[0]);
+        (void)f->imaImagen.widget()->grab();
+        const QImage level = f->imaImagen.Levels().built(c.depth);
+        if (c.depth > 0) {
+            ASSERT_FALSE(level.isNull());
+            EXPECT_EQ(level, img::ReduceImage(estados[0], 1 << c.depth));
+        }
+        EXPECT_EQ(level.constBits() == shown.constBits(), c.reused);
+        if (c.depth != 2) {
+            EXPECT_TRUE(f->imaImagen.Levels().built(2).isNull());
+        }
+        for (int32_t r = 0; r < kMaxUndoStates; ++r) {
+            EXPECT_EQ(UndoImageAt(r).LevelBytes(), 0u) << r;
+        }
+    }
+}
+
+// A level is kept beside a state only when it was made from that state's very pixels, and
+// at most one state holds one: the one the next Undo returns to.
+TEST_F(UndoPhoto, OnlyTheStateTheNextUndoReturnsToKeepsALevel)
+{
+    f->Show();
+    f->imaImagen.setVisible(true);
+    f->Zoom = 25;
+    SizeImageToZoom(f->imaImagen, 25);
+    for (int i = 1; i <= 3; ++i) {
+        (void)f->imaImagen.widget()->grab();
+        f->mnuColorsNegative_Click();
+        SettleUndoWork();
+        for (int32_t e = 0; e < CuentaDeshacer; ++e) {
+            EXPECT_EQ(slot(e).LevelBytes() > 0, e == PosDeshacer - 1) << i << " " << e;
+        }
+    }
+    // An edit at full size, where nothing is drawn reduced, leaves none.
+    f->Zoom = 100;
+    SizeImageToZoom(f->imaImagen, 100);
+    (void)f->imaImagen.widget()->grab();
+    f->mnuColorsNegative_Click();
+    SettleUndoWork();
+    for (int32_t e = 0; e < CuentaDeshacer; ++e) {
+        EXPECT_EQ(slot(e).LevelBytes(), 0u) << e;
+    }
+    // A level not made from the kept picture is refused.
+    UndoImage u;
+    u.Keep(estados[0], 24);
+    EXPECT_FALSE(u.KeepLevel({1, img::ReduceImage(estados[0], 2), estados[0].cacheKey() + 1}));
+    EXPECT_EQ(u.LevelBytes(), 0u);
+    EXPECT_TRUE(u.KeepLevel({1, img::ReduceImage(estados[0], 2), u.Picture().cacheKey()}));
+    u.Release();
+    EXPECT_GT(u.LevelBytes(), 0u);
+    u.Clear();
+    EXPECT_EQ(u.LevelBytes(), 0u);
 }
 
 } // namespace

@@ -114,6 +114,45 @@ TEST(UndoImage, EveryWayOfPackingGivesBackThePixels)
     EXPECT_EQ(ways.size(), 4u);
 }
 
+// The same kinds with see-through pixels here and there: then the alpha plane is stored
+// too. Small sizes of every width and row count: rows are unpacked two at a time and pixels
+// in blocks, so odd rows and pixels left over at the end are the cases to look at.
+TEST(UndoImage, EveryWayAndEverySmallSizeGivesBackThePixels)
+{
+    std::set<uint8_t> ways;
+    for (int kind = 0; kind < 4; ++kind)
+        for (const bool alpha : {false, true})
+            for (int w = 1; w <= 11; ++w)
+                for (int h = 1; h <= 6; ++h) {
+                    SCOPED_TRACE(testing::Message() << kind << " alpha " << alpha << " " << w << "x" << h);
+                    QImage original = Kind(kind, w, h);
+                    if (alpha)
+                        original.setPixel(w / 2, h / 2, qRgba(10, 20, 30, 40));
+                    UndoImage::Packed packed;
+                    ASSERT_TRUE(UndoImage::PackPicture(original, packed));
+                    for (const auto &band : packed.bands)
+                        ways.insert(band.at(0));
+                    ASSERT_TRUE(SamePixels(UndoImage::UnpackPicture(packed), original));
+                }
+    EXPECT_EQ(ways.size(), 8u);
+}
+
+TEST(UndoImage, ABandThatDoesNotEndWithItsRowsRestoresNothing)
+{
+    UndoImage::Packed packed;
+    ASSERT_TRUE(UndoImage::PackPicture(Noisy(40, 30, QImage::Format_RGB32, 4), packed));
+    UndoImage::Packed longer = packed;
+    longer.bands[0].push_back(0);
+    EXPECT_TRUE(UndoImage::UnpackPicture(longer).isNull());
+    UndoImage::Packed unknown = packed;
+    unknown.bands[0][0] = 8;
+    EXPECT_TRUE(UndoImage::UnpackPicture(unknown).isNull());
+    UndoImage::Packed shorter = packed;
+    shorter.size.setHeight(31);
+    shorter.rowsPerBand = 31;
+    EXPECT_TRUE(UndoImage::UnpackPicture(shorter).isNull());
+}
+
 TEST(UndoImage, ExtremeValuesSurviveTheColourSplit)
 {
     QImage img(4, 4, QImage::Format_ARGB32);

@@ -635,3 +635,49 @@ TEST(ImagingControl, AMirroredOrFlippedPictureShowsAsOneGivenTurned)
 }
 
 } // namespace
+
+namespace {
+
+// The level drawn from before an operation changed the picture is handed over once, with the
+// key of the picture it was made of; a picture put in its place lets it go.
+TEST(ImagingControl, TheLevelBeforeAnEditIsHandedOverOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(img::ImagingControl&)> change;
+        bool handed;
+    };
+    const Case cases[] = {
+        {"negate", [](img::ImagingControl& ima) { ima.Negate(); }, true},
+        {"mirror", [](img::ImagingControl& ima) { ima.Mirror(); }, true},
+        {"flip", [](img::ImagingControl& ima) { ima.Flip(); }, true},
+        {"pixels", [](img::ImagingControl& ima) { int32_t c = 0; ima.SetPixel(1, 1, c); ima.CommitPixels(); }, true},
+        {"picture put", [](img::ImagingControl& ima) { ima.setPicture(Pattern(160, 120)); }, false},
+        {"edit, then a picture put",
+         [](img::ImagingControl& ima) {
+             ima.Negate();
+             ima.setPicture(Pattern(160, 120));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TestForm form;
+        img::ImagingControl& ima = form.ima;
+        ima.setPicture(Pattern(160, 120));
+        ima.ZoomFactor(0.25f);
+        ima.Move(0, 0, 40 * 15, 30 * 15);
+        const QImage before = ima.Picture();
+        (void)ima.widget()->grab();
+        c.change(ima);
+        const img::SavedLevel level = ima.TakeLevelBeforeEdit();
+        EXPECT_EQ(bool(level), c.handed) << c.what;
+        if (level) {
+            EXPECT_EQ(level.depth, 2) << c.what;
+            EXPECT_EQ(level.pictureKey, before.cacheKey()) << c.what;
+            EXPECT_EQ(level.image, img::ReduceImage(before, 4)) << c.what;
+        }
+        EXPECT_FALSE(ima.TakeLevelBeforeEdit()) << c.what;
+    }
+}
+
+} // namespace

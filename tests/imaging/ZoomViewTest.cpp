@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,6 +220,63 @@ TEST(ZoomView, TurnedLevelsAreTheLevelsOfTheTurnedPicture)
         for (const double zoom : {0.5, 0.1, 0.2})
             EXPECT_EQ(levels.levelFor(turned, zoom), fresh.levelFor(turned, zoom))
                 << c.size.width() << "x" << c.size.height() << " mirror " << c.mirror << " at " << zoom;
+    }
+}
+
+// The level last drawn is handed out only when it was made in one pass from the picture,
+// that is when it is what a picture without levels gets first at that zoom.
+TEST(ZoomView, OnlyALevelMadeStraightFromThePictureIsHandedOut)
+{
+    const QImage picture = Noise(QSize(640, 480), 3);
+    struct Case {
+        std::vector<double> zooms;  // drawn in turn
+        int depth;                  // of the level handed out, 0 for none
+    };
+    const Case cases[] = {
+        {{0.5}, 1}, {{0.2}, 2}, {{1.0}, 0}, {{0.5, 0.2}, 0}, {{0.2, 0.5}, 1}, {{0.5, 0.2, 0.5}, 1},
+    };
+    for (const Case &c : cases) {
+        img::ReducedLevels levels;
+        for (const double z : c.zooms)
+            levels.levelFor(picture, z);
+        const img::SavedLevel saved = levels.lastDrawn();
+        EXPECT_EQ(saved.depth, c.depth) << c.zooms.size() << " " << c.zooms.back();
+        if (!saved)
+            continue;
+        EXPECT_EQ(saved.pictureKey, picture.cacheKey());
+        EXPECT_EQ(saved.image, img::ReduceImage(picture, 1 << c.depth));
+    }
+}
+
+// An offered level is used only as the first level built, at its own depth and size; any
+// other first need builds from the picture as if nothing had been offered, and drops it.
+TEST(ZoomView, AnOfferedLevelServesOnlyAsTheFirstLevelOfItsDepth)
+{
+    const QImage picture = Noise(QSize(640, 480), 9);
+    const QImage half = img::ReduceImage(picture, 2);
+    struct Case {
+        double firstZoom;
+        QImage offered;
+        bool used;
+    };
+    const Case cases[] = {
+        {0.5, half.copy(), true},
+        {0.4, half.copy(), true},
+        {0.2, half.copy(), false},            // the quarter from the picture, not from the half
+        {0.5, half.copy(0, 0, 319, 240), false},  // not this picture's half
+        {1.0, half.copy(), false},            // nothing reduced yet: the offer waits
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.firstZoom);
+        img::ReducedLevels levels;
+        levels.offer({1, c.offered, 0});
+        EXPECT_EQ(levels.bytes(), c.offered.sizeInBytes());
+        const QImage &first = levels.levelFor(picture, c.firstZoom);
+        EXPECT_EQ(first.constBits() == c.offered.constBits(), c.used);
+        img::ReducedLevels fresh;
+        for (const double z : {c.firstZoom, 0.5, 0.2, 0.1})
+            EXPECT_EQ(levels.levelFor(picture, z), fresh.levelFor(picture, z)) << z;
+        EXPECT_EQ(levels.bytes(), fresh.bytes());
     }
 }
 
