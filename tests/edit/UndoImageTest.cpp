@@ -99,17 +99,25 @@ QImage Kind(int kind, int w, int h)
     return img;
 }
 
+// Packs and unpacks original; the ways its bands were packed (their first byte) go into ways.
+testing::AssertionResult ComesBackExactly(const QImage &original, std::set<uint8_t> &ways)
+{
+    UndoImage::Packed packed;
+    if (!UndoImage::PackPicture(original, packed))
+        return testing::AssertionFailure() << "not packed";
+    for (const auto &band : packed.bands)
+        ways.insert(band.at(0));
+    if (!SamePixels(UndoImage::UnpackPicture(packed), original))
+        return testing::AssertionFailure() << "other pixels";
+    return testing::AssertionSuccess();
+}
+
 TEST(UndoImage, EveryWayOfPackingGivesBackThePixels)
 {
     std::set<uint8_t> ways;
     for (int kind = 0; kind < 4; ++kind) {
         SCOPED_TRACE(kind);
-        const QImage original = Kind(kind, 120, 90);
-        UndoImage::Packed packed;
-        ASSERT_TRUE(UndoImage::PackPicture(original, packed));
-        for (const auto &band : packed.bands)
-            ways.insert(band.at(0));
-        EXPECT_TRUE(SamePixels(UndoImage::UnpackPicture(packed), original));
+        EXPECT_TRUE(ComesBackExactly(Kind(kind, 120, 90), ways));
     }
     EXPECT_EQ(ways.size(), 4u);
 }
@@ -128,11 +136,7 @@ TEST(UndoImage, EveryWayAndEverySmallSizeGivesBackThePixels)
                     QImage original = Kind(kind, w, h);
                     if (alpha)
                         original.setPixel(w / 2, h / 2, qRgba(10, 20, 30, 40));
-                    UndoImage::Packed packed;
-                    ASSERT_TRUE(UndoImage::PackPicture(original, packed));
-                    for (const auto &band : packed.bands)
-                        ways.insert(band.at(0));
-                    ASSERT_TRUE(SamePixels(UndoImage::UnpackPicture(packed), original));
+                    ASSERT_TRUE(ComesBackExactly(original, ways));
                 }
     EXPECT_EQ(ways.size(), 8u);
 }
