@@ -361,6 +361,21 @@ double MemoryMB(pid_t pid, const char *field)
     return 0;
 }
 
+// Whether a condition checked at each grab has held without a break for 400 ms.
+struct SettledFor {
+    double since = -1;
+    bool heldFor400ms(bool holds, double t)
+    {
+        if (!holds) {
+            since = -1;
+            return false;
+        }
+        if (since < 0)
+            since = t;
+        return t - since >= 400;
+    }
+};
+
 // Watches the screen until the photos of `targets` show and their counts have settled (an
 // empty `targets`: every photo that shows then, a page of thumbnails); the time (ms after t0)
 // of the first grab after the last one in which one of them had less than 90 % of its
@@ -374,7 +389,7 @@ std::optional<double> WaitFor(Screen &screen, double t0, std::vector<int> target
     };
     const bool any = targets.empty();
     std::vector<Grab> grabs;
-    double stableSince = -1;
+    SettledFor settled;
     std::array<int, kHues> last{};
     for (;;) {
         const double t = Now();
@@ -397,14 +412,8 @@ std::optional<double> WaitFor(Screen &screen, double t0, std::vector<int> target
             }
         }
         last = n;
-        if (all && same) {
-            if (stableSince < 0)
-                stableSince = t;
-            if (t - stableSince >= 400)
-                break;
-        } else {
-            stableSince = -1;
-        }
+        if (settled.heldFor400ms(all && same, t))
+            break;
         if (t - t0 > timeoutMs)
             return std::nullopt;
         Sleep(1);
@@ -434,7 +443,7 @@ std::optional<double> WaitForChange(Screen &screen, double t0, const std::vector
         std::vector<int> b;
     };
     std::vector<Grab> grabs;
-    double stableSince = -1;
+    SettledFor settled;
     for (;;) {
         const double t = Now();
         grabs.push_back({t, screen.blocks()});
@@ -445,14 +454,8 @@ std::optional<double> WaitForChange(Screen &screen, double t0, const std::vector
             if (grabs.size() > 1)
                 same = same && near(now[i], grabs[grabs.size() - 2].b[i]);
         }
-        if (changed && same) {
-            if (stableSince < 0)
-                stableSince = t;
-            if (t - stableSince >= 400)
-                break;
-        } else {
-            stableSince = -1;
-        }
+        if (settled.heldFor400ms(changed && same, t))
+            break;
         if (t - t0 > timeoutMs)
             return std::nullopt;
         Sleep(1);

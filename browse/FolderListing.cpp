@@ -61,12 +61,7 @@ Scan readFolder(const QString &sCarpeta, bool keepAll, bool soloImagenes)
     ::clock_gettime(CLOCK_REALTIME, &now);
     scan.stamp = stampOf(sCarpeta);
     scan.stampHolds = scan.stamp && scan.stamp->mtime.tv_sec + 2 < now.tv_sec;
-    QStringList reales;
-    VisitFolderFiles(sCarpeta, [&](const QString &n) {
-        if (keepAll || !soloImagenes || IsImageFileName(n))
-            reales.append(n);
-        return true;
-    });
+    const QStringList reales = FolderFiles(sCarpeta, !keepAll && soloImagenes);
     QStringList textos;
     textos.reserve(reales.size());
     // A name with a small letter is never in capitals only, and keeps its text as it is.

@@ -88,10 +88,9 @@ public:
     std::optional<HeldLevel> takeLevel(const QString& path)
     {
         std::unique_lock<std::mutex> l(m_);
-        std::shared_ptr<Entry> e = find(path);
+        std::shared_ptr<Entry> e = settledEntry(path, l);
         if (!e)
             return std::nullopt;
-        changed_.wait(l, [&] { return e->state != Entry::Decoding; });
         if (e->state != Entry::Ready || e->level == 0 || !e->result.ok() || !e->stamp || StampOfFile(path) != e->stamp)
             return std::nullopt;
         HeldLevel held{e->result.loaded.image, e->level, e->size, e->result.loaded.bitsPerPixel,
@@ -151,10 +150,9 @@ public:
     std::optional<LoadResult> use(const QString& path)
     {
         std::unique_lock<std::mutex> l(m_);
-        std::shared_ptr<Entry> e = find(path);
+        std::shared_ptr<Entry> e = settledEntry(path, l);
         if (!e)
             return std::nullopt;
-        changed_.wait(l, [&] { return e->state != Entry::Decoding; });
         if (e->state == Entry::Ready && e->level == 0 && e->stamp && StampOfFile(path) == e->stamp)
             return e->result;
         // Not decoded yet, left out by the budget, held as a level only, or changed on disk:
@@ -205,6 +203,14 @@ private:
             if (e->path == path)
                 return e;
         return nullptr;
+    }
+    // The wanted file's entry once no decode of it is in flight; null for a file not wanted.
+    std::shared_ptr<Entry> settledEntry(const QString& path, std::unique_lock<std::mutex>& l)
+    {
+        std::shared_ptr<Entry> e = find(path);
+        if (e)
+            changed_.wait(l, [&] { return e->state != Entry::Decoding; });
+        return e;
     }
     qint64 heldLocked() const
     {
